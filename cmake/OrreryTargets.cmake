@@ -1,0 +1,40 @@
+# One place for the compiler settings of every target of the project.
+
+option(ORRERY_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+# Where the sample disk lies in this source tree; the programs look there for
+# input files that the current folder lacks, unless ORRERY_DISK says otherwise.
+set(ORRERY_BUILD_DISK "${PROJECT_SOURCE_DIR}/disk")
+
+function(orrery_target_settings target)
+  target_compile_options(${target} PRIVATE
+    -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
+    -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Wnull-dereference
+    -Wimplicit-fallthrough
+    # Program numbers are single precision and every intermediate result is
+    # stored before the next step: no fused multiply-add, no fast-math.
+    -ffp-contract=off -fno-fast-math)
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
+  if(ORRERY_SANITIZE)
+    target_compile_options(${target} PRIVATE
+      -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# A program of the disk: one executable linking the run-time services.
+function(orrery_program target)
+  add_executable(${target} ${ARGN})
+  orrery_target_settings(${target})
+  target_link_libraries(${target} PRIVATE orrery_platform)
+  install(TARGETS ${target} RUNTIME DESTINATION bin)
+endfunction()
+
+# A GoogleTest executable registered with CTest.
+function(orrery_test target)
+  add_executable(${target} ${ARGN})
+  orrery_target_settings(${target})
+  target_link_libraries(${target} PRIVATE orrery_platform GTest::gtest_main)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "ORRERY_BUILD_DIR=${PROJECT_BINARY_DIR}")
+endfunction()

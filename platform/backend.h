@@ -1,0 +1,84 @@
+// The one interface between the run-time services and a back end. The core
+// holds all emulated state; a back end only shows frames, delivers key
+// presses, sounds tones and tells the time.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+#include "platform/failure.h"
+#include "platform/settings.h"
+#include "platform/types.h"
+
+namespace orrery {
+
+// Where key presses go: the core's keyboard buffer and key traps.
+class KeySink {
+ public:
+  virtual ~KeySink() = default;
+  virtual void press(const KeyPress& key) = 0;
+  // Keys delivered but not yet taken by the program: still in the buffer, or
+  // trapped and not yet handled.
+  virtual std::size_t keys_outstanding() const = 0;
+};
+
+// The moment at which the core hands over a frame.
+enum class Moment {
+  key_request,  // the program asks for or polls for a key
+  event_check,  // the program checks for trapped keys
+  pause,        // a counting pause, a tone or music is about to take time
+  end,          // the run ends
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Show the frame. Called at every key request and event check (with the
+  // keys that have arrived already delivered), before anything takes time,
+  // and once at the end. A frame whose generation was shown already may be
+  // skipped. Script mode takes its snaps here.
+  virtual void show(const Frame& frame, Moment moment, KeySink& keys) = 0;
+
+  // Deliver the key presses that have arrived, without waiting.
+  virtual void collect_keys(KeySink& keys) = 0;
+
+  // The program waits for a key and the buffer is empty: block until at
+  // least one key has been delivered. May end the run (RunEnd).
+  virtual void wait_for_key(KeySink& keys) = 0;
+
+  // The program polled and found no key: wait a little, returning as soon
+  // as a key comes. Script mode advances its clock by a small step.
+  virtual void idle_poll(KeySink& keys) = 0;
+
+  // Let duration_ms pass (a counting pause), delivering keys that arrive.
+  virtual void pause(double duration_ms, KeySink& keys) = 0;
+
+  // Sound a tone for duration_ms and let that time pass, delivering keys.
+  virtual void tone(double frequency_hz, double duration_ms, KeySink& keys) = 0;
+
+  // Silence within music for duration_ms.
+  virtual void rest(double duration_ms, KeySink& keys) = 0;
+
+  // Milliseconds since the run started.
+  virtual double now_ms() const = 0;
+
+  // Seconds past midnight, as the clock shows them now.
+  virtual double clock_seconds() const = 0;
+
+  // An event of the run: "print_open lpt1:", "start_program gomenu", "error ...".
+  virtual void log_event(std::string_view event) { (void)event; }
+
+  // The run ends: the last frame has been shown; restore what was changed.
+  virtual void finish(EndReason reason) { (void)reason; }
+
+  // Whether starting another program really starts it (false in script mode,
+  // where the request only ends the run).
+  virtual bool starts_programs() const { return true; }
+};
+
+// The back end chosen by ORRERY_DISPLAY (headless, terminal, auto).
+std::unique_ptr<Backend> make_backend(const Settings& settings);
+
+}  // namespace orrery

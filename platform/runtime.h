@@ -1,0 +1,113 @@
+// The run-time services that every program of the disk calls: the text
+// screen, the keyboard and key traps, the speaker, files and devices,
+// numbers, the clock and random numbers, and starting another program.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/numbers.h"
+#include "platform/settings.h"
+#include "platform/types.h"
+
+namespace orrery {
+
+class Runtime {
+ public:
+  // command_text is what follows the program's name on its command line.
+  Runtime(std::unique_ptr<Backend> backend, Settings settings, Text command_text = {});
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // ---- Text screen -------------------------------------------------------
+  // Rows are 1 to 25 and columns 1 to the width. The whole-screen text
+  // window is rows 1 to 24; row 25 is reached only with locate and never
+  // scrolls.
+  void set_width(int columns);  // 40 or 80; clears the screen
+  void clear_screen();          // the text window, in the colours in force; homes the cursor
+  // Either part may be left out: locate(7) keeps the column, locate({}, 21) the row.
+  void locate(std::optional<int> row, std::optional<int> col = std::nullopt);
+  void set_cursor(bool visible, std::optional<int> start_line = std::nullopt,
+                  std::optional<int> stop_line = std::nullopt);
+  // Foreground 0-15, +16 blinks; background 0-7 (kept when left out); border.
+  void set_color(int foreground, std::optional<int> background = std::nullopt,
+                 std::optional<int> border = std::nullopt);
+  // Character 13 starts a row and 29 steps one column left; a text too long
+  // for the rest of the row starts on the next; writing into the last column
+  // moves the cursor on; a line end on the window's last row scrolls it.
+  void print_text(const Text& text);
+  void print_line(const Text& text = {});
+  void print_number(float value);  // number_text and a blank
+  void tab_to(int column);         // past the column: that column of the next row
+  void skip(int count);            // count blanks; past the row end it runs on
+  int cursor_row() const;
+  int cursor_col() const;
+  int screen_char(int row, int col) const;  // the character code shown there
+  void set_text_window(int top_row, int bottom_row);
+  void reset_text_window();
+
+  // ---- Keyboard ----------------------------------------------------------
+  Text poll_key();   // a whole key, or "" when none (waits a little for one)
+  Text wait_key();   // one character: an extended key's scan code stays queued
+  Text input_line(const Text& prompt);  // echoed, with Backspace; ends the line
+  // Key traps: a press of a trapped key is noted at once, never reaches the
+  // buffer, and its handler runs at the next check_events.
+  void define_key_trap(int slot, int shift_state, int scan_code);
+  void key_trap_on(int slot);
+  void key_trap_off(int slot);
+  void on_key(int slot, std::function<void()> handler);
+  void check_events();
+
+  // ---- Speaker -----------------------------------------------------------
+  void sound_tone(float frequency_hz, float ticks);  // ticks of 1/18.2 s
+
+  // ---- Time --------------------------------------------------------------
+  // A counting pause of n rounds: n ms in the interactive back ends. No key
+  // is read, but keys typed meanwhile stay queued.
+  void pause(int rounds);
+  float clock_seconds();  // seconds past midnight
+
+  // ---- Random numbers ----------------------------------------------------
+  // The same seed gives the same sequence on every build and compiler.
+  void seed_random(float seed);
+  float random_unit();  // uniform on [0, 1)
+
+  // ---- Files and devices -------------------------------------------------
+  // "scrn:" is the screen, written exactly as direct output; "lpt1:" is the
+  // printer. Input files are matched case-insensitively, and looked for in
+  // the disk folder when the current folder lacks them. Random mode creates a
+  // missing file.
+  void open_file(const Text& name, FileMode mode, File file, int record_length = 128);
+  void close_file(File file);
+  long long file_length(File file);
+  Text read_line(File file);    // the whole line, without its line end
+  Text read_item(File file);    // leading blanks skipped; comma or line end ends it
+  float read_number_item(File file);
+  void write_text(File file, const Text& text);
+  void write_line(File file, const Text& text = {});
+  void tab_to(File file, int column);  // on the file's own output line
+  void skip(File file, int count);
+  void define_fields(File file, const std::vector<int>& widths);
+  void get_record(File file);               // the next record
+  Text field(File file, int index) const;   // field 1.. of the last record read
+
+  // ---- Programs ----------------------------------------------------------
+  Text command_line() const;  // after the program's name, no leading blanks, capitals
+  [[noreturn]] void start_program(const Text& name);  // ends this program, starts that one
+  [[noreturn]] void end_program();
+
+  // For the program runner and tests.
+  const Frame& frame() const;
+  Backend& backend();
+  const Settings& settings() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace orrery

@@ -1,0 +1,25 @@
+// The settings of a run, all from the environment so that a program started
+// by start_program inherits them.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace orrery {
+
+struct Settings {
+  std::string display = "auto";          // ORRERY_DISPLAY: auto, headless, terminal
+  std::string keys_path;                  // ORRERY_KEYS: key script (script mode)
+  std::string dump_path;                  // ORRERY_DUMP: dump file (script mode)
+  std::string log_path;                   // ORRERY_LOG: event log (script mode)
+  double clock_start_seconds = 0;         // ORRERY_CLOCK (script mode)
+  std::string printer = "lpt1.txt";       // ORRERY_PRINTER: file, or "|command"
+  std::string menu;                       // ORRERY_MENU: the command that replaces GOMENU
+  std::string disk;                       // ORRERY_DISK: folder of the sample disk
+};
+
+// Reads the settings from the environment; a setting that is not set keeps
+// its default. A malformed ORRERY_CLOCK is a Failure.
+Settings settings_from_environment();
+
+}  // namespace orrery
