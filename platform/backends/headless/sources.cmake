@@ -1,0 +1,1 @@
+list(APPEND ORRERY_PLATFORM_SOURCES backends/headless/stub.cpp)

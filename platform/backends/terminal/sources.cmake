@@ -1,0 +1,1 @@
+list(APPEND ORRERY_PLATFORM_SOURCES backends/terminal/stub.cpp)
