@@ -1,1 +1,5 @@
-list(APPEND ORRERY_PLATFORM_SOURCES backends/headless/stub.cpp)
+list(APPEND ORRERY_PLATFORM_SOURCES
+  backends/headless/key_script.cpp
+  backends/headless/dump_format.cpp
+  backends/headless/script_timeline.cpp
+  backends/headless/headless_backend.cpp)

@@ -1,0 +1,122 @@
+// The script-mode back end: keys from the key script, time from the virtual
+// clock, snaps and the last screen to the dump file, events to the log.
+#include "platform/backends/headless/headless_backend.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <utility>
+
+#include "platform/backends/headless/dump_format.h"
+#include "platform/backends/headless/key_script.h"
+#include "platform/backends/headless/script_timeline.h"
+
+namespace orrery {
+namespace {
+
+constexpr double seconds_per_day = 86'400;
+
+// Opens a dump or log file for writing, emptying it: each belongs to one run.
+std::ofstream open_output(const std::string& path, const char* what) {
+  std::ofstream out;
+  if (path.empty()) return out;
+  out.open(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw Failure(std::string("cannot create ") + what + " " + path + ": " + std::strerror(errno));
+  return out;
+}
+
+std::string two_decimals(double value) {
+  char buffer[64] = {};
+  std::snprintf(buffer, sizeof buffer, "%.2f", value);
+  return buffer;
+}
+
+class HeadlessBackend final : public Backend {
+ public:
+  HeadlessBackend(const Settings& settings, KeyScript script)
+      : timeline_(std::move(script)),
+        clock_start_seconds_(settings.clock_start_seconds),
+        dump_path_(settings.dump_path),
+        dump_(open_output(settings.dump_path, "dump file")),
+        log_(open_output(settings.log_path, "event log")) {}
+
+  void show(const Frame& frame, Moment moment, KeySink& keys) override {
+    timeline_.deliver_due(keys);
+    if (moment == Moment::pause) return;
+    while (timeline_.snap_due(keys)) {
+      timeline_.take_snap();
+      write_dump(frame, moment != Moment::end);
+    }
+    if (moment == Moment::end) write_dump(frame, false);
+  }
+
+  void collect_keys(KeySink& keys) override { timeline_.deliver_due(keys); }
+  void wait_for_key(KeySink& keys) override { timeline_.wait_for_key(keys); }
+  void idle_poll(KeySink& keys) override { timeline_.idle_poll(keys); }
+  void pause(double duration_ms, KeySink& keys) override { timeline_.advance(duration_ms, keys); }
+
+  void tone(double frequency_hz, double duration_ms, KeySink& keys) override {
+    timeline_.deliver_due(keys);
+    log_event("tone " + two_decimals(frequency_hz) + " " + two_decimals(duration_ms));
+    timeline_.advance(duration_ms, keys);
+  }
+
+  void rest(double duration_ms, KeySink& keys) override {
+    timeline_.deliver_due(keys);
+    log_event("rest " + two_decimals(duration_ms));
+    timeline_.advance(duration_ms, keys);
+  }
+
+  double now_ms() const override { return timeline_.now_ms(); }
+
+  double clock_seconds() const override {
+    // The clock shows seconds past midnight, so it turns over there.
+    const double seconds = std::fmod(clock_start_seconds_ + timeline_.now_ms() / 1000.0, seconds_per_day);
+    return seconds < 0 ? seconds + seconds_per_day : seconds;
+  }
+
+  // Never throws: it also records the failure that ends the run.
+  void log_event(std::string_view event) override {
+    if (!log_.is_open()) return;
+    log_ << std::llround(timeline_.now_ms()) << ' ' << event << '\n';
+    log_.flush();
+  }
+
+  void finish(EndReason reason) override {
+    log_event(std::string("end ") + end_reason_name(reason));
+    if (dump_.is_open()) dump_.close();
+    if (log_.is_open()) log_.close();
+  }
+
+  bool starts_programs() const override { return false; }
+
+ private:
+  // A snap that cannot be written is a failure of the run; the last dump
+  // is written on the way out, where nothing may be thrown.
+  void write_dump(const Frame& frame, bool may_fail) {
+    ++dumps_written_;
+    if (!dump_.is_open()) return;
+    dump_ << dump_block(frame, dumps_written_, timeline_.now_ms());
+    dump_.flush();
+    if (!dump_ && may_fail) throw Failure("cannot write dump file " + dump_path_);
+  }
+
+  ScriptTimeline timeline_;
+  double clock_start_seconds_ = 0;
+  std::string dump_path_;
+  std::ofstream dump_;
+  std::ofstream log_;
+  int dumps_written_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> make_headless_backend(const Settings& settings) {
+  KeyScript script = settings.keys_path.empty() ? KeyScript{} : read_key_script(settings.keys_path);
+  return std::make_unique<HeadlessBackend>(settings, std::move(script));
+}
+
+}  // namespace orrery
