@@ -1,0 +1,116 @@
+// Signal handlers that only note and write to a pipe: nothing else is safe
+// inside a handler.
+#include "platform/backends/terminal/signal_watch.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+
+#include "platform/failure.h"
+
+namespace orrery {
+namespace {
+
+volatile std::sig_atomic_t end_signal_seen = 0;
+volatile std::sig_atomic_t resize_seen = 0;
+volatile std::sig_atomic_t suspend_seen = 0;
+volatile std::sig_atomic_t continue_seen = 0;
+int pipe_read_fd = -1;
+int pipe_write_fd = -1;
+
+constexpr std::array<int, 6> watched_signals = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
+std::array<struct sigaction, watched_signals.size()> previous_actions{};
+
+extern "C" void note_signal(int number) {
+  const int saved_errno = errno;
+  switch (number) {
+    case SIGINT: case SIGTERM: case SIGHUP:
+      if (end_signal_seen == 0) end_signal_seen = number;
+      break;
+    case SIGWINCH: resize_seen = 1; break;
+    case SIGTSTP: suspend_seen = 1; break;
+    case SIGCONT: continue_seen = 1; break;
+    default: break;
+  }
+  if (pipe_write_fd >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(pipe_write_fd, &byte, 1);
+  }
+  errno = saved_errno;
+}
+
+void set_action(int number, void (*handler)(int)) {
+  struct sigaction action{};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(number, &action, nullptr);
+}
+
+}  // namespace
+
+SignalWatch::SignalWatch() {
+  std::array<int, 2> fds{-1, -1};
+  if (pipe2(fds.data(), O_NONBLOCK | O_CLOEXEC) != 0) throw Failure("cannot set up the terminal: no pipe for signals");
+  pipe_read_fd = fds[0];
+  pipe_write_fd = fds[1];
+  end_signal_seen = 0;
+  resize_seen = 0;
+  suspend_seen = 0;
+  continue_seen = 0;
+  for (std::size_t i = 0; i < watched_signals.size(); ++i) {
+    struct sigaction action{};
+    action.sa_handler = note_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(watched_signals[i], &action, &previous_actions[i]);
+  }
+  installed_ = true;
+}
+
+SignalWatch::~SignalWatch() { restore(); }
+
+void SignalWatch::restore() {
+  if (!installed_) return;
+  for (std::size_t i = 0; i < watched_signals.size(); ++i) {
+    sigaction(watched_signals[i], &previous_actions[i], nullptr);
+  }
+  close(pipe_read_fd);
+  close(pipe_write_fd);
+  pipe_read_fd = -1;
+  pipe_write_fd = -1;
+  installed_ = false;
+}
+
+int SignalWatch::wake_fd() const { return pipe_read_fd; }
+
+SignalNotes SignalWatch::take() {
+  std::array<char, 64> sink{};
+  while (pipe_read_fd >= 0 && read(pipe_read_fd, sink.data(), sink.size()) > 0) {
+  }
+  SignalNotes notes;
+  notes.end_signal = end_signal_seen;
+  notes.resized = resize_seen != 0;
+  notes.suspend = suspend_seen != 0;
+  notes.continued = continue_seen != 0;
+  resize_seen = 0;
+  suspend_seen = 0;
+  continue_seen = 0;
+  return notes;
+}
+
+void SignalWatch::stop_now() {
+  set_action(SIGTSTP, SIG_DFL);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  raise(SIGTSTP);
+  // Here again once continued.
+  set_action(SIGTSTP, note_signal);
+}
+
+}  // namespace orrery

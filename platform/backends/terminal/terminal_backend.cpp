@@ -1,0 +1,338 @@
+// The interactive back end for a terminal: frames through ncurses, keys read
+// from standard input and decoded here, and every wait a poll(2) on the
+// input and the signal pipe, so that a waiting program uses no CPU.
+#include "platform/backends/terminal/terminal_backend.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "platform/backends/terminal/key_decoder.h"
+#include "platform/backends/terminal/ncurses_wide.h"
+#include "platform/backends/terminal/signal_watch.h"
+#include "platform/backends/terminal/terminal_screen.h"
+
+namespace orrery {
+namespace {
+
+// Terminals send the bytes of one key together; a lone ESC that nothing
+// follows within this time is the Esc key.
+constexpr double escape_delay_ms = 25;
+
+// How long an empty poll may sleep: a program polling in a loop then wakes
+// twice a second, and a key ends the sleep at once.
+constexpr double idle_poll_ms = 500;
+
+// The adapter turns blinking cells on and off every 16 frames of its 60 Hz
+// picture: a period of about half a second.
+constexpr double blink_half_period_ms = 16 * 1000.0 / 60.0;
+
+constexpr double forever = std::numeric_limits<double>::infinity();
+
+bool locale_writes_utf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  const std::string name = codeset != nullptr ? codeset : "";
+  return name == "UTF-8" || name == "utf8";
+}
+
+// Only the character type is taken from the environment: the numbers and
+// texts of the programs must not change with the user's locale.
+bool choose_utf8_locale() {
+  std::setlocale(LC_CTYPE, "");
+  if (locale_writes_utf8()) return true;
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && locale_writes_utf8()) return true;
+  std::setlocale(LC_CTYPE, "");
+  return false;
+}
+
+class TerminalBackend;
+TerminalBackend* active_terminal = nullptr;
+std::terminate_handler previous_terminate = nullptr;
+
+void restore_at_exit();
+
+[[noreturn]] void restore_and_terminate();
+
+class TerminalBackend final : public Backend {
+ public:
+  TerminalBackend() {
+    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+      throw Failure("the terminal back end needs a terminal (use ORRERY_DISPLAY=headless)");
+    }
+    utf8_ = choose_utf8_locale();
+    tcgetattr(STDIN_FILENO, &saved_modes_);
+    // The handlers are in place before ncurses starts, so that it leaves
+    // these signals to us.
+    signals_.emplace();
+    screen_ = newterm(nullptr, stdout, stdin);
+    if (screen_ == nullptr) {
+      signals_.reset();
+      const char* term = std::getenv("TERM");
+      throw Failure(std::string("cannot use the terminal \"") + (term != nullptr ? term : "") +
+                    "\": unknown type (set TERM, or use ORRERY_DISPLAY=headless)");
+    }
+    set_term(screen_);
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    leaveok(stdscr, FALSE);
+    set_program_modes();
+    active_terminal = this;
+    static bool hooks_set = false;
+    if (!hooks_set) {
+      std::atexit(restore_at_exit);
+      previous_terminate = std::set_terminate(restore_and_terminate);
+      hooks_set = true;
+    }
+    painter_.emplace(utf8_);
+  }
+
+  ~TerminalBackend() override { restore_terminal(); }
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  void show(const Frame& frame, Moment moment, KeySink& keys) override {
+    if (moment != Moment::end) answer_signals();
+    collect(keys);
+    if (frame.generation == shown_.generation && has_shown_) {
+      if (needs_draw_) draw();
+      return;
+    }
+    shown_ = frame;
+    has_shown_ = true;
+    start_or_stop_blink();
+    draw();
+  }
+
+  void collect_keys(KeySink& keys) override {
+    answer_signals();
+    collect(keys);
+  }
+
+  void wait_for_key(KeySink& keys) override { wait_until(forever, true, keys); }
+
+  void idle_poll(KeySink& keys) override { wait_until(now_ms() + idle_poll_ms, true, keys); }
+
+  void pause(double duration_ms, KeySink& keys) override { wait_until(now_ms() + duration_ms, false, keys); }
+
+  // No sound yet: the time passes in silence.
+  void tone(double frequency_hz, double duration_ms, KeySink& keys) override {
+    (void)frequency_hz;
+    wait_until(now_ms() + duration_ms, false, keys);
+  }
+
+  void rest(double duration_ms, KeySink& keys) override { wait_until(now_ms() + duration_ms, false, keys); }
+
+  double now_ms() const override {
+    const auto elapsed = std::chrono::steady_clock::now() - started_;
+    return std::chrono::duration<double, std::milli>(elapsed).count();
+  }
+
+  double clock_seconds() const override {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + static_cast<double>(now.tv_nsec) / 1e9;
+  }
+
+  void finish(EndReason reason) override {
+    (void)reason;
+    restore_terminal();
+  }
+
+  // Puts the terminal back as it was: called by finish, the destructor, and
+  // as a last resort at exit or on terminate.
+  void restore_terminal() noexcept {
+    if (screen_ == nullptr) return;
+    endwin();
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes_);
+    delscreen(screen_);
+    screen_ = nullptr;
+    signals_.reset();
+    if (active_terminal == this) active_terminal = nullptr;
+  }
+
+ private:
+  // ncurses' cbreak mode keeps the signal keys: Ctrl-C must end the program,
+  // Ctrl-Z suspend it. Ctrl-S, Ctrl-Q, Ctrl-V and Ctrl-\ are keys for the
+  // program instead (Ctrl-\ would otherwise dump core).
+  void set_program_modes() {
+    termios modes{};
+    if (tcgetattr(STDIN_FILENO, &modes) == 0) {
+      modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+      modes.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
+      modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+      modes.c_cc[VMIN] = 1;
+      modes.c_cc[VTIME] = 0;
+      tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+    }
+    def_prog_mode();
+  }
+
+  void draw() {
+    if (screen_ == nullptr) return;
+    painter_->draw(shown_, blink_on_ || !blink_timer_running());
+    needs_draw_ = false;
+  }
+
+  bool blink_timer_running() const { return next_blink_ms_ < forever; }
+
+  // The timer runs only while a blinking cell is on the screen and the
+  // terminal cannot blink it itself.
+  void start_or_stop_blink() {
+    bool any_blinking = false;
+    if (shown_.mode == 0 && !painter_->blinks_itself()) {
+      for (int row = 1; row <= screen_rows && !any_blinking; ++row) {
+        for (int col = 1; col <= shown_.width; ++col) {
+          if ((shown_.cell(row, col).attr & 0x80) != 0) {
+            any_blinking = true;
+            break;
+          }
+        }
+      }
+    }
+    if (any_blinking && !blink_timer_running()) {
+      blink_on_ = true;
+      next_blink_ms_ = now_ms() + blink_half_period_ms;
+    } else if (!any_blinking) {
+      next_blink_ms_ = forever;
+    }
+  }
+
+  // Signals noted since the last call: an ending one ends the run (and goes
+  // on doing so until it has ended), a resize or a continue repaints.
+  void answer_signals() {
+    if (!signals_) return;
+    const SignalNotes notes = signals_->take();
+    if (notes.end_signal != 0) throw RunEnd{EndReason::signal, "", 128 + notes.end_signal};
+    if (notes.suspend) {
+      endwin();
+      signals_->stop_now();
+      reset_prog_mode();
+      fit_to_window();
+    }
+    if (notes.resized || notes.continued) fit_to_window();
+  }
+
+  void fit_to_window() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+      resizeterm(size.ws_row, size.ws_col);
+    }
+    painter_->repaint_all();
+    needs_draw_ = true;
+    if (has_shown_) draw();
+  }
+
+  // Reads what standard input has without waiting, and hands the decoded
+  // keys to the sink. The number of keys delivered.
+  std::size_t collect(KeySink& keys) {
+    std::array<char, 4096> buffer{};
+    for (;;) {
+      pollfd input{STDIN_FILENO, POLLIN, 0};
+      if (poll(&input, 1, 0) <= 0) break;
+      if ((input.revents & POLLIN) == 0) {
+        if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) lost_terminal();
+        break;
+      }
+      const ssize_t count = read(STDIN_FILENO, buffer.data(), buffer.size());
+      if (count <= 0) {
+        if (count < 0 && (errno == EINTR || errno == EAGAIN)) break;
+        lost_terminal();
+      }
+      decoder_.feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
+      last_input_ms_ = now_ms();
+    }
+    if (decoder_.holding() && now_ms() >= last_input_ms_ + escape_delay_ms) decoder_.expire();
+    std::size_t delivered = 0;
+    for (const KeyPress& key : decoder_.take_keys()) {
+      keys.press(key);
+      ++delivered;
+    }
+    return delivered;
+  }
+
+  // The terminal has gone (its window was closed): the same end as a hang-up.
+  [[noreturn]] void lost_terminal() { throw RunEnd{EndReason::signal, "", 128 + SIGHUP}; }
+
+  // The one wait of this back end: until the deadline, or until a key has
+  // been delivered when until_key is set. Sleeps in poll(2) with nothing
+  // to wake it but input, a signal, the escape delay or the blink timer.
+  void wait_until(double deadline_ms, bool until_key, KeySink& keys) {
+    for (;;) {
+      answer_signals();
+      if (collect(keys) > 0 && until_key) return;
+      double now = now_ms();
+      if (blink_timer_running() && now >= next_blink_ms_) {
+        blink_on_ = !blink_on_;
+        next_blink_ms_ = now + blink_half_period_ms;
+        needs_draw_ = true;
+        draw();
+      }
+      now = now_ms();
+      if (now >= deadline_ms) return;
+      double wake_ms = deadline_ms;
+      if (decoder_.holding()) wake_ms = std::min(wake_ms, last_input_ms_ + escape_delay_ms);
+      wake_ms = std::min(wake_ms, next_blink_ms_);
+      int timeout_ms = -1;
+      if (wake_ms < forever) {
+        // Rounded up: waking a fraction of a millisecond early would only
+        // spin round the loop.
+        const double wait_ms = std::ceil(std::max(wake_ms - now, 0.0));
+        timeout_ms = static_cast<int>(std::min(wait_ms, 24.0 * 3600 * 1000));
+      }
+      std::array<pollfd, 2> fds{{{STDIN_FILENO, POLLIN, 0}, {signals_ ? signals_->wake_fd() : -1, POLLIN, 0}}};
+      poll(fds.data(), fds.size(), timeout_ms);
+    }
+  }
+
+  SCREEN* screen_ = nullptr;
+  termios saved_modes_{};
+  bool utf8_ = true;
+  std::optional<SignalWatch> signals_;
+  std::optional<TerminalScreen> painter_;
+  KeyDecoder decoder_;
+  Frame shown_;
+  bool has_shown_ = false;
+  bool needs_draw_ = false;
+  bool blink_on_ = true;
+  double next_blink_ms_ = forever;
+  double last_input_ms_ = 0;
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+};
+
+void restore_at_exit() {
+  if (active_terminal != nullptr) active_terminal->restore_terminal();
+}
+
+void restore_and_terminate() {
+  restore_at_exit();
+  if (previous_terminate != nullptr) previous_terminate();
+  std::abort();
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> make_terminal_backend(const Settings& settings) {
+  (void)settings;
+  return std::make_unique<TerminalBackend>();
+}
+
+}  // namespace orrery

@@ -1,0 +1,63 @@
+// Shows a frame on the terminal through ncurses: glyphs of code page 437,
+// adapter colours, blink and the cursor, or a notice when the window is too
+// small for the screen.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <utility>
+
+#include "platform/types.h"
+
+namespace orrery {
+
+class TerminalScreen {
+ public:
+  // After ncurses has started: chooses the glyphs and colours the terminal
+  // can show. utf8 tells whether the locale writes UTF-8.
+  explicit TerminalScreen(bool utf8);
+
+  // Writes the frame into the terminal: only what changed goes out, in one
+  // write. blink_on is the phase of blinking cells when blink is drawn here.
+  void draw(const Frame& frame, bool blink_on);
+
+  // The next draw repaints every cell (after a resize or a suspend).
+  void repaint_all() { repaint_all_ = true; }
+
+  // Whether the terminal blinks cells itself; if not, blinking cells are
+  // drawn on and off by the caller's timer.
+  bool blinks_itself() const { return blinks_itself_; }
+
+ private:
+  enum class ColourDepth { none, eight, sixteen, redefined, direct };
+
+  void setup_colours();
+  int colour_number(int cga_colour) const;
+  int pair_for(int cga_foreground, int cga_background);
+  void draw_notice();
+  void draw_text(const Frame& frame, int rows, bool blink_on);
+  void draw_pixels(const Frame& frame, int rows);
+  void place_cursor(const Frame& frame, int rows);
+  void show_cursor(bool visible);
+
+  bool utf8_ = true;
+  bool blinks_itself_ = false;
+  bool repaint_all_ = true;
+  bool notice_shown_ = false;
+  int cursor_state_ = -1;  // as last set with curs_set; -1 before the first
+  ColourDepth depth_ = ColourDepth::none;
+  int first_redefined_colour_ = 0;
+  std::map<std::pair<int, int>, int> pairs_;
+  int next_pair_ = 1;
+  std::array<wchar_t, 256> glyphs_{};
+};
+
+// The notice shown while the window is too small.
+inline constexpr const char* small_window_notice = "Please make this window at least 80 x 25";
+
+// How many rows of the frame fit a terminal of this size: 25, or 24 when
+// the terminal has 24 rows and row 25 shows nothing; 0 when it does not fit.
+int rows_that_fit(const Frame& frame, int terminal_rows, int terminal_columns);
+
+}  // namespace orrery
