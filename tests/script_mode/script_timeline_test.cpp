@@ -158,5 +158,39 @@ TEST(ScriptTimeline, SnapWaitsForItsTimeAndForTheKeysBeforeIt) {
   EXPECT_FALSE(timeline.snap_due(sink));
 }
 
+TEST(ScriptTimeline, SnapsComeDueWhileTheProgramWaits) {
+  struct Case {
+    std::string script;
+    int polls;  // idle polls before waiting, with every key taken
+    std::vector<std::string> snaps;  // "time/keys pressed" when each was taken
+  };
+  const std::vector<Case> cases = {
+      // The clock stops at the snap's time, before the next key is pressed.
+      {"\"a\" wait:50 snap wait:50 \"b\"", 0, {"50/1"}},
+      {"\"a\" wait:100 snap \"b\"", 0, {"100/1"}},
+      {"\"a\" wait:100 snap wait:100", 0, {"100/1"}},
+      {"\"a\" wait:35 snap \"b\"", 4, {"35/1"}},
+      // Keys before the snap that are not taken hold it back.
+      {"\"a\" wait:20 \"b\" wait:20 snap wait:20 \"c\"", -1, {}},
+  };
+  for (const Case& c : cases) {
+    ScriptTimeline timeline = timeline_of(c.script);
+    FakeSink sink(timeline);
+    std::vector<std::string> taken;
+    timeline.on_waiting([&](const KeySink& keys) {
+      while (timeline.snap_due(keys)) {
+        timeline.take_snap();
+        taken.push_back(std::to_string(static_cast<long long>(timeline.now_ms())) + "/" +
+                        std::to_string(sink.pressed.size()));
+      }
+    });
+    timeline.deliver_due(sink);
+    if (c.polls >= 0) sink.take_all();
+    for (int i = 0; i < c.polls; ++i) timeline.idle_poll(sink);
+    ends([&] { timeline.wait_for_key(sink); });
+    EXPECT_EQ(taken, c.snaps) << c.script;
+  }
+}
+
 }  // namespace
 }  // namespace orrery

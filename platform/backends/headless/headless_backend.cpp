@@ -41,15 +41,21 @@ class HeadlessBackend final : public Backend {
         clock_start_seconds_(settings.clock_start_seconds),
         dump_path_(settings.dump_path),
         dump_(open_output(settings.dump_path, "dump file")),
-        log_(open_output(settings.log_path, "event log")) {}
+        log_(open_output(settings.log_path, "event log")) {
+    timeline_.on_waiting([this](const KeySink& keys) {
+      if (shown_) take_due_snaps(shown_frame_, keys, true);
+    });
+  }
+
+  // The timeline holds a callback into this object.
+  HeadlessBackend(const HeadlessBackend&) = delete;
+  HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
   void show(const Frame& frame, Moment moment, KeySink& keys) override {
     timeline_.deliver_due(keys);
     if (moment == Moment::pause) return;
-    while (timeline_.snap_due(keys)) {
-      timeline_.take_snap();
-      write_dump(frame, moment != Moment::end);
-    }
+    if (moment == Moment::key_request) remember(frame);
+    take_due_snaps(frame, keys, moment != Moment::end);
     if (moment == Moment::end) write_dump(frame, false);
   }
 
@@ -96,6 +102,26 @@ class HeadlessBackend final : public Backend {
  private:
   // A snap that cannot be written is a failure of the run; the last dump
   // is written on the way out, where nothing may be thrown.
+  void take_due_snaps(const Frame& frame, const KeySink& keys, bool may_fail) {
+    while (timeline_.snap_due(keys)) {
+      timeline_.take_snap();
+      write_dump(frame, may_fail);
+    }
+  }
+
+  // The screen the program shows while it waits for a key, for the snaps
+  // that come due during the wait. The cells are copied only when they change.
+  void remember(const Frame& frame) {
+    if (!shown_ || frame.generation != shown_frame_.generation || frame.mode != shown_frame_.mode) {
+      shown_frame_ = frame;
+      shown_ = true;
+      return;
+    }
+    shown_frame_.cursor_row = frame.cursor_row;
+    shown_frame_.cursor_col = frame.cursor_col;
+    shown_frame_.cursor_visible = frame.cursor_visible;
+  }
+
   void write_dump(const Frame& frame, bool may_fail) {
     ++dumps_written_;
     if (!dump_.is_open()) return;
@@ -110,6 +136,8 @@ class HeadlessBackend final : public Backend {
   std::ofstream dump_;
   std::ofstream log_;
   int dumps_written_ = 0;
+  Frame shown_frame_;
+  bool shown_ = false;
 };
 
 }  // namespace

@@ -28,37 +28,38 @@ void ScriptTimeline::end_run(EndReason reason, double at_ms) {
   throw RunEnd{reason, {}, 0};
 }
 
-void ScriptTimeline::advance_to(double target_ms, KeySink& sink) {
+void ScriptTimeline::advance_to(double target_ms, KeySink& sink, bool waiting_for_key) {
   deliver_due(sink);
   for (;;) {
+    double stop_ms = std::min(target_ms, run_limit_ms);
+    if (keys_left()) stop_ms = std::min(stop_ms, script_.keys[next_key_].time_ms);
+    if (waiting_for_key && next_snap_ < script_.snaps.size() && script_.snaps[next_snap_].time_ms > now_ms_)
+      stop_ms = std::min(stop_ms, script_.snaps[next_snap_].time_ms);
     // The script ends once its keys are all pressed and its last wait has
     // run out; a run that has been quiet that long is over.
-    if (trailing_wait_pending() && *script_.trailing_wait_end_ms <= std::min(target_ms, run_limit_ms))
+    if (trailing_wait_pending() && *script_.trailing_wait_end_ms <= stop_ms)
       end_run(EndReason::time, *script_.trailing_wait_end_ms);
-    if (target_ms >= run_limit_ms && (!keys_left() || script_.keys[next_key_].time_ms >= run_limit_ms))
-      end_run(EndReason::limit, run_limit_ms);
-    if (!keys_left() || script_.keys[next_key_].time_ms > target_ms) {
-      now_ms_ = std::max(now_ms_, target_ms);
-      return;
-    }
-    now_ms_ = std::max(now_ms_, script_.keys[next_key_].time_ms);
+    if (stop_ms >= run_limit_ms) end_run(EndReason::limit, run_limit_ms);
+    now_ms_ = std::max(now_ms_, stop_ms);
+    if (waiting_for_key && take_due_snaps_) take_due_snaps_(sink);
     deliver_due(sink);
+    if (now_ms_ >= target_ms) return;
   }
 }
 
 void ScriptTimeline::advance(double duration_ms, KeySink& sink) {
-  advance_to(now_ms_ + std::max(0.0, duration_ms), sink);
+  advance_to(now_ms_ + std::max(0.0, duration_ms), sink, false);
 }
 
 void ScriptTimeline::wait_for_key(KeySink& sink) {
   deliver_due(sink);
   if (keys_left()) {
-    advance_to(script_.keys[next_key_].time_ms, sink);
+    advance_to(script_.keys[next_key_].time_ms, sink, true);
     return;
   }
   if (!script_.trailing_wait_end_ms) end_run(EndReason::keys, now_ms_);
   // Only the trailing wait is left: the run ends when it runs out.
-  advance_to(std::max(now_ms_, *script_.trailing_wait_end_ms), sink);
+  advance_to(std::max(now_ms_, *script_.trailing_wait_end_ms), sink, true);
   end_run(EndReason::time, now_ms_);
 }
 
@@ -68,7 +69,7 @@ void ScriptTimeline::idle_poll(KeySink& sink) {
   // the program act, so the run goes on while one is outstanding.
   if (!keys_left() && !script_.trailing_wait_end_ms && sink.keys_outstanding() == 0)
     end_run(EndReason::keys, now_ms_);
-  advance(idle_poll_step_ms, sink);
+  advance_to(now_ms_ + idle_poll_step_ms, sink, true);
 }
 
 bool ScriptTimeline::snap_due(const KeySink& sink) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 #include "platform/backend.h"
 #include "platform/backends/headless/key_script.h"
@@ -39,6 +40,12 @@ class ScriptTimeline {
   // Throws RunEnd{keys} when the script has nothing left.
   void idle_poll(KeySink& sink);
 
+  // Called while the program waits or polls for a key, each time the clock
+  // has moved and before the keys of the new moment are pressed: the moment
+  // to take the snaps that came due while the program sat waiting. The clock
+  // stops at the time of each snap on the way.
+  void on_waiting(std::function<void(const KeySink&)> take_due_snaps) { take_due_snaps_ = std::move(take_due_snaps); }
+
   // Whether the next snap of the script is due: its time has come and the
   // program has taken every key before it. take_snap() marks it taken.
   bool snap_due(const KeySink& sink) const;
@@ -49,12 +56,13 @@ class ScriptTimeline {
  private:
   bool trailing_wait_pending() const;
   [[noreturn]] void end_run(EndReason reason, double at_ms);
-  void advance_to(double target_ms, KeySink& sink);
+  void advance_to(double target_ms, KeySink& sink, bool waiting_for_key);
 
   KeyScript script_;
   double now_ms_ = 0;
   std::size_t next_key_ = 0;   // the first key not yet pressed
   std::size_t next_snap_ = 0;  // the first snap not yet taken
+  std::function<void(const KeySink&)> take_due_snaps_;
 };
 
 }  // namespace orrery

@@ -1,0 +1,159 @@
+// The script-mode back end as the core sees it: files it creates, the lines it
+// logs, the dumps it writes at each moment, and how it ends a run.
+#include "platform/backends/headless/headless_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace orrery {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own for each test, removed at its end.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::random_device seed;
+    path_ = fs::temp_directory_path() / ("orrery-headless-" + std::to_string(seed()) + std::to_string(seed()));
+    fs::create_directories(path_);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  fs::path path_;
+};
+
+void write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> lines_starting(const std::string& text, const std::string& prefix) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+  return lines;
+}
+
+// The core's keyboard buffer, reduced to a count of keys taken.
+struct Buffer final : KeySink {
+  void press(const KeyPress& key) override { pressed.push_back(key); }
+  std::size_t keys_outstanding() const override { return pressed.size() - taken; }
+  std::vector<KeyPress> pressed;
+  std::size_t taken = 0;
+};
+
+TEST(HeadlessBackend, DumpsLogAndEndOfARun) {
+  TempFolder folder;
+  write(folder.file("keys.txt"), "\"a\" snap wait:100 snap \"b\"\n");
+  write(folder.file("dump.txt"), "left from an earlier run\n");
+  write(folder.file("log.txt"), "left from an earlier run\n");
+  Settings settings;
+  settings.display = "headless";
+  settings.keys_path = folder.file("keys.txt");
+  settings.dump_path = folder.file("dump.txt");
+  settings.log_path = folder.file("log.txt");
+  settings.clock_start_seconds = 10;
+
+  std::unique_ptr<Backend> backend = make_headless_backend(settings);
+  EXPECT_FALSE(backend->starts_programs());
+  EXPECT_EQ(read(folder.file("dump.txt")), "");
+  EXPECT_EQ(read(folder.file("log.txt")), "");
+
+  Frame frame;
+  frame.cell(1, 1).ch = 'X';
+  Buffer keys;
+  backend->collect_keys(keys);
+  ASSERT_EQ(keys.pressed.size(), 1u);
+  backend->show(frame, Moment::key_request, keys);  // "a" not taken yet
+  EXPECT_EQ(read(folder.file("dump.txt")), "");
+  keys.taken = 1;
+  backend->show(frame, Moment::pause, keys);  // a pause never snaps
+  EXPECT_EQ(read(folder.file("dump.txt")), "");
+  backend->show(frame, Moment::key_request, keys);
+
+  backend->tone(440, 5.494, keys);
+  backend->rest(12.5, keys);
+  EXPECT_DOUBLE_EQ(backend->now_ms(), 17.994);
+  EXPECT_DOUBLE_EQ(backend->clock_seconds(), 10.017994);
+
+  backend->wait_for_key(keys);  // the clock jumps to "b"
+  EXPECT_EQ(backend->now_ms(), 100);
+  ASSERT_EQ(keys.pressed.size(), 2u);
+  backend->show(frame, Moment::event_check, keys);
+  backend->log_event("error cannot open X");
+  backend->show(frame, Moment::end, keys);
+  backend->finish(EndReason::error);
+
+  EXPECT_EQ(read(folder.file("log.txt")),
+            "0 tone 440.00 5.49\n"
+            "5 rest 12.50\n"
+            "100 error cannot open X\n"
+            "100 end error\n");
+  const std::string dumps = read(folder.file("dump.txt"));
+  EXPECT_EQ(lines_starting(dumps, "=== "),
+            (std::vector<std::string>{"=== dump 1 at 0 ms", "=== dump 2 at 100 ms", "=== dump 3 at 100 ms"}));
+  EXPECT_EQ(lines_starting(dumps, "X").size(), 3u);
+}
+
+TEST(HeadlessBackend, WithoutScriptOrFilesTheFirstKeyRequestEndsTheRun) {
+  std::unique_ptr<Backend> backend = make_headless_backend(Settings{});
+  Buffer keys;
+  Frame frame;
+  backend->show(frame, Moment::key_request, keys);
+  try {
+    backend->wait_for_key(keys);
+    ADD_FAILURE() << "the run did not end";
+  } catch (const RunEnd& end) {
+    EXPECT_EQ(end.reason, EndReason::keys);
+  }
+  backend->show(frame, Moment::end, keys);
+  backend->finish(EndReason::keys);
+}
+
+TEST(HeadlessBackend, FilesThatCannotBeMadeAreFailures) {
+  TempFolder folder;
+  struct Case {
+    std::string keys, dump, log;
+    std::string message_start;
+  };
+  const std::vector<Case> cases = {
+      {folder.file("none.txt"), "", "", "cannot read key script " + folder.file("none.txt")},
+      {"", folder.file("no/dump.txt"), "", "cannot create dump file " + folder.file("no/dump.txt")},
+      {"", "", folder.file("no/log.txt"), "cannot create event log " + folder.file("no/log.txt")},
+  };
+  for (const Case& c : cases) {
+    Settings settings;
+    settings.keys_path = c.keys;
+    settings.dump_path = c.dump;
+    settings.log_path = c.log;
+    try {
+      make_headless_backend(settings);
+      ADD_FAILURE() << "accepted " << c.keys << c.dump << c.log;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(std::string(failure.what()).rfind(c.message_start, 0), 0u) << failure.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orrery
