@@ -140,6 +140,12 @@ TEST(KeyScript, UnreadableScriptIsAFailureNamingIt) {
     EXPECT_NE(std::string(failure.what()).find("cannot read key script no-such-folder/keys.txt"), std::string::npos)
         << failure.what();
   }
+  try {
+    read_key_script(".");
+    ADD_FAILURE() << "a folder was read as a script";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(std::string(failure.what()), "cannot read key script .: it is a folder");
+  }
 }
 
 }  // namespace

@@ -87,7 +87,11 @@ class HeadlessBackend final : public Backend {
   // Never throws: it also records the failure that ends the run.
   void log_event(std::string_view event) override {
     if (!log_.is_open()) return;
-    log_ << std::llround(timeline_.now_ms()) << ' ' << event << '\n';
+    // One event a line, whatever the message holds.
+    std::string line(event);
+    for (char& c : line)
+      if (c == '\n' || c == '\r') c = ' ';
+    log_ << std::llround(timeline_.now_ms()) << ' ' << line << '\n';
     log_.flush();
   }
 
@@ -112,7 +116,8 @@ class HeadlessBackend final : public Backend {
   // The screen the program shows while it waits for a key, for the snaps
   // that come due during the wait. The cells are copied only when they change.
   void remember(const Frame& frame) {
-    if (!shown_ || frame.generation != shown_frame_.generation || frame.mode != shown_frame_.mode) {
+    if (!shown_ || frame.generation != shown_frame_.generation || frame.mode != shown_frame_.mode ||
+        frame.width != shown_frame_.width) {
       shown_frame_ = frame;
       shown_ = true;
       return;

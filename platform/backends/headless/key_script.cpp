@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -184,6 +185,8 @@ KeyScript parse_key_script(std::string_view text, const std::string& source_name
 }
 
 KeyScript read_key_script(const std::string& path) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) throw Failure("cannot read key script " + path + ": it is a folder");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw Failure("cannot read key script " + path + ": " + std::strerror(errno));
   std::ostringstream text;
