@@ -102,6 +102,7 @@ class Runtime {
 
   // For the program runner and tests.
   const Frame& frame() const;
+  KeySink& key_sink();  // the keyboard, for handing the last frame to the back end
   Backend& backend();
   const Settings& settings() const;
 

@@ -1,0 +1,92 @@
+// Case-insensitive file names and the disk folder.
+#include "platform/core/file_names.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+#include <vector>
+#include <algorithm>
+
+namespace orrery {
+
+namespace {
+
+char ascii_lower(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
+
+bool same_but_case(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+  }
+  return true;
+}
+
+bool exists(const std::string& path) { return !path.empty() && ::access(path.c_str(), F_OK) == 0; }
+
+struct SplitName {
+  std::string folder;  // as given, without the final slash; empty for none
+  std::string leaf;
+  bool has_folder = false;
+};
+
+SplitName split(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return {"", name, false};
+  return {slash == 0 ? "/" : name.substr(0, slash), name.substr(slash + 1), true};
+}
+
+std::string join(const std::string& folder, const std::string& leaf) {
+  if (folder.empty()) return leaf;
+  if (folder.back() == '/') return folder + leaf;
+  return folder + "/" + leaf;
+}
+
+std::optional<std::string> existing_or_match(const std::string& name) {
+  if (exists(name)) return name;
+  const SplitName parts = split(name);
+  if (parts.leaf.empty()) return std::nullopt;
+  const auto match = match_in_folder(parts.has_folder ? parts.folder : ".", parts.leaf);
+  if (!match) return std::nullopt;
+  return parts.has_folder ? join(parts.folder, *match) : *match;
+}
+
+}  // namespace
+
+std::optional<std::string> match_in_folder(const std::string& folder, const std::string& leaf) {
+  std::error_code error;
+  std::filesystem::directory_iterator it(folder.empty() ? "." : folder, error);
+  if (error) return std::nullopt;
+  std::vector<std::string> matches;
+  for (const std::filesystem::directory_iterator end; it != end; it.increment(error)) {
+    if (error) break;
+    std::string entry = it->path().filename().string();
+    if (entry == leaf) return entry;
+    if (same_but_case(entry, leaf)) matches.push_back(std::move(entry));
+  }
+  if (matches.empty()) return std::nullopt;
+  return *std::min_element(matches.begin(), matches.end());
+}
+
+std::optional<std::string> resolve_input_name(const std::string& name, const std::string& disk_folder) {
+  if (auto found = existing_or_match(name)) return found;
+  if (split(name).has_folder || disk_folder.empty() || name.empty()) return std::nullopt;
+  const std::string on_disk = join(disk_folder, name);
+  if (exists(on_disk)) return on_disk;
+  if (auto match = match_in_folder(disk_folder, name)) return join(disk_folder, *match);
+  return std::nullopt;
+}
+
+std::string resolve_output_name(const std::string& name) {
+  if (auto found = existing_or_match(name)) return *found;
+  return name;
+}
+
+std::string cause_text(int error_number) {
+  if (error_number == ENOENT) return "no such file";
+  std::string text = std::strerror(error_number);
+  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  return text;
+}
+
+}  // namespace orrery

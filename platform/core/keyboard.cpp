@@ -1,0 +1,82 @@
+// Keyboard buffer and key traps. The buffer has no fixed capacity, so a long
+// pasted or scripted text is never lost.
+#include "platform/core/keyboard.h"
+
+#include <string>
+
+#include "platform/failure.h"
+
+namespace orrery {
+
+void Keyboard::press(const KeyPress& key) {
+  for (Trap& t : traps_) {
+    if (t.defined && t.enabled && key.scan_code == t.scan_code && key.shift_state == t.shift_state) {
+      t.pending = true;
+      return;
+    }
+  }
+  if (!key.chars.empty()) buffer_.push_back(key.chars);
+}
+
+std::size_t Keyboard::keys_outstanding() const {
+  std::size_t count = buffer_.size();
+  for (const Trap& t : traps_) count += t.pending ? 1 : 0;
+  return count;
+}
+
+Text Keyboard::take_key() {
+  if (buffer_.empty()) return {};
+  Text key = std::move(buffer_.front());
+  buffer_.pop_front();
+  return key;
+}
+
+std::optional<char> Keyboard::take_char() {
+  if (buffer_.empty()) return std::nullopt;
+  Text& front = buffer_.front();
+  const char ch = front.front();
+  if (front.size() > 1) {
+    front.erase(0, 1);
+  } else {
+    buffer_.pop_front();
+  }
+  return ch;
+}
+
+Keyboard::Trap& Keyboard::trap(int slot, const char* call) {
+  if (slot < 1 || slot > trap_slots) {
+    throw Failure(std::string("illegal function call: ") + call + " " + std::to_string(slot));
+  }
+  return traps_.at(static_cast<std::size_t>(slot - 1));
+}
+
+void Keyboard::define_trap(int slot, int shift_state, int scan_code) {
+  if (shift_state < 0 || shift_state > 255 || scan_code < 0 || scan_code > 255) {
+    throw Failure("illegal function call: define_key_trap " + std::to_string(slot) + ", " +
+                  std::to_string(shift_state) + ", " + std::to_string(scan_code));
+  }
+  Trap& t = trap(slot, "define_key_trap");
+  t.defined = true;
+  t.shift_state = static_cast<std::uint8_t>(shift_state);
+  t.scan_code = static_cast<std::uint8_t>(scan_code);
+}
+
+void Keyboard::set_trap_enabled(int slot, bool enabled) {
+  Trap& t = trap(slot, enabled ? "key_trap_on" : "key_trap_off");
+  t.enabled = enabled;
+  if (!enabled) t.pending = false;
+}
+
+void Keyboard::set_handler(int slot, std::function<void()> handler) { trap(slot, "on_key").handler = std::move(handler); }
+
+void Keyboard::run_pending_traps() {
+  for (Trap& t : traps_) {
+    if (!t.pending) continue;
+    t.pending = false;
+    // A copy, so that a handler may replace its own slot's handler safely.
+    const std::function<void()> handler = t.handler;
+    if (handler) handler();
+  }
+}
+
+}  // namespace orrery

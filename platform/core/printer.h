@@ -1,0 +1,42 @@
+// The printer device "lpt1:". Each job is appended to the printer file in
+// UTF-8 with LF line ends, or, for a setting "|command", handed whole to that
+// command's standard input when the job is closed.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "platform/core/output_channel.h"
+
+namespace orrery {
+
+// Code page 437 text as UTF-8, each line end (CR LF, CR or LF) as one LF.
+// pending_cr carries a CR at the end of one piece over to the next.
+std::string printer_text(const Text& text, bool& pending_cr);
+
+// Runs command (split at blanks, no shell) with text on its standard input;
+// a command that cannot start or fails is a PrinterFailure.
+void deliver_to_command(const std::string& command, const std::string& text);
+
+class PrinterJob : public OutputChannel {
+ public:
+  explicit PrinterJob(const std::string& printer_setting);
+  ~PrinterJob() override;
+  PrinterJob(const PrinterJob&) = delete;
+  PrinterJob& operator=(const PrinterJob&) = delete;
+  void close() override;
+  long long length() override { return bytes_; }
+
+ protected:
+  void emit(const Text& text) override;
+
+ private:
+  std::string command_;  // empty: the job goes to the printer file
+  std::string file_name_;
+  std::FILE* stream_ = nullptr;
+  std::string job_;
+  bool pending_cr_ = false;
+  long long bytes_ = 0;
+};
+
+}  // namespace orrery

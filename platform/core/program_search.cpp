@@ -1,0 +1,97 @@
+// Programs are started with execv, never through a shell, so a name is
+// only ever a file name.
+#include "platform/core/program_search.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/core/file_names.h"
+
+namespace orrery {
+
+namespace {
+
+bool is_executable_file(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+std::vector<std::string> split(const std::string& text, char separator, bool keep_empty) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (const char ch : text) {
+    if (ch == separator || (separator == ' ' && ch == '\t')) {
+      if (keep_empty || !part.empty()) parts.push_back(part);
+      part.clear();
+    } else {
+      part += ch;
+    }
+  }
+  if (keep_empty || !part.empty()) parts.push_back(part);
+  return parts;
+}
+
+std::string in_folder(const std::string& folder, const std::string& leaf) {
+  if (folder.empty()) return leaf;
+  return folder.back() == '/' ? folder + leaf : folder + "/" + leaf;
+}
+
+std::optional<std::string> match_executable(const std::string& folder, const std::string& name) {
+  const auto match = match_in_folder(folder, name);
+  if (!match) return std::nullopt;
+  const std::string path = in_folder(folder, *match);
+  if (!is_executable_file(path)) return std::nullopt;
+  return path;
+}
+
+bool same_but_case(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<ProgramCommand> find_program(const std::string& name, const std::string& menu_setting,
+                                           const std::string& own_folder, const std::string& path_variable) {
+  // An empty PATH entry is the current folder.
+  std::vector<std::string> path_folders = split(path_variable, ':', true);
+  for (std::string& folder : path_folders) {
+    if (folder.empty()) folder = ".";
+  }
+
+  if (same_but_case(name, "gomenu") && !menu_setting.empty()) {
+    const std::vector<std::string> words = split(menu_setting, ' ', false);
+    if (words.empty()) return std::nullopt;
+    if (words.front().find('/') != std::string::npos) {
+      if (!is_executable_file(words.front())) return std::nullopt;
+      return ProgramCommand{words.front(), words};
+    }
+    for (const std::string& folder : path_folders) {
+      const std::string candidate = in_folder(folder, words.front());
+      if (is_executable_file(candidate)) return ProgramCommand{candidate, words};
+    }
+    return std::nullopt;
+  }
+
+  if (name.empty() || name.find('/') != std::string::npos) return std::nullopt;
+  if (!own_folder.empty()) {
+    if (auto path = match_executable(own_folder, name)) return ProgramCommand{*path, {path->substr(path->rfind('/') + 1)}};
+  }
+  for (const std::string& folder : path_folders) {
+    if (auto path = match_executable(folder, name)) return ProgramCommand{*path, {path->substr(path->rfind('/') + 1)}};
+  }
+  return std::nullopt;
+}
+
+void exec_program(const ProgramCommand& command) {
+  std::vector<char*> argv;
+  for (const std::string& word : command.arguments) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  ::execv(command.path.c_str(), argv.data());
+}
+
+}  // namespace orrery

@@ -1,0 +1,24 @@
+// Finding the program that start_program names, to run it in place of this
+// one: the menu command for GOMENU, else a file beside this executable, else
+// one on PATH, each matched without regard to ASCII case.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orrery {
+
+// The program's path and its arguments (the first is the program's name).
+struct ProgramCommand {
+  std::string path;
+  std::vector<std::string> arguments;
+};
+
+std::optional<ProgramCommand> find_program(const std::string& name, const std::string& menu_setting,
+                                           const std::string& own_folder, const std::string& path_variable);
+
+// Replaces this process by the command; returns only when that fails.
+void exec_program(const ProgramCommand& command);
+
+}  // namespace orrery

@@ -1,0 +1,162 @@
+// The main of every program: options, settings and back end, the body, and
+// one orderly end whatever way the run ends: the last frame shown, the
+// terminal restored, then one line on standard error for a failure, then the
+// next program started in place of this one.
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "platform/core/executable_folder.h"
+#include "platform/core/program_search.h"
+#include "platform/program_main.h"
+
+namespace orrery {
+
+namespace {
+
+constexpr const char* settings_help[] = {
+    "  ORRERY_DISPLAY  auto (the default), terminal, or headless for script mode",
+    "  ORRERY_KEYS     script mode: the key script to type",
+    "  ORRERY_DUMP     script mode: the file that receives screen dumps",
+    "  ORRERY_LOG      script mode: the file that receives the event log",
+    "  ORRERY_CLOCK    script mode: seconds past midnight at the start",
+    "  ORRERY_PRINTER  the file that receives printer output, or |command",
+    "  ORRERY_MENU     the command that the menu program GOMENU stands for",
+    "  ORRERY_DISK     the folder of the sample disk, for input files not found here",
+};
+
+void print_help(const ProgramInfo& info) {
+  std::printf("%s: %s\n\nusage: %s\n       %s --help | --version\n\nsettings (environment variables):\n",
+              info.name, info.summary, info.usage, info.name);
+  for (const char* line : settings_help) std::printf("%s\n", line);
+}
+
+enum class OptionResult { run, exit_ok, exit_usage };
+
+OptionResult handle_options(const ProgramInfo& info, int argc, char** argv, Text& command_text) {
+  const auto show = [&](const std::string& arg) {
+    if (arg == "--help") {
+      print_help(info);
+    } else {
+      std::printf("%s %s\n", info.name, ORRERY_VERSION);
+    }
+    return OptionResult::exit_ok;
+  };
+  if (info.takes_command_line) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "--version")) return show(argv[1]);
+    for (int i = 1; i < argc; ++i) {
+      if (i > 1) command_text += ' ';
+      command_text += argv[i];
+    }
+    return OptionResult::run;
+  }
+  if (argc > 1) {
+    const std::string arg = argv[1];
+    if (arg == "--help" || arg == "--version") return show(arg);
+    std::fprintf(stderr, "%s: unknown option '%s' (try --help)\n", info.name, arg.c_str());
+    return OptionResult::exit_usage;
+  }
+  return OptionResult::run;
+}
+
+// The message of whatever a run threw, other than RunEnd.
+std::string message_of_current_exception() {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    return "out of memory";
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown failure";
+  }
+}
+
+// Closes every file still open, so that a printer job is delivered (or its
+// failure reported) at the end of the run. close_file of a number that is not
+// open does nothing.
+void close_all_files(Runtime& runtime) {
+  for (int number = 1; number <= 255; ++number) runtime.close_file(File{number});
+}
+
+void start_next_program(const Text& name, const Settings& settings) {
+  const char* path = std::getenv("PATH");
+  const auto command = find_program(name, settings.menu, executable_folder(), path == nullptr ? "" : path);
+  if (!command) return;
+  std::fflush(nullptr);
+  exec_program(*command);
+}
+
+}  // namespace
+
+int run_program(const ProgramInfo& info, int argc, char** argv, const std::function<void(Runtime&)>& body) {
+  Text command_text;
+  switch (handle_options(info, argc, argv, command_text)) {
+    case OptionResult::exit_ok:
+      return 0;
+    case OptionResult::exit_usage:
+      return 2;
+    case OptionResult::run:
+      break;
+  }
+
+  Settings settings;
+  std::unique_ptr<Runtime> runtime;
+  try {
+    settings = settings_from_environment();
+    runtime = std::make_unique<Runtime>(make_backend(settings), settings, command_text);
+  } catch (...) {
+    std::fprintf(stderr, "%s: %s\n", info.name, message_of_current_exception().c_str());
+    return 1;
+  }
+
+  RunEnd end{EndReason::program, {}, 0};
+  std::string error;
+  try {
+    try {
+      body(*runtime);
+    } catch (const RunEnd& run_end) {
+      end = run_end;
+    }
+    close_all_files(*runtime);
+  } catch (const RunEnd& run_end) {
+    end = run_end;
+  } catch (...) {
+    error = message_of_current_exception();
+    end = RunEnd{EndReason::error, {}, 1};
+    try {
+      close_all_files(*runtime);
+    } catch (...) {
+      // The first failure is the one reported.
+    }
+  }
+
+  Backend& backend = runtime->backend();
+  bool starts_programs = false;
+  try {
+    if (!error.empty()) backend.log_event("error " + error);
+    backend.show(runtime->frame(), Moment::end, runtime->key_sink());
+  } catch (...) {
+    // The run is over; what matters now is restoring the terminal.
+  }
+  try {
+    backend.finish(end.reason);
+    starts_programs = backend.starts_programs();
+  } catch (...) {
+    if (error.empty()) {
+      error = message_of_current_exception();
+      end = RunEnd{EndReason::error, {}, 1};
+    }
+  }
+  runtime.reset();
+
+  if (end.reason == EndReason::error) {
+    std::fprintf(stderr, "%s: %s\n", info.name, error.c_str());
+    return 1;
+  }
+  if (end.reason == EndReason::started && starts_programs) start_next_program(end.next_program, settings);
+  return end.reason == EndReason::signal ? end.status : 0;
+}
+
+}  // namespace orrery

@@ -1,0 +1,73 @@
+// Runtime: construction, the text screen, the speaker, time and random
+// numbers. The screen's rules live in TextScreen; this file hands calls on.
+#include <cmath>
+#include <string>
+
+#include "platform/core/runtime_state.h"
+
+namespace orrery {
+
+Runtime::Runtime(std::unique_ptr<Backend> backend, Settings settings, Text command_text)
+    : state_(std::make_unique<State>()) {
+  state_->backend = std::move(backend);
+  state_->settings = std::move(settings);
+  state_->command_text = std::move(command_text);
+  // Keys due at the start are in the buffer before the program's first step.
+  state_->backend->collect_keys(state_->keyboard);
+}
+
+Runtime::~Runtime() = default;
+
+const Frame& Runtime::frame() const { return state_->screen.frame(); }
+KeySink& Runtime::key_sink() { return state_->keyboard; }
+Backend& Runtime::backend() { return *state_->backend; }
+const Settings& Runtime::settings() const { return state_->settings; }
+
+void Runtime::set_width(int columns) { state_->screen.set_width(columns); }
+void Runtime::clear_screen() { state_->screen.clear(); }
+void Runtime::locate(std::optional<int> row, std::optional<int> col) { state_->screen.locate(row, col); }
+void Runtime::set_cursor(bool visible, std::optional<int> start_line, std::optional<int> stop_line) {
+  state_->screen.set_cursor(visible, start_line, stop_line);
+}
+void Runtime::set_color(int foreground, std::optional<int> background, std::optional<int> border) {
+  state_->screen.set_color(foreground, background, border);
+}
+void Runtime::print_text(const Text& text) { state_->screen.print_text(text); }
+void Runtime::print_line(const Text& text) {
+  state_->screen.print_text(text);
+  state_->screen.line_end();
+}
+void Runtime::print_number(float value) { state_->screen.print_text(number_text(value) + " "); }
+void Runtime::tab_to(int column) { state_->screen.tab_to(column); }
+void Runtime::skip(int count) { state_->screen.skip(count); }
+int Runtime::cursor_row() const { return state_->screen.row(); }
+int Runtime::cursor_col() const { return state_->screen.col(); }
+int Runtime::screen_char(int row, int col) const { return state_->screen.screen_char(row, col); }
+void Runtime::set_text_window(int top_row, int bottom_row) { state_->screen.set_text_window(top_row, bottom_row); }
+void Runtime::reset_text_window() { state_->screen.reset_text_window(); }
+
+void Runtime::sound_tone(float frequency_hz, float ticks) {
+  // The speaker's timer cannot make tones below 37 Hz.
+  if (!(frequency_hz >= 37.0f && frequency_hz <= 32767.0f) || !(ticks <= 65535.0f)) {
+    throw Failure("illegal function call: sound_tone " + number_text(frequency_hz) + "," + number_text(ticks));
+  }
+  if (!(ticks > 0.0f)) return;
+  State& s = *state_;
+  s.backend->show(s.screen.frame(), Moment::pause, s.keyboard);
+  // A clock tick is 1/18.2 s.
+  s.backend->tone(static_cast<double>(frequency_hz), static_cast<double>(ticks) * 1000.0 / 18.2, s.keyboard);
+}
+
+void Runtime::pause(int rounds) {
+  if (rounds <= 0) return;
+  State& s = *state_;
+  s.backend->show(s.screen.frame(), Moment::pause, s.keyboard);
+  s.backend->pause(static_cast<double>(rounds), s.keyboard);
+}
+
+float Runtime::clock_seconds() { return static_cast<float>(state_->backend->clock_seconds()); }
+
+void Runtime::seed_random(float seed) { state_->random.seed(seed); }
+float Runtime::random_unit() { return state_->random.unit(); }
+
+}  // namespace orrery

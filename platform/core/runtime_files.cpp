@@ -1,0 +1,206 @@
+// Runtime: numbered files and the devices "scrn:" and "lpt1:". Writes to
+// "scrn:" are direct screen output; the printer and disk files keep their
+// own output column.
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/core/file_names.h"
+#include "platform/core/printer.h"
+#include "platform/core/runtime_state.h"
+
+namespace orrery {
+
+namespace {
+
+constexpr int max_file_number = 255;
+
+char ascii_lower(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
+
+bool is_device(const Text& name, const char* device) {
+  const std::string wanted(device);
+  if (name.size() != wanted.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (ascii_lower(name[i]) != wanted[i]) return false;
+  }
+  return true;
+}
+
+void check_number(File file) {
+  if (file.number < 1 || file.number > max_file_number) throw Failure("bad file number " + std::to_string(file.number));
+}
+
+std::string file_label(File file) { return "file " + std::to_string(file.number); }
+
+// The whole file, read at open.
+std::string read_whole(const std::string& name, const std::string& path, long long& length) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw Failure("cannot open " + name + ": " + cause_text(errno));
+  std::string contents;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      throw Failure("cannot open " + name + ": " + cause_text(error));
+    }
+    if (n == 0) break;
+    contents.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  length = static_cast<long long>(contents.size());
+  return contents;
+}
+
+}  // namespace
+
+void Runtime::open_file(const Text& name, FileMode mode, File file, int record_length) {
+  check_number(file);
+  State& s = *state_;
+  if (s.files.count(file.number) != 0) throw Failure(file_label(file) + " is already open");
+
+  OpenFile opened;
+  opened.name = name;
+  const bool screen = is_device(name, "scrn:");
+  const bool printer = is_device(name, "lpt1:");
+  if (screen || printer) {
+    if (mode == FileMode::input || mode == FileMode::random) {
+      throw Failure("cannot open " + name + ": the device takes output only");
+    }
+    if (screen) {
+      opened.kind = OpenFile::Kind::screen;
+    } else {
+      opened.kind = OpenFile::Kind::printer;
+      s.backend->log_event("print_open lpt1:");
+      opened.output = std::make_unique<PrinterJob>(s.settings.printer);
+    }
+  } else if (mode == FileMode::input) {
+    const auto path = resolve_input_name(name, s.settings.disk);
+    if (!path) throw Failure("cannot open " + name + ": no such file");
+    opened.kind = OpenFile::Kind::input;
+    std::string contents = read_whole(name, *path, opened.input_length);
+    opened.input = std::make_unique<InputText>(name, std::move(contents));
+  } else if (mode == FileMode::random) {
+    opened.kind = OpenFile::Kind::random;
+    opened.random = std::make_unique<RandomFile>(name, resolve_output_name(name), record_length);
+  } else {
+    opened.kind = OpenFile::Kind::output;
+    opened.output = std::make_unique<DiskOutput>(name, resolve_output_name(name), mode == FileMode::append);
+  }
+  s.files.emplace(file.number, std::move(opened));
+}
+
+void Runtime::close_file(File file) {
+  State& s = *state_;
+  const auto it = s.files.find(file.number);
+  if (it == s.files.end()) return;
+  // The number is free again even when delivering what was written fails.
+  OpenFile closing = std::move(it->second);
+  s.files.erase(it);
+  if (closing.kind == OpenFile::Kind::printer) {
+    s.backend->log_event("print_close lpt1:");
+  }
+  if (closing.output) closing.output->close();
+}
+
+namespace {
+
+OpenFile& find_open(std::map<int, OpenFile>& files, File file) {
+  check_number(file);
+  const auto it = files.find(file.number);
+  if (it == files.end()) throw Failure(file_label(file) + " is not open");
+  return it->second;
+}
+
+InputText& input_of(std::map<int, OpenFile>& files, File file) {
+  OpenFile& open = find_open(files, file);
+  if (open.kind != OpenFile::Kind::input) throw Failure(file_label(file) + " is not open for input");
+  return *open.input;
+}
+
+RandomFile& random_of(std::map<int, OpenFile>& files, File file) {
+  OpenFile& open = find_open(files, file);
+  if (open.kind != OpenFile::Kind::random) throw Failure(file_label(file) + " is not open in random mode");
+  return *open.random;
+}
+
+}  // namespace
+
+long long Runtime::file_length(File file) {
+  OpenFile& open = find_open(state_->files, file);
+  switch (open.kind) {
+    case OpenFile::Kind::input:
+      return open.input_length;
+    case OpenFile::Kind::random:
+      return open.random->length();
+    case OpenFile::Kind::output:
+    case OpenFile::Kind::printer:
+      return open.output->length();
+    case OpenFile::Kind::screen:
+      break;
+  }
+  return 0;
+}
+
+Text Runtime::read_line(File file) { return input_of(state_->files, file).read_line(); }
+Text Runtime::read_item(File file) { return input_of(state_->files, file).read_item(); }
+float Runtime::read_number_item(File file) { return input_of(state_->files, file).read_number_item(); }
+
+namespace {
+
+// The output side of an open file; nullptr for the screen.
+OutputChannel* output_of(std::map<int, OpenFile>& files, File file) {
+  OpenFile& open = find_open(files, file);
+  if (open.kind == OpenFile::Kind::screen) return nullptr;
+  if (!open.output) throw Failure(file_label(file) + " is not open for output");
+  return open.output.get();
+}
+
+}  // namespace
+
+void Runtime::write_text(File file, const Text& text) {
+  if (OutputChannel* out = output_of(state_->files, file)) {
+    out->write_text(text);
+  } else {
+    print_text(text);
+  }
+}
+
+void Runtime::write_line(File file, const Text& text) {
+  if (OutputChannel* out = output_of(state_->files, file)) {
+    out->write_line(text);
+  } else {
+    print_line(text);
+  }
+}
+
+void Runtime::tab_to(File file, int column) {
+  if (OutputChannel* out = output_of(state_->files, file)) {
+    out->tab_to(column);
+  } else {
+    tab_to(column);
+  }
+}
+
+void Runtime::skip(File file, int count) {
+  if (OutputChannel* out = output_of(state_->files, file)) {
+    out->skip(count);
+  } else {
+    skip(count);
+  }
+}
+
+void Runtime::define_fields(File file, const std::vector<int>& widths) {
+  random_of(state_->files, file).define_fields(widths);
+}
+void Runtime::get_record(File file) { random_of(state_->files, file).get_record(); }
+
+Text Runtime::field(File file, int index) const {
+  // const: the lookup does not change the table.
+  return random_of(state_->files, file).field(index);
+}
+
+}  // namespace orrery

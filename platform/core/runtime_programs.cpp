@@ -1,0 +1,25 @@
+// Runtime: the command line, and ending this program or handing over to
+// another. The runner catches RunEnd and starts the next program.
+#include "platform/core/runtime_state.h"
+
+namespace orrery {
+
+Text Runtime::command_line() const {
+  const Text& text = state_->command_text;
+  std::size_t begin = 0;
+  while (begin < text.size() && text[begin] == ' ') ++begin;
+  Text result = text.substr(begin);
+  for (char& ch : result) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
+  return result;
+}
+
+void Runtime::start_program(const Text& name) {
+  state_->backend->log_event("start_program " + name);
+  throw RunEnd{EndReason::started, name, 0};
+}
+
+void Runtime::end_program() { throw RunEnd{EndReason::program, {}, 0}; }
+
+}  // namespace orrery

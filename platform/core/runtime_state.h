@@ -1,0 +1,38 @@
+// What a Runtime holds: the back end, the emulated screen and keyboard, the
+// open files and the random generator. Private to the core.
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "platform/core/input_text.h"
+#include "platform/core/keyboard.h"
+#include "platform/core/output_channel.h"
+#include "platform/core/random_file.h"
+#include "platform/core/random_source.h"
+#include "platform/core/text_screen.h"
+#include "platform/runtime.h"
+
+namespace orrery {
+
+struct OpenFile {
+  enum class Kind { screen, printer, input, output, random };
+  Kind kind = Kind::input;
+  Text name;
+  std::unique_ptr<InputText> input;
+  long long input_length = 0;
+  std::unique_ptr<OutputChannel> output;  // disk output or the printer
+  std::unique_ptr<RandomFile> random;
+};
+
+struct Runtime::State {
+  std::unique_ptr<Backend> backend;
+  Settings settings;
+  Text command_text;
+  TextScreen screen;
+  Keyboard keyboard;
+  RandomSource random;
+  std::map<int, OpenFile> files;
+};
+
+}  // namespace orrery

@@ -1,0 +1,68 @@
+// The settings of a run, read from the environment so that a program started
+// in place of this one inherits them.
+#include "platform/settings.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/core/executable_folder.h"
+#include "platform/failure.h"
+
+namespace orrery {
+
+namespace {
+
+std::optional<std::string> variable(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  return std::string(value);
+}
+
+// A whole or decimal number of seconds: digits with at most one point.
+bool is_seconds_text(const std::string& text) {
+  bool any_digit = false;
+  bool point = false;
+  for (const char ch : text) {
+    if (ch >= '0' && ch <= '9') {
+      any_digit = true;
+    } else if (ch == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return any_digit;
+}
+
+std::string default_disk() {
+  const std::string folder = executable_folder();
+  if (!folder.empty()) {
+    std::error_code error;
+    const std::filesystem::path installed = std::filesystem::path(folder) / ".." / "share" / "orrery" / "disk";
+    if (std::filesystem::is_directory(installed, error)) return installed.lexically_normal().string();
+  }
+  return ORRERY_BUILD_DISK;
+}
+
+}  // namespace
+
+Settings settings_from_environment() {
+  Settings settings;
+  if (auto v = variable("ORRERY_DISPLAY")) settings.display = *v;
+  if (auto v = variable("ORRERY_KEYS")) settings.keys_path = *v;
+  if (auto v = variable("ORRERY_DUMP")) settings.dump_path = *v;
+  if (auto v = variable("ORRERY_LOG")) settings.log_path = *v;
+  if (auto v = variable("ORRERY_CLOCK")) {
+    if (!is_seconds_text(*v)) throw Failure("ORRERY_CLOCK must be a number of seconds: '" + *v + "'");
+    // from_chars reads a point as the decimal point in every locale.
+    const std::string text = v->front() == '.' ? "0" + *v : *v;
+    std::from_chars(text.data(), text.data() + text.size(), settings.clock_start_seconds);
+  }
+  if (auto v = variable("ORRERY_PRINTER")) settings.printer = *v;
+  if (auto v = variable("ORRERY_MENU")) settings.menu = *v;
+  settings.disk = variable("ORRERY_DISK").value_or(default_disk());
+  return settings;
+}
+
+}  // namespace orrery

@@ -1,0 +1,53 @@
+// The emulated text screen: cells, cursor, colours and the text window, with
+// the output rules of direct screen writes (fitting, wrapping, scrolling).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/types.h"
+
+namespace orrery {
+
+class TextScreen {
+ public:
+  TextScreen();
+
+  const Frame& frame() const { return frame_; }
+
+  void set_width(int columns);
+  void clear();
+  void locate(std::optional<int> row, std::optional<int> col);
+  void set_cursor(bool visible, std::optional<int> start_line, std::optional<int> stop_line);
+  void set_color(int foreground, std::optional<int> background, std::optional<int> border);
+  void print_text(const Text& text);
+  void line_end();
+  void tab_to(int column);
+  void skip(int count);
+  void set_text_window(int top_row, int bottom_row);
+  void reset_text_window();
+  int screen_char(int row, int col) const;
+
+  // One column back (as character 29 does); the blank of an erased echo.
+  void step_left();
+  void blank_at_cursor();
+
+  int row() const { return frame_.cursor_row; }
+  int col() const { return frame_.cursor_col; }
+
+ private:
+  std::uint8_t attribute() const;
+  void put(std::uint8_t ch);
+  void write_run(const Text& text, std::size_t begin, std::size_t end);
+  void scroll_window();
+  void blank_row(int row);
+  void changed() { ++frame_.generation; }
+
+  Frame frame_;
+  int window_top_ = 1;
+  int window_bottom_ = 24;
+  int foreground_ = 7;
+  int background_ = 0;
+};
+
+}  // namespace orrery

@@ -1,0 +1,237 @@
+// Numbered files: reading lines, items and records, writing with columns,
+// names matched without regard to case, the disk folder, and the screen
+// device.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "platform/tests/test_support.h"
+
+namespace orrery {
+namespace {
+
+using testing::make_run;
+using testing::TempFolder;
+
+const File file1{1};
+
+std::string failure_of(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Failure& failure) {
+    return failure.what();
+  }
+  return "(no failure)";
+}
+
+TEST(Files, ReadLineAcceptsEveryLineEndAndStopsAtCtrlZ) {
+  const struct {
+    const char* name;
+    std::string contents;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"CR LF", "one\r\ntwo\r\n", {"one", "two"}},
+      {"LF alone", "one\ntwo", {"one", "two"}},
+      {"CR alone", "one\rtwo\r", {"one", "two"}},
+      {"empty lines", "a\r\n\r\nb\n\nc", {"a", "", "b", "", "c"}},
+      {"Ctrl-Z ends the file", "a, \"b\"\r\n\x1aignored\r\n", {"a, \"b\""}},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    folder.write("TEXT.DAT", c.contents);
+    auto run = make_run();
+    run.rt().open_file("TEXT.DAT", FileMode::input, file1);
+    for (const std::string& line : c.lines) EXPECT_EQ(run.rt().read_line(file1), line) << c.name;
+    EXPECT_EQ(failure_of([&] { run.rt().read_line(file1); }), "TEXT.DAT: read past the end of the file") << c.name;
+  }
+}
+
+TEST(Files, ReadItemSplitsAtCommasAndLineEndsAndQuotesProtectCommas) {
+  const struct {
+    const char* name;
+    std::string contents;
+    std::vector<std::string> items;
+  } cases[] = {
+      {"quoted comma", "\"Smith, John\", 42\r\n", {"Smith, John", "42"}},
+      {"blanks trimmed", "  a , b\r\nc", {"a", "b", "c"}},
+      {"empty item", "x,,y\r\n", {"x", "", "y"}},
+      {"text after the closing quote is dropped", "\"q\" junk, z\r\n", {"q", "z"}},
+      {"a missing closing quote ends at the line end", "\"open\r\nnext\r\n", {"open", "next"}},
+      {"an empty line is an empty item", "a\r\n\r\nb\r\n", {"a", "", "b"}},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    folder.write("ITEMS.DAT", c.contents);
+    auto run = make_run();
+    run.rt().open_file("ITEMS.DAT", FileMode::input, file1);
+    for (const std::string& item : c.items) EXPECT_EQ(run.rt().read_item(file1), item) << c.name;
+    EXPECT_NE(failure_of([&] { run.rt().read_item(file1); }), "(no failure)") << c.name;
+  }
+}
+
+TEST(Files, NumberItemsAndTheCatalogueShape) {
+  TempFolder folder;
+  folder.write("UTILITY.DAT",
+               "Quizzes\r\n-------\r\n  2\r\n\"Capitals, Europe\",EUROCAPS.QZ\r\nPeaks\r\nPEAKS.QZ\r\n\r\n 0\r\n");
+  auto run = make_run();
+  Runtime& rt = run.rt();
+  rt.open_file("UTILITY.DAT", FileMode::input, file1);
+  EXPECT_EQ(rt.read_line(file1), "Quizzes");
+  EXPECT_EQ(rt.read_line(file1), "-------");
+  EXPECT_EQ(rt.read_number_item(file1), 2.0f);
+  EXPECT_EQ(rt.read_item(file1), "Capitals, Europe");
+  EXPECT_EQ(rt.read_item(file1), "EUROCAPS.QZ");
+  EXPECT_EQ(rt.read_item(file1), "Peaks");
+  EXPECT_EQ(rt.read_item(file1), "PEAKS.QZ");
+  EXPECT_EQ(rt.read_number_item(file1), 0.0f);  // after an empty line
+  EXPECT_EQ(failure_of([&] { rt.read_number_item(file1); }), "UTILITY.DAT: read past the end of the file");
+
+  folder.write("NUMBERS.DAT", "3 4,-5.5\r\n\r\n&HFFFF\r\n");
+  rt.open_file("NUMBERS.DAT", FileMode::input, File{2});
+  for (const float expected : {3.0f, 4.0f, -5.5f, -1.0f}) EXPECT_EQ(rt.read_number_item(File{2}), expected);
+}
+
+TEST(Files, NamesMatchWithoutCaseAndInputFallsBackToTheDiskFolder) {
+  TempFolder folder;
+  folder.write("utility.dat", "here\r\n");
+  folder.write("disk/QUIZ.QZ", "on disk\r\n");
+  folder.write("disk/utility.dat", "not this one\r\n");
+  folder.write("Mixed.txt", "exact\r\n");
+  folder.write("MIXED.TXT", "upper\r\n");
+  Settings settings;
+  settings.disk = (folder.path() / "disk").string();
+  auto run = make_run(settings);
+  Runtime& rt = run.rt();
+  const struct {
+    const char* name;
+    const char* first_line;
+  } cases[] = {
+      {"UTILITY.DAT", "here"},  {"quiz.qz", "on disk"}, {"QUIZ.QZ", "on disk"},
+      {"Mixed.txt", "exact"},   {"mixed.txt", "upper"},  // several: the first in sorted order
+      {"disk/Quiz.Qz", "on disk"},
+  };
+  for (const auto& c : cases) {
+    rt.open_file(c.name, FileMode::input, file1);
+    EXPECT_EQ(rt.read_line(file1), c.first_line) << c.name;
+    rt.close_file(file1);
+  }
+  EXPECT_EQ(failure_of([&] { rt.open_file("MISSING.DAT", FileMode::input, file1); }),
+            "cannot open MISSING.DAT: no such file");
+  // The disk folder serves only names without a folder of their own.
+  EXPECT_EQ(failure_of([&] { rt.open_file("sub/QUIZ.QZ", FileMode::input, file1); }),
+            "cannot open sub/QUIZ.QZ: no such file");
+
+  // Output goes to the file that matches, else to the name as given.
+  rt.open_file("UTILITY.DAT", FileMode::append, file1);
+  rt.write_line(file1, "more");
+  rt.close_file(file1);
+  EXPECT_EQ(folder.read("utility.dat"), "here\r\nmore\r\n");
+  rt.open_file("New.Out", FileMode::output, file1);
+  rt.close_file(file1);
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "New.Out"));
+}
+
+TEST(Files, OutputKeepsItsOwnColumnForTabAndSkip) {
+  TempFolder folder;
+  auto run = make_run();
+  Runtime& rt = run.rt();
+  rt.open_file("REPORT.TXT", FileMode::output, file1);
+  rt.write_text(file1, "Deposits");
+  rt.tab_to(file1, 12);
+  rt.write_text(file1, "$");
+  rt.skip(file1, 2);
+  rt.write_line(file1, "5.00");
+  rt.write_text(file1, "a long label");
+  rt.tab_to(file1, 5);  // past its column: the next line
+  rt.write_line(file1, "x");
+  EXPECT_EQ(rt.file_length(file1), 41);
+  rt.close_file(file1);
+  EXPECT_EQ(folder.read("REPORT.TXT"), "Deposits   $  5.00\r\na long label\r\n    x\r\n");
+  // Output empties an existing file.
+  rt.open_file("report.txt", FileMode::output, file1);
+  rt.close_file(file1);
+  EXPECT_EQ(folder.read("REPORT.TXT"), "");
+}
+
+TEST(Files, TheScreenDeviceWritesExactlyAsDirectOutput) {
+  auto direct = make_run();
+  auto device = make_run();
+  direct.rt().set_width(40);
+  device.rt().set_width(40);
+  direct.rt().print_text(" Ledgerwise: ");
+  direct.rt().skip(20);
+  direct.rt().print_line("Summary:");
+  direct.rt().tab_to(19);
+  direct.rt().print_text("$");
+  direct.rt().tab_to(5);
+  direct.rt().print_line("12.50");
+
+  Runtime& rt = device.rt();
+  rt.open_file("SCRN:", FileMode::output, file1);
+  rt.write_text(file1, " Ledgerwise: ");
+  rt.skip(file1, 20);
+  rt.write_line(file1, "Summary:");
+  rt.tab_to(file1, 19);
+  rt.write_text(file1, "$");
+  rt.tab_to(file1, 5);
+  rt.write_line(file1, "12.50");
+  rt.close_file(file1);
+  EXPECT_EQ(testing::screen_text(rt.frame(), 1, 4), testing::screen_text(direct.rt().frame(), 1, 4));
+  EXPECT_EQ(rt.cursor_row(), direct.rt().cursor_row());
+  EXPECT_EQ(rt.frame().cells, direct.rt().frame().cells);
+}
+
+TEST(Files, RecordsAreReadInStepAndPastTheEndAreZeros) {
+  TempFolder folder;
+  folder.write("LIB.NAM", std::string("AAAABBBBCCCCDD"));
+  auto run = make_run();
+  Runtime& rt = run.rt();
+  rt.open_file("lib.nam", FileMode::random, file1, 4);
+  rt.define_fields(file1, {1, 3});
+  EXPECT_EQ(rt.file_length(file1), 14);
+  const struct {
+    std::string first;
+    std::string second;
+  } expected[] = {{"A", "AAA"}, {"B", "BBB"}, {"C", "CCC"}, {"D", std::string("D\0\0", 3)},
+                  {std::string(1, '\0'), std::string(3, '\0')}};
+  for (const auto& e : expected) {
+    rt.get_record(file1);
+    EXPECT_EQ(rt.field(file1, 1), e.first);
+    EXPECT_EQ(rt.field(file1, 2), e.second);
+  }
+  EXPECT_NE(failure_of([&] { (void)rt.field(file1, 3); }), "(no failure)");
+
+  // Random mode creates a missing file, empty.
+  rt.open_file("EMPTY.DAT", FileMode::random, File{2}, 572);
+  EXPECT_EQ(rt.file_length(File{2}), 0);
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "EMPTY.DAT"));
+}
+
+TEST(Files, FileNumberMisuseIsAClearFailure) {
+  TempFolder folder;
+  folder.write("A.TXT", "a\r\n");
+  auto run = make_run();
+  Runtime& rt = run.rt();
+  rt.open_file("A.TXT", FileMode::input, file1);
+  rt.open_file("B.TXT", FileMode::output, File{2});
+  const struct {
+    std::function<void()> action;
+    const char* message;
+  } cases[] = {
+      {[&] { rt.open_file("A.TXT", FileMode::input, file1); }, "file 1 is already open"},
+      {[&] { rt.read_line(File{3}); }, "file 3 is not open"},
+      {[&] { rt.read_line(File{256}); }, "bad file number 256"},
+      {[&] { rt.open_file("A.TXT", FileMode::input, File{0}); }, "bad file number 0"},
+      {[&] { rt.read_item(File{2}); }, "file 2 is not open for input"},
+      {[&] { rt.write_line(file1, "x"); }, "file 1 is not open for output"},
+      {[&] { rt.get_record(file1); }, "file 1 is not open in random mode"},
+      {[&] { rt.open_file("scrn:", FileMode::input, File{4}); }, "cannot open scrn:: the device takes output only"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(failure_of(c.action), c.message);
+  rt.close_file(File{9});  // not open: harmless
+  rt.close_file(file1);
+  rt.open_file("A.TXT", FileMode::input, file1);  // the number is free again
+}
+
+}  // namespace
+}  // namespace orrery

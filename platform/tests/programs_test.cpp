@@ -1,0 +1,204 @@
+// The command line, ending and starting programs, settings, the back-end
+// factory, finding the next program, and the program runner's end of a run.
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/core/program_search.h"
+#include "platform/program_main.h"
+#include "platform/tests/test_support.h"
+
+namespace orrery {
+namespace {
+
+using testing::make_run;
+using testing::TempFolder;
+
+TEST(Programs, CommandLineDropsLeadingBlanksAndMakesCapitals) {
+  const struct {
+    const char* command;
+    const char* expected;
+  } cases[] = {{"  sample", "SAMPLE"}, {"a b-c.Nam ", "A B-C.NAM "}, {"", ""}, {"\x84x", "\x84X"}};
+  for (const auto& c : cases) {
+    auto run = make_run({}, c.command);
+    EXPECT_EQ(run.rt().command_line(), c.expected) << "'" << c.command << "'";
+  }
+}
+
+TEST(Programs, StartAndEndProgramEndTheRun) {
+  auto run = make_run();
+  try {
+    run.rt().start_program("gomenu");
+  } catch (const RunEnd& end) {
+    EXPECT_EQ(end.reason, EndReason::started);
+    EXPECT_EQ(end.next_program, "gomenu");
+  }
+  EXPECT_EQ(run.backend->events, (std::vector<std::string>{"start_program gomenu"}));
+  try {
+    run.rt().end_program();
+  } catch (const RunEnd& end) {
+    EXPECT_EQ(end.reason, EndReason::program);
+  }
+}
+
+class Environment {
+ public:
+  Environment(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) saved_ = old;
+    ::setenv(name, value, 1);
+  }
+  ~Environment() {
+    if (saved_) {
+      ::setenv(name_, saved_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  Environment(const Environment&) = delete;
+  Environment& operator=(const Environment&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+TEST(Settings, ClockIsAWholeOrDecimalNumber) {
+  const struct {
+    const char* value;
+    double seconds;
+  } good[] = {{"43200", 43200}, {"12.5", 12.5}, {".5", 0.5}, {"7.", 7}};
+  for (const auto& c : good) {
+    const Environment clock("ORRERY_CLOCK", c.value);
+    EXPECT_EQ(settings_from_environment().clock_start_seconds, c.seconds) << c.value;
+  }
+  for (const char* bad : {"noon", "-5", "1.2.3", "12s"}) {
+    const Environment clock("ORRERY_CLOCK", bad);
+    try {
+      (void)settings_from_environment();
+      ADD_FAILURE() << "no failure for " << bad;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.what(), "ORRERY_CLOCK must be a number of seconds: '" + std::string(bad) + "'");
+    }
+  }
+}
+
+TEST(Settings, EnvironmentOverridesDefaults) {
+  const Environment display("ORRERY_DISPLAY", "null");
+  const Environment printer("ORRERY_PRINTER", "|lp");
+  const Environment disk("ORRERY_DISK", "some/disk");
+  const Settings settings = settings_from_environment();
+  EXPECT_EQ(settings.display, "null");
+  EXPECT_EQ(settings.printer, "|lp");
+  EXPECT_EQ(settings.disk, "some/disk");
+}
+
+TEST(Backends, FactoryRefusesAnUnknownDisplay) {
+  Settings settings;
+  settings.display = "null";
+  EXPECT_NE(make_backend(settings), nullptr);
+  settings.display = "window95";
+  try {
+    (void)make_backend(settings);
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_STREQ(failure.what(), "unknown ORRERY_DISPLAY 'window95' (headless, terminal or auto)");
+  }
+}
+
+void make_executable(const TempFolder& folder, const std::string& name, bool executable = true) {
+  folder.write(name, "#!/bin/sh\n");
+  ::chmod((folder.path() / name).c_str(), executable ? 0755 : 0644);
+}
+
+TEST(ProgramSearch, BesideThisProgramThenOnPathWithoutCase) {
+  TempFolder folder;
+  make_executable(folder, "bin/GOMENU");
+  make_executable(folder, "path1/carols", false);
+  make_executable(folder, "path2/Carols");
+  make_executable(folder, "path2/mymenu");
+  const std::string bin = (folder.path() / "bin").string();
+  const std::string path = (folder.path() / "path1").string() + ":" + (folder.path() / "path2").string();
+  const struct {
+    const char* name;
+    const char* menu;
+    std::string path;  // "" for not found
+    std::vector<std::string> arguments;
+  } cases[] = {
+      {"gomenu", "", bin + "/GOMENU", {"GOMENU"}},
+      {"CAROLS", "", folder.path().string() + "/path2/Carols", {"Carols"}},
+      {"GOMENU", "mymenu --from orrery", folder.path().string() + "/path2/mymenu", {"mymenu", "--from", "orrery"}},
+      {"matcher", "mymenu", "", {}},
+      {"../bin/gomenu", "", "", {}},
+  };
+  for (const auto& c : cases) {
+    const auto found = find_program(c.name, c.menu, bin, path);
+    if (c.path.empty()) {
+      EXPECT_FALSE(found.has_value()) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(found.has_value()) << c.name;
+    EXPECT_EQ(found->path, c.path) << c.name;
+    EXPECT_EQ(found->arguments, c.arguments) << c.name;
+  }
+}
+
+int run_with(const std::vector<std::string>& args, const std::function<void(Runtime&)>& body,
+             bool takes_command_line = false) {
+  static const ProgramInfo info{"probe", "a test program", "probe", false};
+  ProgramInfo this_info = info;
+  this_info.takes_command_line = takes_command_line;
+  std::vector<char*> argv;
+  std::vector<std::string> copy = args;
+  copy.insert(copy.begin(), "probe");
+  for (std::string& arg : copy) argv.push_back(arg.data());
+  return run_program(this_info, static_cast<int>(argv.size()), argv.data(), body);
+}
+
+TEST(Runner, OptionsAndTheWayARunEnds) {
+  TempFolder folder;
+  const Environment display("ORRERY_DISPLAY", "null");
+  const Environment printer("ORRERY_PRINTER", "|false");
+  const auto nothing = [](Runtime&) {};
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    bool takes_command_line;
+    std::function<void(Runtime&)> body;
+    int status;
+    std::string error;
+  } cases[] = {
+      {"normal end", {}, false, nothing, 0, ""},
+      {"unknown option", {"-x"}, false, nothing, 2, "probe: unknown option '-x' (try --help)\n"},
+      {"version", {"--version"}, false, nothing, 0, ""},
+      {"a failure", {}, false, [](Runtime& rt) { rt.open_file("NONE.DAT", FileMode::input, File{1}); }, 1,
+       "probe: cannot open NONE.DAT: no such file\n"},
+      {"a printer job left open is delivered at the end",
+       {},
+       false,
+       [](Runtime& rt) { rt.open_file("LPT1:", FileMode::output, File{1}); },
+       1,
+       "probe: printer job not delivered: 'false' exited with status 1\n"},
+      {"starting a program that is nowhere", {}, false, [](Runtime& rt) { rt.start_program("nowhere"); }, 0, ""},
+      {"command text", {"-x", "--help"}, true,
+       [](Runtime& rt) {
+         if (rt.command_line() != "-X --HELP") throw Failure("wrong command line");
+       },
+       0, ""},
+  };
+  for (const auto& c : cases) {
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int status = run_with(c.args, c.body, c.takes_command_line);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.error) << c.name;
+    EXPECT_EQ(status, c.status) << c.name;
+    if (std::string(c.name) == "version") {
+      EXPECT_EQ(out.rfind("probe ", 0), 0u) << out;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orrery
