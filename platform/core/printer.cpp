@@ -81,24 +81,24 @@ class Fd {
 };
 
 // Writes text to the child's input while collecting its error output, so
-// that neither side can block the other.
+// that neither side can block the other. Returns when both are done.
 std::string exchange(Fd& input, Fd& errors, const std::string& text) {
   std::string error_text;
   std::size_t written = 0;
   if (text.empty()) input.reset();
-  while (errors.get() >= 0) {
+  while (errors.get() >= 0 || input.get() >= 0) {
     pollfd fds[2] = {{errors.get(), POLLIN, 0}, {input.get(), POLLOUT, 0}};
-    const nfds_t count = input.get() >= 0 ? 2 : 1;
-    if (::poll(fds, count, -1) < 0) {
+    if (::poll(fds, 2, -1) < 0) {
       if (errno == EINTR) continue;
       break;
     }
-    if (count == 2 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
+    if (input.get() >= 0 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
       const ssize_t n = ::write(input.get(), text.data() + written, text.size() - written);
       if (n > 0) written += static_cast<std::size_t>(n);
+      // EPIPE: the command stopped reading; its exit status tells the rest.
       if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == text.size()) input.reset();
     }
-    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+    if (errors.get() >= 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
       char buffer[4096];
       const ssize_t n = ::read(errors.get(), buffer, sizeof buffer);
       if (n > 0) {
@@ -108,6 +108,8 @@ std::string exchange(Fd& input, Fd& errors, const std::string& text) {
       }
     }
   }
+  input.reset();
+  errors.reset();
   return error_text;
 }
 

@@ -152,7 +152,8 @@ int run_program(const ProgramInfo& info, int argc, char** argv, const std::funct
   runtime.reset();
 
   if (end.reason == EndReason::error) {
-    std::fprintf(stderr, "%s: %s\n", info.name, error.c_str());
+    // A back end may end the run as an error after reporting it itself.
+    if (!error.empty()) std::fprintf(stderr, "%s: %s\n", info.name, error.c_str());
     return 1;
   }
   if (end.reason == EndReason::started && starts_programs) start_next_program(end.next_program, settings);

@@ -48,6 +48,17 @@ TEST(Printer, ACommandReceivesTheJobOnItsInput) {
   EXPECT_EQ(folder.read("job.txt").size(), 2000u * 101u);
 }
 
+TEST(Printer, ACommandThatReadsNothingDoesNotEndThisProgram) {
+  // The job is larger than a pipe holds; writing to a command that has gone
+  // must not raise SIGPIPE here.
+  TempFolder folder;
+  auto run = make_run(printer_settings("|true"));
+  Runtime& rt = run.rt();
+  rt.open_file("lpt1:", FileMode::output, file1);
+  for (int i = 0; i < 2000; ++i) rt.write_line(file1, std::string(100, '-'));
+  EXPECT_NO_THROW(rt.close_file(file1));
+}
+
 TEST(Printer, UndeliverableJobsArePrinterFailures) {
   TempFolder folder;
   const struct {
