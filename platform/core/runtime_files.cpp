@@ -198,9 +198,6 @@ void Runtime::define_fields(File file, const std::vector<int>& widths) {
 }
 void Runtime::get_record(File file) { random_of(state_->files, file).get_record(); }
 
-Text Runtime::field(File file, int index) const {
-  // const: the lookup does not change the table.
-  return random_of(state_->files, file).field(index);
-}
+Text Runtime::field(File file, int index) const { return random_of(state_->files, file).field(index); }
 
 }  // namespace orrery

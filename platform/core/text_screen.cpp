@@ -19,8 +19,6 @@ std::string optional_text(std::optional<int> value) { return value ? std::to_str
 
 }  // namespace
 
-TextScreen::TextScreen() { frame_.pixels.clear(); }
-
 std::uint8_t TextScreen::attribute() const {
   const int blink = foreground_ >= 16 ? 0x80 : 0;
   return static_cast<std::uint8_t>(blink | (background_ << 4) | (foreground_ & 15));

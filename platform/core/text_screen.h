@@ -11,8 +11,6 @@ namespace orrery {
 
 class TextScreen {
  public:
-  TextScreen();
-
   const Frame& frame() const { return frame_; }
 
   void set_width(int columns);
