@@ -75,3 +75,13 @@ std::string amount_line(const std::string& label, const std::string& amount, int
 }
 
 }  // namespace balancer::testing
+
+namespace balancer::testing {
+
+std::string screen_text(const Dump& dump) {
+  std::string text = dump.screen();
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+}  // namespace balancer::testing

@@ -61,3 +61,10 @@ namespace balancer::testing {
 std::string amount_line(const std::string& label, const std::string& amount, int end_col);
 
 }  // namespace balancer::testing
+
+namespace balancer::testing {
+
+// The dump's screen as text, without the empty rows at its bottom.
+std::string screen_text(const Dump& dump);
+
+}  // namespace balancer::testing
