@@ -8,6 +8,8 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <string>
+#include <utility>
 
 #include "platform/failure.h"
 
@@ -16,10 +18,13 @@ namespace {
 
 volatile std::sig_atomic_t end_signal_seen = 0;
 volatile std::sig_atomic_t resize_seen = 0;
-volatile std::sig_atomic_t suspend_seen = 0;
 volatile std::sig_atomic_t continue_seen = 0;
+volatile std::sig_atomic_t continue_count = 0;
 int pipe_read_fd = -1;
 int pipe_write_fd = -1;
+termios suspend_modes{};
+bool suspend_modes_set = false;
+std::string suspend_bytes;
 
 constexpr std::array<int, 6> watched_signals = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
 std::array<struct sigaction, watched_signals.size()> previous_actions{};
@@ -31,13 +36,52 @@ extern "C" void note_signal(int number) {
       if (end_signal_seen == 0) end_signal_seen = number;
       break;
     case SIGWINCH: resize_seen = 1; break;
-    case SIGTSTP: suspend_seen = 1; break;
-    case SIGCONT: continue_seen = 1; break;
+    case SIGCONT:
+      continue_seen = 1;
+      continue_count = continue_count + 1;
+      break;
     default: break;
   }
   if (pipe_write_fd >= 0) {
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = write(pipe_write_fd, &byte, 1);
+  }
+  errno = saved_errno;
+}
+
+void set_action(int number, void (*handler)(int));
+
+// Ctrl-Z: leave the screen to the shell and stop; everything here is safe
+// in a handler. Continued, the SIGCONT handler asks for a repaint.
+extern "C" void suspend_now(int) {
+  const int saved_errno = errno;
+  const std::sig_atomic_t continues_before = continue_count;
+  {
+    // The shell may have taken the terminal back already (it saw the rest
+    // of the job stop): finish the job rather than stop half-way.
+    struct sigaction old_ttou{};
+    struct sigaction ignore{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGTTOU, &ignore, &old_ttou);
+    std::size_t done = 0;
+    while (done < suspend_bytes.size()) {
+      const ssize_t written = write(STDOUT_FILENO, suspend_bytes.data() + done, suspend_bytes.size() - done);
+      if (written <= 0) break;
+      done += static_cast<std::size_t>(written);
+    }
+    if (suspend_modes_set) tcsetattr(STDIN_FILENO, TCSADRAIN, &suspend_modes);
+    sigaction(SIGTTOU, &old_ttou, nullptr);
+  }
+  // Stopped and continued meanwhile by another signal: the stop is over.
+  if (continue_count == continues_before) {
+    set_action(SIGTSTP, SIG_DFL);
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+    raise(SIGTSTP);
+    set_action(SIGTSTP, suspend_now);
   }
   errno = saved_errno;
 }
@@ -59,11 +103,10 @@ SignalWatch::SignalWatch() {
   pipe_write_fd = fds[1];
   end_signal_seen = 0;
   resize_seen = 0;
-  suspend_seen = 0;
   continue_seen = 0;
   for (std::size_t i = 0; i < watched_signals.size(); ++i) {
     struct sigaction action{};
-    action.sa_handler = note_signal;
+    action.sa_handler = watched_signals[i] == SIGTSTP ? suspend_now : note_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(watched_signals[i], &action, &previous_actions[i]);
@@ -78,6 +121,7 @@ void SignalWatch::restore() {
   for (std::size_t i = 0; i < watched_signals.size(); ++i) {
     sigaction(watched_signals[i], &previous_actions[i], nullptr);
   }
+  suspend_modes_set = false;
   close(pipe_read_fd);
   close(pipe_write_fd);
   pipe_read_fd = -1;
@@ -94,23 +138,23 @@ SignalNotes SignalWatch::take() {
   SignalNotes notes;
   notes.end_signal = end_signal_seen;
   notes.resized = resize_seen != 0;
-  notes.suspend = suspend_seen != 0;
   notes.continued = continue_seen != 0;
   resize_seen = 0;
-  suspend_seen = 0;
   continue_seen = 0;
   return notes;
 }
 
-void SignalWatch::stop_now() {
-  set_action(SIGTSTP, SIG_DFL);
+void SignalWatch::prepare_suspend(const termios& shell_modes, std::string leave_screen) {
+  // Set while the handler cannot run: SIGTSTP is blocked meanwhile.
   sigset_t tstp;
+  sigset_t old;
   sigemptyset(&tstp);
   sigaddset(&tstp, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
-  raise(SIGTSTP);
-  // Here again once continued.
-  set_action(SIGTSTP, note_signal);
+  sigprocmask(SIG_BLOCK, &tstp, &old);
+  suspend_modes = shell_modes;
+  suspend_modes_set = true;
+  suspend_bytes = std::move(leave_screen);
+  sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 }  // namespace orrery

@@ -4,13 +4,16 @@
 // outside the handler.
 #pragma once
 
+#include <termios.h>
+
+#include <string>
+
 namespace orrery {
 
 struct SignalNotes {
   int end_signal = 0;  // SIGINT, SIGTERM or SIGHUP when one came (the first)
   bool resized = false;
-  bool suspend = false;
-  bool continued = false;
+  bool continued = false;  // after a stop: the screen needs painting again
 };
 
 // One at a time: it installs the handlers on construction and puts back
@@ -29,9 +32,10 @@ class SignalWatch {
   // stays noted.
   SignalNotes take();
 
-  // Stops the process as the suspend key asks, with the default action,
-  // and returns when it is continued.
-  void stop_now();
+  // What the suspend key does before the process stops: the bytes that
+  // leave the full-screen mode, and the terminal modes of the shell. The
+  // handler does it at once, before the shell sees the process stop.
+  void prepare_suspend(const termios& shell_modes, std::string leave_screen);
 
   // Puts back the signal actions that were there before.
   void restore();

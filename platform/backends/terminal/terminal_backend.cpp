@@ -93,6 +93,7 @@ class TerminalBackend final : public Backend {
     intrflush(stdscr, FALSE);
     leaveok(stdscr, FALSE);
     set_program_modes();
+    signals_->prepare_suspend(saved_modes_, leave_screen_bytes());
     active_terminal = this;
     static bool hooks_set = false;
     if (!hooks_set) {
@@ -186,6 +187,26 @@ class TerminalBackend final : public Backend {
     def_prog_mode();
   }
 
+  // What endwin would send: normal attributes, the cursor shown, out of the
+  // full-screen mode, at the bottom row.
+  static std::string leave_screen_bytes() {
+    std::string bytes;
+    for (const char* name : {"sgr0", "cnorm", "rmcup"}) {
+      const char* text = tigetstr(name);
+      if (text == nullptr || text == reinterpret_cast<char*>(-1)) continue;
+      // Padding ("$<5>") is for ncurses to interpret, not for the terminal.
+      for (const char* at = text; *at != '\0'; ++at) {
+        if (at[0] == '$' && at[1] == '<') {
+          while (*at != '\0' && *at != '>') ++at;
+          if (*at == '\0') break;
+          continue;
+        }
+        bytes += *at;
+      }
+    }
+    return bytes;
+  }
+
   void draw() {
     if (screen_ == nullptr) return;
     painter_->draw(shown_, blink_on_ || !blink_timer_running());
@@ -222,13 +243,17 @@ class TerminalBackend final : public Backend {
     if (!signals_) return;
     const SignalNotes notes = signals_->take();
     if (notes.end_signal != 0) throw RunEnd{EndReason::signal, "", 128 + notes.end_signal};
-    if (notes.suspend) {
-      endwin();
-      signals_->stop_now();
+    if (notes.continued) {
+      // The suspend handler left the screen behind ncurses' back: come back
+      // to it, in the program's modes, and paint everything again.
       reset_prog_mode();
+      const char* enter = tigetstr("smcup");
+      if (enter != nullptr && enter != reinterpret_cast<char*>(-1)) putp(enter);
+      painter_->cursor_unknown();
+      fit_to_window();
+    } else if (notes.resized) {
       fit_to_window();
     }
-    if (notes.resized || notes.continued) fit_to_window();
   }
 
   void fit_to_window() {

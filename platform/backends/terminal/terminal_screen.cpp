@@ -231,6 +231,7 @@ void TerminalScreen::draw_pixels(const Frame& frame, int rows) {
 void TerminalScreen::show_cursor(bool visible) {
   const int state = visible ? 1 : 0;
   if (state == cursor_state_) return;
+  if (cursor_state_ < 0) curs_set(1 - state);  // so that ncurses really sends the change
   curs_set(state);
   cursor_state_ = state;
 }

@@ -25,6 +25,10 @@ class TerminalScreen {
   // The next draw repaints every cell (after a resize or a suspend).
   void repaint_all() { repaint_all_ = true; }
 
+  // The terminal's cursor may differ from what ncurses believes (after a
+  // suspend): set it again at the next draw.
+  void cursor_unknown() { cursor_state_ = -1; }
+
   // Whether the terminal blinks cells itself; if not, blinking cells are
   // drawn on and off by the caller's timer.
   bool blinks_itself() const { return blinks_itself_; }

@@ -1,0 +1,314 @@
+// The terminal back end end to end: the key viewer runs under a shell in a
+// detached tmux session of 80 x 25; keys are sent with send-keys and the
+// screen read back with capture-pane.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Command {
+  int status = -1;
+  std::string output;
+};
+
+// Runs a command (no shell) and returns its exit status and standard output.
+Command run(const std::vector<std::string>& args) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], STDOUT_FILENO);
+    close(fds[0]);
+    close(fds[1]);
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  Command result;
+  char buffer[4096];
+  ssize_t count = 0;
+  while ((count = read(fds[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, static_cast<std::size_t>(count));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+bool tmux_present() { return run({"tmux", "-V"}).status == 0; }
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// One tmux server of its own, with one session running a shell.
+class TmuxPane {
+ public:
+  TmuxPane() {
+    static int counter = 0;
+    socket_ = "orrery-terminal-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+    std::string pattern = (fs::temp_directory_path() / "orrery-terminal-XXXXXX").string();
+    folder_ = mkdtemp(pattern.data());
+    const fs::path config = folder_ / "tmux.conf";
+    std::ofstream(config) << "set -g status off\nset -g escape-time 0\nset -g history-limit 0\n";
+    const fs::path shell_rc = folder_ / "bashrc";
+    std::ofstream(shell_rc) << "PS1='shell$ '\n";
+    ok_ = tmux({"-f", config.string(), "new-session", "-d", "-x", "80", "-y", "25", "-e", "LANG=C.UTF-8",
+                "-e", "ORRERY_DISPLAY=terminal",
+                "bash --noprofile --rcfile " + shell_rc.string()})
+              .status == 0;
+  }
+  ~TmuxPane() {
+    tmux({"kill-server"});
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  TmuxPane(const TmuxPane&) = delete;
+  TmuxPane& operator=(const TmuxPane&) = delete;
+
+  bool ok() const { return ok_; }
+  const fs::path& folder() const { return folder_; }
+
+  Command tmux(std::vector<std::string> args) const {
+    args.insert(args.begin(), {"tmux", "-L", socket_});
+    return run(args);
+  }
+
+  std::string screen() const { return tmux({"capture-pane", "-p", "-t", "0"}).output; }
+
+  void keys(const std::vector<std::string>& names) const {
+    std::vector<std::string> args = {"send-keys", "-t", "0"};
+    args.insert(args.end(), names.begin(), names.end());
+    tmux(args);
+  }
+  void text(const std::string& literal) const { tmux({"send-keys", "-t", "0", "-l", literal}); }
+
+  // Polls the screen until the test holds, a bounded number of times.
+  bool wait_for(const std::function<bool(const std::string&)>& holds, std::string* last = nullptr) const {
+    std::string shown;
+    for (int attempt = 0; attempt < 400; ++attempt) {
+      shown = screen();
+      if (holds(shown)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    if (last != nullptr) *last = shown;
+    return false;
+  }
+  bool wait_for_text(const std::string& text, std::string* last = nullptr) const {
+    return wait_for([&](const std::string& s) { return s.find(text) != std::string::npos; }, last);
+  }
+
+  // Starts the key viewer from the shell, as a job of its own.
+  void start_viewer(const std::string& options = "") const {
+    text("sh -c 'echo $$ > " + (folder_ / "pid").string() + "; exec " + ORRERY_KEY_VIEWER + " " + options + "'");
+    keys({"Enter"});
+  }
+
+  // Once the shell is back: its exit status and the terminal modes, where
+  // the test can read them.
+  void ask_shell_for_status() const {
+    text("echo \"status=$?\"; stty -a > " + (folder_ / "stty").string() + "; echo viewer-gone");
+    keys({"Enter"});
+  }
+
+  pid_t viewer_pid() const {
+    for (int attempt = 0; attempt < 400; ++attempt) {
+      const std::string text = read_file(folder_ / "pid");
+      if (!text.empty() && text.back() == '\n') return static_cast<pid_t>(std::stol(text));
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return 0;
+  }
+
+  std::string terminal_modes() const { return read_file(folder_ / "stty"); }
+
+ private:
+  std::string socket_;
+  fs::path folder_;
+  bool ok_ = false;
+};
+
+bool has_mode(const std::string& stty, const std::string& mode) {
+  return std::regex_search(stty, std::regex("(^|[\\s;])" + mode + "([\\s;]|$)"));
+}
+
+// After the viewer has ended: the exit status, the shell back, the
+// viewer's screen gone and the terminal in its usual modes.
+void expect_restored(const TmuxPane& pane, const std::string& status) {
+  std::string last;
+  ASSERT_TRUE(pane.wait_for([](const std::string& s) {
+    const std::size_t end = s.find_last_not_of(" \n");
+    return s.find("Orrery key codes") == std::string::npos && end != std::string::npos &&
+           s.substr(0, end + 1).ends_with("shell$");
+  }, &last)) << "the viewer's screen should give way to the shell prompt\n" << last;
+  pane.ask_shell_for_status();
+  ASSERT_TRUE(pane.wait_for_text("viewer-gone\n", &last)) << last;
+  const std::string screen = pane.screen();
+  EXPECT_NE(screen.find("status=" + status), std::string::npos) << screen;
+  const std::string modes = pane.terminal_modes();
+  EXPECT_TRUE(has_mode(modes, "icanon")) << modes;
+  EXPECT_TRUE(has_mode(modes, "echo")) << modes;
+  EXPECT_TRUE(has_mode(modes, "isig")) << modes;
+  EXPECT_TRUE(has_mode(modes, "ixon")) << modes;
+}
+
+#define REQUIRE_TMUX()                                          \
+  do {                                                          \
+    if (!tmux_present()) GTEST_SKIP() << "tmux is not installed"; \
+  } while (false)
+
+TEST(TerminalUnderTmux, ShowsGlyphsAndDeliversKeyCodes) {
+  REQUIRE_TMUX();
+  TmuxPane pane;
+  ASSERT_TRUE(pane.ok());
+  pane.start_viewer();
+  std::string last;
+  ASSERT_TRUE(pane.wait_for_text("Orrery key codes", &last)) << last;
+  const std::string first = pane.screen();
+  EXPECT_NE(first.find("\u2554\u2550\u2550\u2550\u2557 \u263A \u2665 \u00E9 \u2592"), std::string::npos) << first;
+
+  struct KeyCase {
+    std::vector<std::string> send;  // send-keys names; a single "-l" text otherwise
+    std::string literal;
+    std::string codes;
+  };
+  const std::vector<KeyCase> cases = {
+      {{"Up"}, "", "0 72"},      {{"Down"}, "", "0 80"},   {{"Left"}, "", "0 75"},
+      {{"Right"}, "", "0 77"},   {{"IC"}, "", "0 82"},     {{"DC"}, "", "0 83"},
+      {{"Home"}, "", "0 71"},    {{"End"}, "", "0 79"},    {{"PPage"}, "", "0 73"},
+      {{"NPage"}, "", "0 81"},   {{"F1"}, "", "0 59"},     {{"F5"}, "", "0 63"},
+      {{"F12"}, "", "0 134"},    {{"C-Left"}, "", "0 75"}, {{"BSpace"}, "", "8"},
+      {{"Escape"}, "", "27"},    {{}, "\u00E9", "130"},    {{"Tab"}, "", "9"},
+      {{}, "q", "113"},          {{"C-s"}, "", "19"},      {{"Enter"}, "", "13"},
+  };
+  int number = 0;
+  for (const KeyCase& c : cases) {
+    ++number;
+    if (c.send.empty()) {
+      pane.text(c.literal);
+    } else {
+      pane.keys(c.send);
+    }
+    const std::string expected = "key " + std::to_string(number) + ": " + c.codes + " (";
+    EXPECT_TRUE(pane.wait_for_text(expected, &last))
+        << "key " << (c.send.empty() ? c.literal : c.send[0]) << " should give " << c.codes << "\n" << last;
+  }
+  // Nothing arrived that was not sent.
+  EXPECT_EQ(pane.screen().find("key " + std::to_string(number + 1) + ":"), std::string::npos);
+
+  pane.keys({"C-c"});
+  expect_restored(pane, "130");
+}
+
+TEST(TerminalUnderTmux, PollingProgramGetsKeysAndEndsNormally) {
+  REQUIRE_TMUX();
+  TmuxPane pane;
+  ASSERT_TRUE(pane.ok());
+  pane.start_viewer("--poll");
+  std::string last;
+  ASSERT_TRUE(pane.wait_for_text("Orrery key codes", &last)) << last;
+  pane.keys({"Up"});
+  EXPECT_TRUE(pane.wait_for_text("key 1: 0 72 (", &last)) << last;
+  pane.keys({"F10"});
+  expect_restored(pane, "0");
+}
+
+TEST(TerminalUnderTmux, TerminateSignalRestoresTheTerminal) {
+  REQUIRE_TMUX();
+  TmuxPane pane;
+  ASSERT_TRUE(pane.ok());
+  pane.start_viewer();
+  std::string last;
+  ASSERT_TRUE(pane.wait_for_text("Orrery key codes", &last)) << last;
+  const pid_t pid = pane.viewer_pid();
+  ASSERT_GT(pid, 0);
+  kill(pid, SIGTERM);
+  expect_restored(pane, "143");
+}
+
+TEST(TerminalUnderTmux, SmallWindowShowsANoticeAndTheScreenComesBack) {
+  REQUIRE_TMUX();
+  TmuxPane pane;
+  ASSERT_TRUE(pane.ok());
+  pane.start_viewer("--row25");
+  std::string last;
+  ASSERT_TRUE(pane.wait_for_text("row 25 in use", &last)) << last;
+  const std::string notice = "Please make this window at least 80 x 25";
+
+  pane.tmux({"resize-window", "-t", "0", "-y", "24"});
+  EXPECT_TRUE(pane.wait_for_text(notice, &last)) << "24 rows, row 25 in use\n" << last;
+  pane.tmux({"resize-window", "-t", "0", "-x", "80", "-y", "25"});
+  EXPECT_TRUE(pane.wait_for([&](const std::string& s) {
+    return s.find("row 25 in use") != std::string::npos && s.find(notice) == std::string::npos;
+  }, &last)) << last;
+  pane.tmux({"resize-window", "-t", "0", "-x", "79", "-y", "25"});
+  EXPECT_TRUE(pane.wait_for_text(notice, &last)) << "79 columns\n" << last;
+  pane.tmux({"resize-window", "-t", "0", "-x", "100", "-y", "30"});
+  EXPECT_TRUE(pane.wait_for([&](const std::string& s) {
+    return s.find("Orrery key codes") != std::string::npos && s.find(notice) == std::string::npos;
+  }, &last)) << last;
+  // Keys still come through after all that.
+  pane.keys({"Up"});
+  EXPECT_TRUE(pane.wait_for_text("key 1: 0 72 (", &last)) << last;
+  pane.keys({"C-c"});
+  expect_restored(pane, "130");
+}
+
+TEST(TerminalUnderTmux, TwentyFourRowsAreEnoughWhenRow25IsBlank) {
+  REQUIRE_TMUX();
+  TmuxPane pane;
+  ASSERT_TRUE(pane.ok());
+  pane.start_viewer();
+  std::string last;
+  ASSERT_TRUE(pane.wait_for_text("Orrery key codes", &last)) << last;
+  pane.tmux({"resize-window", "-t", "0", "-y", "24"});
+  pane.keys({"Down"});
+  EXPECT_TRUE(pane.wait_for_text("key 1: 0 80 (", &last)) << last;
+  EXPECT_EQ(pane.screen().find("Please make"), std::string::npos);
+  EXPECT_NE(pane.screen().find("Orrery key codes"), std::string::npos);
+  pane.keys({"C-c"});
+  expect_restored(pane, "130");
+}
+
+TEST(TerminalUnderTmux, SuspendAndResumeRepaintTheScreen) {
+  REQUIRE_TMUX();
+  TmuxPane pane;
+  ASSERT_TRUE(pane.ok());
+  pane.start_viewer();
+  std::string last;
+  ASSERT_TRUE(pane.wait_for_text("Orrery key codes", &last)) << last;
+  pane.keys({"C-z"});
+  ASSERT_TRUE(pane.wait_for([](const std::string& s) {
+    return s.find("Orrery key codes") == std::string::npos && s.find("Stopped") != std::string::npos;
+  }, &last)) << last;
+  pane.text("fg");
+  pane.keys({"Enter"});
+  ASSERT_TRUE(pane.wait_for_text("Orrery key codes", &last)) << last;
+  pane.keys({"Right"});
+  EXPECT_TRUE(pane.wait_for_text("key 1: 0 77 (", &last)) << last;
+  pane.keys({"C-c"});
+  expect_restored(pane, "130");
+}
+
+}  // namespace
