@@ -53,6 +53,9 @@ class Balancer {
   void error_line();
   void buzz();
   void error_report(std::string_view first, std::string_view second = {});
+  // The [ENTER]/[ESC] choice after an empty amount, shown in the help box
+  // until one of the two keys comes; true when the user chose Esc.
+  bool empty_amount_choice(const Text& choices);
   void pause_rounds(int rounds);
   void clear_rows(int top_row, int bottom_row);
   void ask(float help, float row, float first_col, float end_col, const Text& initial);

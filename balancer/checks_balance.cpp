@@ -5,13 +5,6 @@
 #include "balancer/texts.h"
 
 namespace balancer {
-namespace {
-
-const Text enter_key = "\r";
-const Text esc_key = "\x1b";
-
-}  // namespace
-
 Step Balancer::enter_checks(bool second_entry) {
   if (!second_entry) {
     title_bar();
@@ -45,16 +38,8 @@ Step Balancer::enter_checks(bool second_entry) {
       state.check_amounts[k] = state.field_result;
       if (state.check_amounts[k].empty()) {
         error_report(no_amount_message);
-        for (;;) {
-          state.help_texts[0] =
-              "[ENTER] to enter amount" + state.line_break + state.line_break + "[ESC] to cancel";
-          state.help_number = 0;
-          show_help();
-          state.key_pressed = rt_.wait_key();
-          if (state.key_pressed == enter_key || state.key_pressed == esc_key) break;
-          error_line();
-        }
-        if (state.key_pressed == esc_key) {
+        if (empty_amount_choice("[ENTER] to enter amount" + state.line_break + state.line_break +
+                                "[ESC] to cancel")) {
           start_again = true;
           break;
         }

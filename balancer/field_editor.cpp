@@ -4,11 +4,11 @@
 #include <string>
 
 #include "balancer/balancer.h"
+#include "balancer/texts.h"
 
 namespace balancer {
 namespace {
 
-const Text enter_key = "\r";
 const Text backspace_key = "\b";
 const Text left_key = Text("\0K", 2);
 const Text right_key = Text("\0M", 2);

@@ -53,6 +53,18 @@ void Balancer::error_report(std::string_view first, std::string_view second) {
   rt_.set_color(7, 0);
 }
 
+bool Balancer::empty_amount_choice(const Text& choices) {
+  for (;;) {
+    state.help_texts[0] = choices;
+    state.help_number = 0;
+    show_help();
+    state.key_pressed = rt_.wait_key();
+    if (state.key_pressed == enter_key) return false;
+    if (state.key_pressed == esc_key) return true;
+    error_line();
+  }
+}
+
 void Balancer::pause_rounds(int rounds) {
   rt_.pause(rounds);
   state.loop_count = static_cast<float>(rounds);

@@ -12,7 +12,6 @@ namespace balancer {
 namespace {
 
 const orrery::File report{1};
-const Text enter_key = "\r";
 
 }  // namespace
 

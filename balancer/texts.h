@@ -24,6 +24,10 @@ inline constexpr std::array<std::array<std::string_view, 4>, 9> help_text_lines{
     {"If you have a printer, this will make a paper record of your account.", "It's superior to the screen summary."},
 }};
 
+// Keys as wait_key and poll_key return them.
+inline constexpr std::string_view enter_key = "\r";
+inline constexpr std::string_view esc_key = "\x1b";
+
 inline constexpr std::string_view numbers_only_text = " Numbers only.  Re-enter last number.";
 inline constexpr std::string_view no_commas_text = "No commas.  Re-enter last number.";
 inline constexpr std::string_view id_limit_first = "Limit check ID to less than";
