@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
         backend->wait_for_key(log);
       }
       bool done = false;
+      if (!log.keys.empty()) ++frame.generation;
       while (!log.keys.empty()) {
         const KeyPress key = log.keys.front();
         log.keys.pop_front();
@@ -104,7 +105,6 @@ int main(int argc, char** argv) {
       }
       int row = first_key_row;
       for (const std::string& line : lines) put_text(frame, row++, 2, line, 0x07);
-      ++frame.generation;
       if (done) {
         backend->show(frame, orrery::Moment::end, log);
         backend->finish(orrery::EndReason::program);

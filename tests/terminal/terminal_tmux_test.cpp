@@ -96,6 +96,8 @@ class TmuxPane {
   }
 
   std::string screen() const { return tmux({"capture-pane", "-p", "-t", "0"}).output; }
+  // With the colours and attributes as escape sequences.
+  std::string styled_screen() const { return tmux({"capture-pane", "-p", "-e", "-t", "0"}).output; }
 
   void keys(const std::vector<std::string>& names) const {
     std::vector<std::string> args = {"send-keys", "-t", "0"};
@@ -182,11 +184,16 @@ TEST(TerminalUnderTmux, ShowsGlyphsAndDeliversKeyCodes) {
   REQUIRE_TMUX();
   TmuxPane pane;
   ASSERT_TRUE(pane.ok());
-  pane.start_viewer();
+  pane.start_viewer("--blink");
   std::string last;
   ASSERT_TRUE(pane.wait_for_text("Orrery key codes", &last)) << last;
   const std::string first = pane.screen();
   EXPECT_NE(first.find("\u2554\u2550\u2550\u2550\u2557 \u263A \u2665 \u00E9 \u2592"), std::string::npos) << first;
+  // The title bar is on blue (ANSI 4) and the star blinks.
+  const std::string styled = pane.styled_screen();
+  EXPECT_TRUE(std::regex_search(styled, std::regex("\x1b\\[([0-9;]*;)?44(;[0-9;]*)?m(\x1b\\[[0-9;]*m)* Orrery key codes")))
+      << styled;
+  EXPECT_TRUE(std::regex_search(styled, std::regex("\x1b\\[([0-9;]*;)?5(;[0-9;]*)?m(\x1b\\[[0-9;]*m)*\\*"))) << styled;
 
   struct KeyCase {
     std::vector<std::string> send;  // send-keys names; a single "-l" text otherwise

@@ -158,12 +158,14 @@ void TerminalScreen::draw(const Frame& frame, bool blink_on) {
     return;
   }
   if (notice_shown_ || repaint_all_) {
+    drawn_rows_ = 0;
     werase(stdscr);
     if (repaint_all_) clearok(curscr, TRUE);
     notice_shown_ = false;
     repaint_all_ = false;
   }
   if (frame.mode == 1) {
+    drawn_rows_ = 0;
     draw_pixels(frame, rows);
   } else {
     draw_text(frame, rows, blink_on);
@@ -176,15 +178,20 @@ void TerminalScreen::draw(const Frame& frame, bool blink_on) {
 void TerminalScreen::draw_text(const Frame& frame, int rows, bool blink_on) {
   const int width = frame.width == 40 ? 40 : max_columns;
   const int cell_columns = max_columns / width;  // a 40-column cell is two columns wide
-  std::vector<cchar_t> line(static_cast<std::size_t>(max_columns));
+  const bool same_layout = drawn_rows_ == rows && drawn_width_ == width;
+  std::array<cchar_t, 2> written{};
   for (int row = 1; row <= rows; ++row) {
-    std::size_t at = 0;
+    auto& drawn_row = drawn_.at(static_cast<std::size_t>(row - 1));
     for (int col = 1; col <= width; ++col) {
       const Cell& cell = frame.cell(row, col);
+      Cell& drawn = drawn_row.at(static_cast<std::size_t>(col - 1));
+      const bool blink_changed = (cell.attr & 0x80) != 0 && !blinks_itself_ && blink_on != drawn_blink_on_;
+      if (same_layout && drawn == cell && !blink_changed) continue;
+      drawn = cell;
       const CellColours colours = split_attribute(cell.attr);
       CellLook look;
       look.glyph = glyphs_.at(cell.ch);
-      int foreground = colours.foreground;
+      const int foreground = colours.foreground;
       if (depth_ == ColourDepth::eight && foreground >= 8) look.attributes |= A_BOLD;
       if (depth_ == ColourDepth::none) {
         if (foreground >= 8) look.attributes |= A_BOLD;
@@ -198,16 +205,19 @@ void TerminalScreen::draw_text(const Frame& frame, int rows, bool blink_on) {
         }
       }
       look.pair = pair_for(foreground, colours.background);
-      line[at++] = make_cell(look);
-      for (int extra = 1; extra < cell_columns; ++extra) {
+      written[0] = make_cell(look);
+      if (cell_columns == 2) {
         CellLook blank = look;
         blank.glyph = L' ';
         blank.attributes &= ~static_cast<attr_t>(A_BLINK);
-        line[at++] = make_cell(blank);
+        written[1] = make_cell(blank);
       }
+      mvwadd_wchnstr(stdscr, row - 1, (col - 1) * cell_columns, written.data(), cell_columns);
     }
-    mvwadd_wchnstr(stdscr, row - 1, 0, line.data(), max_columns);
   }
+  drawn_rows_ = rows;
+  drawn_width_ = width;
+  drawn_blink_on_ = blink_on;
 }
 
 void TerminalScreen::draw_pixels(const Frame& frame, int rows) {
@@ -247,6 +257,7 @@ void TerminalScreen::place_cursor(const Frame& frame, int rows) {
 }
 
 void TerminalScreen::draw_notice() {
+  drawn_rows_ = 0;
   if (!notice_shown_ || repaint_all_) {
     werase(stdscr);
     if (repaint_all_) clearok(curscr, TRUE);

@@ -55,6 +55,12 @@ class TerminalScreen {
   std::map<std::pair<int, int>, int> pairs_;
   int next_pair_ = 1;
   std::array<wchar_t, 256> glyphs_{};
+  // The text cells as last written, so that a frame writes only the cells
+  // that changed (a blink toggle touches only the blinking ones).
+  std::array<std::array<Cell, max_columns>, screen_rows> drawn_{};
+  int drawn_rows_ = 0;  // 0: nothing drawn that can be relied on
+  int drawn_width_ = 0;
+  bool drawn_blink_on_ = true;
 };
 
 // The notice shown while the window is too small.
