@@ -319,3 +319,13 @@ TEST(TerminalUnderTmux, SuspendAndResumeRepaintTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TerminalWithoutATerminal, RefusesWithAClearMessage) {
+  const Command result = run({"sh", "-c", std::string("exec ") + ORRERY_KEY_VIEWER + " </dev/null 2>&1 | cat"});
+  EXPECT_EQ(result.output,
+            "key_viewer: the terminal back end needs a terminal (use ORRERY_DISPLAY=headless)\n");
+}
+
+}  // namespace

@@ -22,6 +22,11 @@ constexpr int pixels_per_row = graphics_height_px / screen_rows;      // 8
 // the bright cyan, magenta and white of its usual palette.
 constexpr std::array<int, 4> graphics_colours = {0, 11, 13, 15};
 
+// A 40-column screen stands in the middle of the 80 columns, its letters
+// as they are: spread over two columns each, words and lines drawn with
+// box characters would fall apart.
+int text_left_column(int width) { return (max_columns - width) / 2; }
+
 bool blank_character(std::uint8_t ch) { return ch == 0 || ch == ' ' || ch == 255; }
 
 bool row_25_blank(const Frame& frame) {
@@ -177,9 +182,9 @@ void TerminalScreen::draw(const Frame& frame, bool blink_on) {
 
 void TerminalScreen::draw_text(const Frame& frame, int rows, bool blink_on) {
   const int width = frame.width == 40 ? 40 : max_columns;
-  const int cell_columns = max_columns / width;  // a 40-column cell is two columns wide
+  const int left = text_left_column(width);
   const bool same_layout = drawn_rows_ == rows && drawn_width_ == width;
-  std::array<cchar_t, 2> written{};
+  if (!same_layout) werase(stdscr);
   for (int row = 1; row <= rows; ++row) {
     auto& drawn_row = drawn_.at(static_cast<std::size_t>(row - 1));
     for (int col = 1; col <= width; ++col) {
@@ -205,14 +210,8 @@ void TerminalScreen::draw_text(const Frame& frame, int rows, bool blink_on) {
         }
       }
       look.pair = pair_for(foreground, colours.background);
-      written[0] = make_cell(look);
-      if (cell_columns == 2) {
-        CellLook blank = look;
-        blank.glyph = L' ';
-        blank.attributes &= ~static_cast<attr_t>(A_BLINK);
-        written[1] = make_cell(blank);
-      }
-      mvwadd_wchnstr(stdscr, row - 1, (col - 1) * cell_columns, written.data(), cell_columns);
+      const cchar_t written = make_cell(look);
+      mvwadd_wchnstr(stdscr, row - 1, left + col - 1, &written, 1);
     }
   }
   drawn_rows_ = rows;
@@ -251,9 +250,7 @@ void TerminalScreen::place_cursor(const Frame& frame, int rows) {
   const bool on_screen = frame.mode == 0 && frame.cursor_row >= 1 && frame.cursor_row <= rows &&
                          frame.cursor_col >= 1 && frame.cursor_col <= width;
   show_cursor(frame.cursor_visible && on_screen);
-  if (on_screen) {
-    wmove(stdscr, frame.cursor_row - 1, (frame.cursor_col - 1) * (max_columns / width));
-  }
+  if (on_screen) wmove(stdscr, frame.cursor_row - 1, text_left_column(width) + frame.cursor_col - 1);
 }
 
 void TerminalScreen::draw_notice() {
