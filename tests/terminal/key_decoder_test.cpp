@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,34 @@ TEST(KeyDecoder, AfterADroppedSequenceTheNextKeysComeThrough) {
   decoder.expire();
   decoder.feed("A\x1b[B");
   EXPECT_EQ(describe(decoder.take_keys()), describe({ch('A'), ext(scan::down)}));
+}
+
+// However the bytes are split into reads, the keys are the same: a terminal
+// may hand over a sequence in pieces. Random input from the bytes that
+// sequences are made of, with a fixed seed.
+TEST(KeyDecoder, SplittingTheInputChangesNothing) {
+  const std::string alphabet = "\x1b\x1b\x1b[[[OO0123456789;;~~~^$ABCDFHPQRSZabcdjkMqx\r\x7f\xc3\xa9\xe2\x95\x94\xff";
+  std::mt19937 random(20261220);
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  std::uniform_int_distribution<std::size_t> length(1, 40);
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes;
+    for (std::size_t i = length(random); i > 0; --i) bytes += alphabet[pick(random)];
+    KeyDecoder whole;
+    whole.feed(bytes);
+    KeyDecoder piecewise;
+    for (const char b : bytes) piecewise.feed(std::string_view(&b, 1));
+    std::vector<KeyPress> keys = whole.take_keys();
+    EXPECT_EQ(describe(piecewise.take_keys()), describe(keys)) << "input: " << visible(bytes);
+    EXPECT_EQ(piecewise.holding(), whole.holding()) << "input: " << visible(bytes);
+    // Every key is a one-character key or NUL and a scan code.
+    whole.expire();
+    for (const KeyPress& key : whole.take_keys()) keys.push_back(key);
+    for (const KeyPress& key : keys) {
+      EXPECT_TRUE(key.chars.size() == 1 || (key.chars.size() == 2 && key.chars[0] == '\0'))
+          << "input: " << visible(bytes);
+    }
+  }
 }
 
 }  // namespace

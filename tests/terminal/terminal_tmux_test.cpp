@@ -122,8 +122,8 @@ class TmuxPane {
   }
 
   // Starts the key viewer from the shell, as a job of its own.
-  void start_viewer(const std::string& options = "") const {
-    text("sh -c 'echo $$ > " + (folder_ / "pid").string() + "; exec " + ORRERY_KEY_VIEWER + " " + options + "'");
+  void start_viewer(const std::string& options = "", const std::string& environment = "") const {
+    text(environment + " sh -c 'echo $$ > " + (folder_ / "pid").string() + "; exec " + ORRERY_KEY_VIEWER + " " + options + "'");
     keys({"Enter"});
   }
 
@@ -314,6 +314,44 @@ TEST(TerminalUnderTmux, SuspendAndResumeRepaintTheScreen) {
   ASSERT_TRUE(pane.wait_for_text("Orrery key codes", &last)) << last;
   pane.keys({"Right"});
   EXPECT_TRUE(pane.wait_for_text("key 1: 0 77 (", &last)) << last;
+  pane.keys({"C-c"});
+  expect_restored(pane, "130");
+}
+
+TEST(TerminalUnderTmux, BlinksCellsItselfWhereTheTerminalCannot) {
+  REQUIRE_TMUX();
+  TmuxPane pane;
+  ASSERT_TRUE(pane.ok());
+  // The pane's own terminal type, less its blink capability.
+  const fs::path terminfo = pane.folder() / "terminfo";
+  const std::string term = pane.tmux({"show-options", "-gv", "default-terminal"}).output;
+  const std::string name = term.substr(0, term.find_first_of(" \n"));
+  const fs::path source = pane.folder() / "noblink.src";
+  Command described = run({"infocmp", "-x", name});
+  if (described.status != 0 || run({"tic", "-V"}).status != 0) GTEST_SKIP() << "infocmp or tic missing";
+  std::string entry = std::regex_replace(described.output, std::regex("blink=[^,]*,"), "");
+  entry = std::regex_replace(entry, std::regex("^" + name + "\\|"), "orrery-noblink|", std::regex_constants::format_first_only);
+  entry = std::regex_replace(entry, std::regex("\n" + name + "\\|"), "\norrery-noblink|");
+  std::ofstream(source) << entry;
+  ASSERT_EQ(run({"tic", "-x", "-o", terminfo.string(), source.string()}).status, 0) << entry;
+
+  pane.start_viewer("--blink", "TERM=orrery-noblink TERMINFO=" + terminfo.string());
+  std::string last;
+  ASSERT_TRUE(pane.wait_for_text("Orrery key codes", &last)) << last;
+  const auto star_row = [](const std::string& s) {
+    std::istringstream rows(s);
+    std::string row;
+    std::getline(rows, row);
+    std::getline(rows, row);
+    return row;
+  };
+  EXPECT_TRUE(pane.wait_for([&](const std::string& s) { return star_row(s).find('*') != std::string::npos; }, &last))
+      << last;
+  EXPECT_TRUE(pane.wait_for([&](const std::string& s) { return star_row(s).find('*') == std::string::npos; }, &last))
+      << last;
+  EXPECT_TRUE(pane.wait_for([&](const std::string& s) { return star_row(s).find('*') != std::string::npos; }, &last))
+      << last;
+  EXPECT_EQ(pane.styled_screen().find("\x1b[5m"), std::string::npos);
   pane.keys({"C-c"});
   expect_restored(pane, "130");
 }
