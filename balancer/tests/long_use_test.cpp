@@ -32,8 +32,11 @@ long peak_memory_kb(const std::string& keys) {
   if (mkdtemp(pattern.data()) == nullptr) return -1;
   const fs::path folder = pattern;
   std::ofstream(folder / "keys.txt") << keys;
+  // Under AddressSanitizer freed memory waits in a quarantine that would
+  // grow with the rounds; without it the peak measures the program alone.
   std::vector<std::string> env_text = {"ORRERY_DISPLAY=headless", "ORRERY_KEYS=" + (folder / "keys.txt").string(),
-                                       "ORRERY_PRINTER=" + (folder / "lpt1.txt").string()};
+                                       "ORRERY_PRINTER=" + (folder / "lpt1.txt").string(),
+                                       "ASAN_OPTIONS=quarantine_size_mb=0:detect_leaks=1"};
   std::vector<char*> env;
   for (std::string& line : env_text) env.push_back(line.data());
   env.push_back(nullptr);
