@@ -256,6 +256,12 @@ TEST(ScriptMode, FaultyKeyScriptIsReportedAndEndsWithStatusOne) {
     EXPECT_EQ(result.exit_status, 1) << c.script;
     EXPECT_NE(result.stderr_text.find(c.message), std::string::npos)
         << c.script << "\nstderr: " << result.stderr_text;
+    // The log of this run says so, even though the program never started.
+    const std::vector<std::string> events = result.events();
+    ASSERT_EQ(events.size(), 2U) << c.script;
+    EXPECT_EQ(events[0].rfind("error key script ", 0), 0U) << c.script << ": " << events[0];
+    EXPECT_NE(events[0].find(c.message), std::string::npos) << c.script << ": " << events[0];
+    EXPECT_EQ(events[1], "end error") << c.script;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/backends/headless/dump_format.h"
@@ -28,6 +29,16 @@ std::ofstream open_output(const std::string& path, const char* what) {
   return out;
 }
 
+// One event a line, after its virtual time, whatever the event's text holds.
+void write_event(std::ofstream& log, double time_ms, std::string_view event) {
+  if (!log.is_open()) return;
+  std::string line(event);
+  for (char& c : line)
+    if (c == '\n' || c == '\r') c = ' ';
+  log << std::llround(time_ms) << ' ' << line << '\n';
+  log.flush();
+}
+
 std::string two_decimals(double value) {
   char buffer[64] = {};
   std::snprintf(buffer, sizeof buffer, "%.2f", value);
@@ -36,12 +47,12 @@ std::string two_decimals(double value) {
 
 class HeadlessBackend final : public Backend {
  public:
-  HeadlessBackend(const Settings& settings, KeyScript script)
+  HeadlessBackend(const Settings& settings, KeyScript script, std::ofstream dump, std::ofstream log)
       : timeline_(std::move(script)),
         clock_start_seconds_(settings.clock_start_seconds),
         dump_path_(settings.dump_path),
-        dump_(open_output(settings.dump_path, "dump file")),
-        log_(open_output(settings.log_path, "event log")) {
+        dump_(std::move(dump)),
+        log_(std::move(log)) {
     timeline_.on_waiting([this](const KeySink& keys) {
       if (shown_) take_due_snaps(shown_frame_, keys, true);
     });
@@ -85,15 +96,7 @@ class HeadlessBackend final : public Backend {
   }
 
   // Never throws: it also records the failure that ends the run.
-  void log_event(std::string_view event) override {
-    if (!log_.is_open()) return;
-    // One event a line, whatever the message holds.
-    std::string line(event);
-    for (char& c : line)
-      if (c == '\n' || c == '\r') c = ' ';
-    log_ << std::llround(timeline_.now_ms()) << ' ' << line << '\n';
-    log_.flush();
-  }
+  void log_event(std::string_view event) override { write_event(log_, timeline_.now_ms(), event); }
 
   void finish(EndReason reason) override {
     log_event(std::string("end ") + end_reason_name(reason));
@@ -148,8 +151,19 @@ class HeadlessBackend final : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> make_headless_backend(const Settings& settings) {
-  KeyScript script = settings.keys_path.empty() ? KeyScript{} : read_key_script(settings.keys_path);
-  return std::make_unique<HeadlessBackend>(settings, std::move(script));
+  // The dump and the log are emptied first, so that a run stopped by a faulty
+  // key script leaves its own error there rather than the files of a run before.
+  std::ofstream dump = open_output(settings.dump_path, "dump file");
+  std::ofstream log = open_output(settings.log_path, "event log");
+  KeyScript script;
+  try {
+    if (!settings.keys_path.empty()) script = read_key_script(settings.keys_path);
+  } catch (const Failure& failure) {
+    write_event(log, 0, std::string("error ") + failure.what());
+    write_event(log, 0, std::string("end ") + end_reason_name(EndReason::error));
+    throw;
+  }
+  return std::make_unique<HeadlessBackend>(settings, std::move(script), std::move(dump), std::move(log));
 }
 
 }  // namespace orrery
