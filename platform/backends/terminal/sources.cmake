@@ -1,6 +1,7 @@
 # The terminal back end, through ncurses with wide characters.
 list(APPEND ORRERY_PLATFORM_SOURCES
   backends/terminal/cga_colours.cpp
+  backends/terminal/cursor_shape.cpp
   backends/terminal/key_decoder.cpp
   backends/terminal/signal_watch.cpp
   backends/terminal/terminal_backend.cpp

@@ -162,6 +162,7 @@ class TerminalBackend final : public Backend {
   // as a last resort at exit or on terminate.
   void restore_terminal() noexcept {
     if (screen_ == nullptr) return;
+    if (painter_) painter_->restore_cursor_style();
     endwin();
     tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes_);
     delscreen(screen_);
@@ -187,11 +188,11 @@ class TerminalBackend final : public Backend {
     def_prog_mode();
   }
 
-  // What endwin would send: normal attributes, the cursor shown, out of the
-  // full-screen mode, at the bottom row.
+  // What endwin would send: normal attributes, the cursor shown in the
+  // terminal's own style, out of the full-screen mode, at the bottom row.
   static std::string leave_screen_bytes() {
     std::string bytes;
-    for (const char* name : {"sgr0", "cnorm", "rmcup"}) {
+    for (const char* name : {"sgr0", "cnorm", "Se", "rmcup"}) {
       const char* text = tigetstr(name);
       if (text == nullptr || text == reinterpret_cast<char*>(-1)) continue;
       // Padding ("$<5>") is for ncurses to interpret, not for the terminal.

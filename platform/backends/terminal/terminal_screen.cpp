@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backends/terminal/cga_colours.h"
+#include "platform/backends/terminal/cursor_shape.h"
 #include "platform/backends/terminal/ncurses_wide.h"
 #include "platform/codepage437.h"
 
@@ -26,6 +27,12 @@ constexpr std::array<int, 4> graphics_colours = {0, 11, 13, 15};
 // as they are: spread over two columns each, words and lines drawn with
 // box characters would fall apart.
 int text_left_column(int width) { return (max_columns - width) / 2; }
+
+// A string capability of the terminal, or null when it has none.
+const char* string_capability(const char* name) {
+  const char* text = tigetstr(name);
+  return text == nullptr || text == reinterpret_cast<char*>(-1) ? nullptr : text;
+}
 
 bool blank_character(std::uint8_t ch) { return ch == 0 || ch == ' ' || ch == 255; }
 
@@ -85,8 +92,9 @@ TerminalScreen::TerminalScreen(bool utf8) : utf8_(utf8) {
     }
     glyphs_.at(static_cast<std::size_t>(ch)) = glyph;
   }
-  const char* blink = tigetstr("blink");
-  blinks_itself_ = blink != nullptr && blink != reinterpret_cast<char*>(-1);
+  blinks_itself_ = string_capability("blink") != nullptr;
+  set_cursor_style_ = string_capability("Ss");
+  reset_cursor_style_ = set_cursor_style_ != nullptr ? string_capability("Se") : nullptr;
   setup_colours();
 }
 
@@ -250,7 +258,21 @@ void TerminalScreen::place_cursor(const Frame& frame, int rows) {
   const bool on_screen = frame.mode == 0 && frame.cursor_row >= 1 && frame.cursor_row <= rows &&
                          frame.cursor_col >= 1 && frame.cursor_col <= width;
   show_cursor(frame.cursor_visible && on_screen);
+  // The style goes out with the rest of the frame, in the same update.
+  const int style = cursor_style_parameter(frame.cursor_start_line);
+  if (frame.cursor_visible && on_screen && set_cursor_style_ != nullptr && style != cursor_style_) {
+    putp(tiparm(set_cursor_style_, style));
+    cursor_style_ = style;
+    cursor_style_sent_ = true;
+  }
   if (on_screen) wmove(stdscr, frame.cursor_row - 1, text_left_column(width) + frame.cursor_col - 1);
+}
+
+void TerminalScreen::restore_cursor_style() {
+  if (!cursor_style_sent_ || reset_cursor_style_ == nullptr) return;
+  putp(reset_cursor_style_);
+  cursor_style_ = -1;
+  cursor_style_sent_ = false;
 }
 
 void TerminalScreen::draw_notice() {

@@ -27,7 +27,14 @@ class TerminalScreen {
 
   // The terminal's cursor may differ from what ncurses believes (after a
   // suspend): set it again at the next draw.
-  void cursor_unknown() { cursor_state_ = -1; }
+  void cursor_unknown() {
+    cursor_state_ = -1;
+    cursor_style_ = -1;
+  }
+
+  // Puts the terminal's own cursor style back (Se) if the cursor's shape was
+  // ever set; before ncurses ends.
+  void restore_cursor_style();
 
   // Whether the terminal blinks cells itself; if not, blinking cells are
   // drawn on and off by the caller's timer.
@@ -50,6 +57,12 @@ class TerminalScreen {
   bool repaint_all_ = true;
   bool notice_shown_ = false;
   int cursor_state_ = -1;  // as last set with curs_set; -1 before the first
+  // The terminal's capabilities to set and reset the cursor style (Ss, Se);
+  // null when it has none.
+  const char* set_cursor_style_ = nullptr;
+  const char* reset_cursor_style_ = nullptr;
+  int cursor_style_ = -1;  // the style parameter last sent; -1 for none
+  bool cursor_style_sent_ = false;
   ColourDepth depth_ = ColourDepth::none;
   int first_redefined_colour_ = 0;
   std::map<std::pair<int, int>, int> pairs_;
