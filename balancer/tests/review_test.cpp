@@ -115,6 +115,33 @@ TEST(Review, RightArrowInColumnOneBuzzes) {
   EXPECT_EQ(result.last_dump().cursor_col, 1);
 }
 
+TEST(Review, FullListsAreReviewedToTheirLastEntry) {
+  // 50 deposits and 100 checks leave no end marker: the review must still
+  // reach and copy back the last slot of each list.
+  Reconciliation r;
+  r.statement_balance = "0";
+  r.checkbook_balance = "0";
+  for (int n = 1; n <= 50; ++n) r.deposits.push_back({"d" + std::to_string(n), "1"});
+  for (int n = 1; n <= 100; ++n) r.checks.push_back({"c" + std::to_string(n), "1"});
+  // Three sections, three deposit pauses and seven check pauses.
+  std::string keys = keys_to_summary(r);
+  for (int n = 0; n < 13; ++n) keys += " Enter";
+  keys += " \"2\" Enter Enter";                                        // statement balance kept
+  for (int n = 1; n < 50; ++n) keys += " Enter Enter";
+  keys += " Enter \"2\" Enter";                                        // deposit 50 becomes 2.00
+  for (int n = 1; n < 100; ++n) keys += " Enter Enter";
+  keys += " Enter \"3\" Enter Enter";                                  // check 100 becomes 3.00
+  keys += " Enter Enter Enter snap Enter Enter Enter Enter Enter Enter Enter Enter snap";
+  const ScriptResult result = run_balancer(keys);
+  ASSERT_GE(result.dumps.size(), 2u) << result.end_reason();
+  const Dump& deposits = result.dumps[0];
+  EXPECT_EQ(deposits.trimmed_row(11), "d50               $    2.00");
+  EXPECT_EQ(deposits.trimmed_row(13), "Subtotal deposits $   51.00");
+  const Dump& checks = result.dumps[1];
+  EXPECT_EQ(checks.trimmed_row(5), "c100              $    3.00");
+  EXPECT_EQ(checks.trimmed_row(8), "Outstanding       $  102.00");
+}
+
 TEST(Review, WithNoEntriesTheListsArePassedOver) {
   Reconciliation r;
   r.checkbook_balance = "0";
