@@ -11,7 +11,7 @@ namespace orrery {
 void Keyboard::press(const KeyPress& key) {
   for (Trap& t : traps_) {
     if (t.defined && t.enabled && key.scan_code == t.scan_code && key.shift_state == t.shift_state) {
-      t.pending = true;
+      ++t.pending;
       return;
     }
   }
@@ -20,7 +20,7 @@ void Keyboard::press(const KeyPress& key) {
 
 std::size_t Keyboard::keys_outstanding() const {
   std::size_t count = buffer_.size();
-  for (const Trap& t : traps_) count += t.pending ? 1 : 0;
+  for (const Trap& t : traps_) count += t.pending;
   return count;
 }
 
@@ -64,15 +64,15 @@ void Keyboard::define_trap(int slot, int shift_state, int scan_code) {
 void Keyboard::set_trap_enabled(int slot, bool enabled) {
   Trap& t = trap(slot, enabled ? "key_trap_on" : "key_trap_off");
   t.enabled = enabled;
-  if (!enabled) t.pending = false;
+  if (!enabled) t.pending = 0;
 }
 
 void Keyboard::set_handler(int slot, std::function<void()> handler) { trap(slot, "on_key").handler = std::move(handler); }
 
 void Keyboard::run_pending_traps() {
   for (Trap& t : traps_) {
-    if (!t.pending) continue;
-    t.pending = false;
+    if (t.pending == 0) continue;
+    t.pending = 0;
     // A copy, so that a handler may replace its own slot's handler safely.
     const std::function<void()> handler = t.handler;
     if (handler) handler();

@@ -35,7 +35,9 @@ class Keyboard : public KeySink {
   struct Trap {
     bool defined = false;
     bool enabled = false;
-    bool pending = false;
+    // Presses noted since the handler last ran; it runs once for them all,
+    // and each counts as a key outstanding until then.
+    std::size_t pending = 0;
     std::uint8_t shift_state = 0;
     std::uint8_t scan_code = 0;
     std::function<void()> handler;

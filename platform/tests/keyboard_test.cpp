@@ -84,9 +84,12 @@ TEST(KeyTraps, TrappedKeyNeverReachesTheBufferAndRunsOnceAtCheckEvents) {
 
   run.press(character_key(27));
   run.type("  a");
-  EXPECT_EQ(rt.key_sink().keys_outstanding(), 3u);  // two traps noted, one key
+  // Every trapped press is outstanding until its handler has run, so that a
+  // snap between two presses of one trapped key waits for the handler.
+  EXPECT_EQ(rt.key_sink().keys_outstanding(), 4u);
   rt.check_events();
   EXPECT_EQ(handled, (std::vector<int>{1, 2}));  // slot order, each once
+  EXPECT_EQ(rt.key_sink().keys_outstanding(), 1u);
   EXPECT_EQ(rt.poll_key(), "a");
   EXPECT_EQ(rt.poll_key(), "");
   rt.check_events();
