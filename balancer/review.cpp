@@ -115,10 +115,12 @@ Step Balancer::review_entries() {
   state.check_total = round_cents(state.review_check_total);
   state.check_total_text = amount_text_of(state.check_total);
 
+  // A refused balance is asked again below the heading, so that its message
+  // on rows 21 and 22 stays in view; redrawing the heading would wipe it.
+  title_bar();
+  rt_.print_line("Checkbook Balance");
+  rt_.set_color(7, 0);
   for (;;) {
-    title_bar();
-    rt_.print_line("Checkbook Balance");
-    rt_.set_color(7, 0);
     rt_.locate(4, 1);
     rt_.print_line("Checkbook balance: ");
     ask(0, 6, 1, 39, state.checkbook_balance);

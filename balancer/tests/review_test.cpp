@@ -97,6 +97,20 @@ TEST(Review, RefusedValuesAreAskedAgainUntilTheyPass) {
   EXPECT_EQ(summary.trimmed_row(10), "Subtotal deposits $ 1254.56");
 }
 
+TEST(Review, ARefusedCheckbookBalanceKeepsItsMessageInView) {
+  const std::string keys = review + " Enter" + " Enter Enter Enter Enter" + " Enter Enter Enter Enter" +
+                           " \"x\" Enter snap" +  // "x15.00": refused
+                           " Enter snap";           // the stored balance, accepted
+  const ScriptResult result = run_balancer(keys);
+  ASSERT_GE(result.dumps.size(), 2u);
+  const Dump& refused = result.dumps[0];
+  EXPECT_EQ(refused.trimmed_row(1), " Ledgerwise:                     Checkbook Balance");
+  EXPECT_EQ(refused.trimmed_row(4), "Checkbook balance:");
+  EXPECT_EQ(refused.trimmed_row(6), "115.00" + std::string(32, '_'));
+  EXPECT_EQ(refused.trimmed_row(21), " Numbers only.  Re-enter last number.");
+  EXPECT_EQ(result.dumps[1].trimmed_row(1), " Ledgerwise:                     Summary:");
+}
+
 TEST(Review, ClearingAFieldKeepsTheStoredValue) {
   // Over "100.00": the cursor goes to the end of the entry and Backspace
   // empties it; Enter then keeps 100.00.
