@@ -2,6 +2,8 @@
 // with a key script, and the tests read its dumps, event log and printer file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -237,6 +239,20 @@ TEST(ScriptMode, PrinterFileFromTheSetting) {
   const ScriptResult result = probe("\"l\"", options);
   ASSERT_EQ(result.exit_status, 0) << result.stderr_text;
   EXPECT_EQ(result.printer, "PRINTED é LINE\n");
+}
+
+TEST(ScriptMode, PrinterCommandDoesNotInheritTheDumpOrTheLog) {
+  RunOptions options;
+  options.files["open_files.sh"] = "for f in /proc/$$/fd/*; do readlink \"$f\"; done > open_files.txt; exit 0\n";
+  options.env["ORRERY_PRINTER"] = "|sh open_files.sh";
+  const ScriptResult result = probe("\"l\"", options);
+  ASSERT_EQ(result.exit_status, 0) << result.stderr_text;
+  std::ifstream listing(std::filesystem::path(result.folder) / "open_files.txt");
+  ASSERT_TRUE(listing) << "the printer command did not run";
+  for (std::string target; std::getline(listing, target);) {
+    EXPECT_EQ(target.find("dump.txt"), std::string::npos) << target;
+    EXPECT_EQ(target.find("log.txt"), std::string::npos) << target;
+  }
 }
 
 TEST(ScriptMode, FaultyKeyScriptIsReportedAndEndsWithStatusOne) {

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,23 +19,51 @@ namespace {
 
 constexpr double seconds_per_day = 86'400;
 
-// Opens a dump or log file for writing, emptying it: each belongs to one run.
-std::ofstream open_output(const std::string& path, const char* what) {
-  std::ofstream out;
-  if (path.empty()) return out;
-  out.open(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw Failure(std::string("cannot create ") + what + " " + path + ": " + std::strerror(errno));
-  return out;
-}
+// A dump or log file. It is opened close-on-exec, so that a printer command
+// started during the run does not hold it open.
+class OutputFile {
+ public:
+  OutputFile() = default;
+  // Creates or empties the file: each belongs to one run. No path, no file.
+  OutputFile(const std::string& path, const char* what) {
+    if (path.empty()) return;
+    stream_ = std::fopen(path.c_str(), "wbe");
+    if (stream_ == nullptr) {
+      throw Failure(std::string("cannot create ") + what + " " + path + ": " + std::strerror(errno));
+    }
+  }
+  ~OutputFile() { close(); }
+  OutputFile(OutputFile&& other) noexcept : stream_(std::exchange(other.stream_, nullptr)) {}
+  OutputFile& operator=(OutputFile&&) = delete;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  bool is_open() const { return stream_ != nullptr; }
+
+  // Written through at once, so that what a run leaves is on file whatever
+  // way it ends. False when the file could not take it.
+  bool write(std::string_view text) {
+    if (stream_ == nullptr) return true;
+    const bool written = std::fwrite(text.data(), 1, text.size(), stream_) == text.size();
+    return std::fflush(stream_) == 0 && written;
+  }
+
+  void close() {
+    if (stream_ != nullptr) std::fclose(stream_);
+    stream_ = nullptr;
+  }
+
+ private:
+  std::FILE* stream_ = nullptr;
+};
 
 // One event a line, after its virtual time, whatever the event's text holds.
-void write_event(std::ofstream& log, double time_ms, std::string_view event) {
+void write_event(OutputFile& log, double time_ms, std::string_view event) {
   if (!log.is_open()) return;
-  std::string line(event);
-  for (char& c : line)
+  std::string text(event);
+  for (char& c : text)
     if (c == '\n' || c == '\r') c = ' ';
-  log << std::llround(time_ms) << ' ' << line << '\n';
-  log.flush();
+  log.write(std::to_string(std::llround(time_ms)) + ' ' + text + '\n');
 }
 
 std::string two_decimals(double value) {
@@ -47,7 +74,7 @@ std::string two_decimals(double value) {
 
 class HeadlessBackend final : public Backend {
  public:
-  HeadlessBackend(const Settings& settings, KeyScript script, std::ofstream dump, std::ofstream log)
+  HeadlessBackend(const Settings& settings, KeyScript script, OutputFile dump, OutputFile log)
       : timeline_(std::move(script)),
         clock_start_seconds_(settings.clock_start_seconds),
         dump_path_(settings.dump_path),
@@ -100,8 +127,8 @@ class HeadlessBackend final : public Backend {
 
   void finish(EndReason reason) override {
     log_event(std::string("end ") + end_reason_name(reason));
-    if (dump_.is_open()) dump_.close();
-    if (log_.is_open()) log_.close();
+    dump_.close();
+    log_.close();
   }
 
   bool starts_programs() const override { return false; }
@@ -133,16 +160,16 @@ class HeadlessBackend final : public Backend {
   void write_dump(const Frame& frame, bool may_fail) {
     ++dumps_written_;
     if (!dump_.is_open()) return;
-    dump_ << dump_block(frame, dumps_written_, timeline_.now_ms());
-    dump_.flush();
-    if (!dump_ && may_fail) throw Failure("cannot write dump file " + dump_path_);
+    if (!dump_.write(dump_block(frame, dumps_written_, timeline_.now_ms())) && may_fail) {
+      throw Failure("cannot write dump file " + dump_path_);
+    }
   }
 
   ScriptTimeline timeline_;
   double clock_start_seconds_ = 0;
   std::string dump_path_;
-  std::ofstream dump_;
-  std::ofstream log_;
+  OutputFile dump_;
+  OutputFile log_;
   int dumps_written_ = 0;
   Frame shown_frame_;
   bool shown_ = false;
@@ -153,8 +180,8 @@ class HeadlessBackend final : public Backend {
 std::unique_ptr<Backend> make_headless_backend(const Settings& settings) {
   // The dump and the log are emptied first, so that a run stopped by a faulty
   // key script leaves its own error there rather than the files of a run before.
-  std::ofstream dump = open_output(settings.dump_path, "dump file");
-  std::ofstream log = open_output(settings.log_path, "event log");
+  OutputFile dump(settings.dump_path, "dump file");
+  OutputFile log(settings.log_path, "event log");
   KeyScript script;
   try {
     if (!settings.keys_path.empty()) script = read_key_script(settings.keys_path);
