@@ -175,18 +175,26 @@ void expect_restored(const TmuxPane& pane, const std::string& status) {
   EXPECT_TRUE(has_mode(modes, "ixon")) << modes;
 }
 
-#define REQUIRE_TMUX()                                          \
-  do {                                                          \
-    if (!tmux_present()) GTEST_SKIP() << "tmux is not installed"; \
-  } while (false)
+// Each test gets its own pane with a shell; started() runs the key viewer
+// in it and waits for its first screen.
+class TerminalUnderTmux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!tmux_present()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(pane.ok());
+  }
 
-TEST(TerminalUnderTmux, ShowsGlyphsAndDeliversKeyCodes) {
-  REQUIRE_TMUX();
+  void start(const std::string& options = "", const std::string& environment = "") {
+    pane.start_viewer(options, environment);
+    ASSERT_TRUE(pane.wait_for_text("Orrery key codes", &last)) << last;
+  }
+
   TmuxPane pane;
-  ASSERT_TRUE(pane.ok());
-  pane.start_viewer("--blink");
   std::string last;
-  ASSERT_TRUE(pane.wait_for_text("Orrery key codes", &last)) << last;
+};
+
+TEST_F(TerminalUnderTmux, ShowsGlyphsAndDeliversKeyCodes) {
+  start("--blink");
   const std::string first = pane.screen();
   EXPECT_NE(first.find("\u2554\u2550\u2550\u2550\u2557 \u263A \u2665 \u00E9 \u2592"), std::string::npos) << first;
   // The title bar is on blue (ANSI 4) and the star blinks.
@@ -228,38 +236,24 @@ TEST(TerminalUnderTmux, ShowsGlyphsAndDeliversKeyCodes) {
   expect_restored(pane, "130");
 }
 
-TEST(TerminalUnderTmux, PollingProgramGetsKeysAndEndsNormally) {
-  REQUIRE_TMUX();
-  TmuxPane pane;
-  ASSERT_TRUE(pane.ok());
-  pane.start_viewer("--poll");
-  std::string last;
-  ASSERT_TRUE(pane.wait_for_text("Orrery key codes", &last)) << last;
+TEST_F(TerminalUnderTmux, PollingProgramGetsKeysAndEndsNormally) {
+  start("--poll");
   pane.keys({"Up"});
   EXPECT_TRUE(pane.wait_for_text("key 1: 0 72 (", &last)) << last;
   pane.keys({"F10"});
   expect_restored(pane, "0");
 }
 
-TEST(TerminalUnderTmux, TerminateSignalRestoresTheTerminal) {
-  REQUIRE_TMUX();
-  TmuxPane pane;
-  ASSERT_TRUE(pane.ok());
-  pane.start_viewer();
-  std::string last;
-  ASSERT_TRUE(pane.wait_for_text("Orrery key codes", &last)) << last;
+TEST_F(TerminalUnderTmux, TerminateSignalRestoresTheTerminal) {
+  start();
   const pid_t pid = pane.viewer_pid();
   ASSERT_GT(pid, 0);
   kill(pid, SIGTERM);
   expect_restored(pane, "143");
 }
 
-TEST(TerminalUnderTmux, SmallWindowShowsANoticeAndTheScreenComesBack) {
-  REQUIRE_TMUX();
-  TmuxPane pane;
-  ASSERT_TRUE(pane.ok());
+TEST_F(TerminalUnderTmux, SmallWindowShowsANoticeAndTheScreenComesBack) {
   pane.start_viewer("--row25");
-  std::string last;
   ASSERT_TRUE(pane.wait_for_text("row 25 in use", &last)) << last;
   const std::string notice = "Please make this window at least 80 x 25";
 
@@ -282,13 +276,8 @@ TEST(TerminalUnderTmux, SmallWindowShowsANoticeAndTheScreenComesBack) {
   expect_restored(pane, "130");
 }
 
-TEST(TerminalUnderTmux, TwentyFourRowsAreEnoughWhenRow25IsBlank) {
-  REQUIRE_TMUX();
-  TmuxPane pane;
-  ASSERT_TRUE(pane.ok());
-  pane.start_viewer();
-  std::string last;
-  ASSERT_TRUE(pane.wait_for_text("Orrery key codes", &last)) << last;
+TEST_F(TerminalUnderTmux, TwentyFourRowsAreEnoughWhenRow25IsBlank) {
+  start();
   pane.tmux({"resize-window", "-t", "0", "-y", "24"});
   pane.keys({"Down"});
   EXPECT_TRUE(pane.wait_for_text("key 1: 0 80 (", &last)) << last;
@@ -298,13 +287,8 @@ TEST(TerminalUnderTmux, TwentyFourRowsAreEnoughWhenRow25IsBlank) {
   expect_restored(pane, "130");
 }
 
-TEST(TerminalUnderTmux, SuspendAndResumeRepaintTheScreen) {
-  REQUIRE_TMUX();
-  TmuxPane pane;
-  ASSERT_TRUE(pane.ok());
-  pane.start_viewer();
-  std::string last;
-  ASSERT_TRUE(pane.wait_for_text("Orrery key codes", &last)) << last;
+TEST_F(TerminalUnderTmux, SuspendAndResumeRepaintTheScreen) {
+  start();
   pane.keys({"C-z"});
   ASSERT_TRUE(pane.wait_for([](const std::string& s) {
     return s.find("Orrery key codes") == std::string::npos && s.find("Stopped") != std::string::npos;
@@ -318,10 +302,7 @@ TEST(TerminalUnderTmux, SuspendAndResumeRepaintTheScreen) {
   expect_restored(pane, "130");
 }
 
-TEST(TerminalUnderTmux, BlinksCellsItselfWhereTheTerminalCannot) {
-  REQUIRE_TMUX();
-  TmuxPane pane;
-  ASSERT_TRUE(pane.ok());
+TEST_F(TerminalUnderTmux, BlinksCellsItselfWhereTheTerminalCannot) {
   // The pane's own terminal type, less its blink capability.
   const fs::path terminfo = pane.folder() / "terminfo";
   const std::string term = pane.tmux({"show-options", "-gv", "default-terminal"}).output;
@@ -335,9 +316,7 @@ TEST(TerminalUnderTmux, BlinksCellsItselfWhereTheTerminalCannot) {
   std::ofstream(source) << entry;
   ASSERT_EQ(run({"tic", "-x", "-o", terminfo.string(), source.string()}).status, 0) << entry;
 
-  pane.start_viewer("--blink", "TERM=orrery-noblink TERMINFO=" + terminfo.string());
-  std::string last;
-  ASSERT_TRUE(pane.wait_for_text("Orrery key codes", &last)) << last;
+  start("--blink", "TERM=orrery-noblink TERMINFO=" + terminfo.string());
   const auto star_row = [](const std::string& s) {
     std::istringstream rows(s);
     std::string row;
