@@ -56,6 +56,8 @@ class Balancer {
   // The [ENTER]/[ESC] choice after an empty amount, shown in the help box
   // until one of the two keys comes; true when the user chose Esc.
   bool empty_amount_choice(const Text& choices);
+  // "Press [ENTER] to continue" at (23, 1), then any key and a line end.
+  void press_enter_pause();
   void pause_rounds(int rounds);
   void clear_rows(int top_row, int bottom_row);
   void ask(float help, float row, float first_col, float end_col, const Text& initial);

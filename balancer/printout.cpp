@@ -39,10 +39,7 @@ Step Balancer::start_printout() {
     report_printer_failure();
     return Step::final_menu;
   }
-  rt_.locate(23, 1);
-  rt_.print_text(Text(press_enter_prompt));
-  state.key_pressed = rt_.wait_key();
-  rt_.print_line();
+  press_enter_pause();
   return Step::final_menu;
 }
 
@@ -58,10 +55,7 @@ void Balancer::report_printer_failure() {
   rt_.set_color(7, 0);
   rt_.clear_screen();
   error_report(printer_failed_first, printer_failed_second);
-  rt_.locate(23, 1);
-  rt_.print_text(Text(press_enter_prompt));
-  state.key_pressed = rt_.wait_key();
-  rt_.print_line();
+  press_enter_pause();
 }
 
 }  // namespace balancer

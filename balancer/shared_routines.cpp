@@ -1,5 +1,6 @@
 // The small routines every phase shares: title bar, centred line, help box,
-// error line and tone, the error report, pauses and clearing rows.
+// error line and tone, the error report, the prompt to press Enter, pauses
+// and clearing rows.
 #include <string>
 
 #include "balancer/balancer.h"
@@ -63,6 +64,13 @@ bool Balancer::empty_amount_choice(const Text& choices) {
     if (state.key_pressed == esc_key) return true;
     error_line();
   }
+}
+
+void Balancer::press_enter_pause() {
+  rt_.locate(23, 1);
+  rt_.print_text(Text(press_enter_prompt));
+  state.key_pressed = rt_.wait_key();
+  rt_.print_line();
 }
 
 void Balancer::pause_rounds(int rounds) {

@@ -18,10 +18,7 @@ const orrery::File report{1};
 Step Balancer::show_summary() {
   rt_.open_file("scrn:", orrery::FileMode::output, report);
   write_summary();
-  rt_.locate(23, 1);
-  rt_.print_text(Text(press_enter_prompt));
-  state.key_pressed = rt_.wait_key();
-  rt_.print_line();
+  press_enter_pause();
   return Step::final_menu;
 }
 
@@ -41,10 +38,7 @@ void Balancer::write_heading(std::string_view title) {
 }
 
 void Balancer::list_pause() {
-  rt_.locate(23, 1);
-  rt_.print_text(Text(press_enter_prompt));
-  state.key_pressed = rt_.wait_key();
-  rt_.print_line();
+  press_enter_pause();
   clear_rows(3, 22);
   rt_.locate(3, 1);
 }
@@ -93,10 +87,7 @@ void Balancer::write_summary() {
   rt_.write_line(report);
   rt_.write_line(report);
   if (!on_paper) {
-    rt_.locate(23, 1);
-    rt_.print_text(Text(press_enter_prompt));
-    state.key_pressed = rt_.wait_key();
-    rt_.print_line();
+    press_enter_pause();
   }
 
   // Section 2: the outstanding checks, shown again until Enter.
@@ -132,10 +123,7 @@ void Balancer::write_summary() {
     rt_.write_line(report);
     rt_.write_line(report);
     if (on_paper) break;
-    rt_.locate(23, 1);
-    rt_.print_text(Text(press_enter_prompt));
-    state.key_pressed = rt_.wait_key();
-    rt_.print_line();
+    press_enter_pause();
   } while (state.key_pressed != enter_key);
 
   // Section 3: the reckoning.
