@@ -10,6 +10,9 @@
 
 namespace balancer {
 
+// File 1, through which the summary goes to the screen or the printer.
+inline constexpr orrery::File report{1};
+
 enum class Step {
   start_up,
   enter_statement,

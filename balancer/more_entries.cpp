@@ -1,6 +1,7 @@
 // Items 3 to 5 of the final menu: adding deposits or checks behind the ones
 // entered, and the warning before everything is thrown away.
 #include "balancer/balancer.h"
+#include "balancer/texts.h"
 
 namespace balancer {
 
@@ -59,8 +60,8 @@ Step Balancer::rerun_warning() {
     rt_.reset_text_window();
     state.key_pressed = rt_.wait_key();
     rt_.print_line();
-    if (state.key_pressed == "\x1b") return Step::final_menu;
-    if (state.key_pressed == "\r") {
+    if (state.key_pressed == esc_key) return Step::final_menu;
+    if (state.key_pressed == enter_key) {
       // Nothing of the earlier run survives: every value starts afresh.
       state = Ledger{};
       return Step::start_up;

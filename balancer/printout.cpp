@@ -6,11 +6,6 @@
 #include "platform/failure.h"
 
 namespace balancer {
-namespace {
-
-const orrery::File report{1};
-
-}  // namespace
 
 Step Balancer::start_printout() {
   for (;;) {
@@ -24,7 +19,7 @@ Step Balancer::start_printout() {
     state.help_number = 8;
     show_help();
     state.key_pressed = rt_.wait_key();
-    if (state.key_pressed == "\r") return Step::final_menu;
+    if (state.key_pressed == enter_key) return Step::final_menu;
     if (state.key_pressed == " ") break;
     buzz();
   }

@@ -9,11 +9,6 @@
 #include "balancer/texts.h"
 
 namespace balancer {
-namespace {
-
-const orrery::File report{1};
-
-}  // namespace
 
 Step Balancer::show_summary() {
   rt_.open_file("scrn:", orrery::FileMode::output, report);
