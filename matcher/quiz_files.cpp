@@ -38,6 +38,19 @@ auto read_or_refuse(Read read, const std::function<Text()>& ended) {
   }
 }
 
+// Opens name as file 1 for read, and closes it again whether read succeeds
+// or is refused, so that the next file can be opened as file 1.
+void read_data_file(orrery::Runtime& rt, const Text& name, const std::function<void()>& read) {
+  rt.open_file(name, FileMode::input, data_file);
+  try {
+    read();
+  } catch (const Failure&) {
+    rt.close_file(data_file);
+    throw;
+  }
+  rt.close_file(data_file);
+}
+
 // The quiz table as read from one file, kept apart until the whole file has
 // been accepted, so that a refused file leaves the previous quiz intact.
 struct QuizTable {
@@ -80,8 +93,7 @@ QuizTable read_quiz_table(orrery::Runtime& rt, const Text& name) {
 void Matcher::load_catalogue() {
   auto& s = state;
   const Text name = catalogue_name;
-  rt.open_file(name, FileMode::input, data_file);
-  try {
+  read_data_file(rt, name, [&] {
     auto ended = [&](const Text& what) {
       return [&name, what] { return name + " ends too early: " + what + " is missing"; };
     };
@@ -105,24 +117,13 @@ void Matcher::load_catalogue() {
     // The closing number means nothing but must be there: a catalogue
     // without it has lost its end.
     read_or_refuse([&] { return rt.read_number_item(data_file); }, ended("the number after the last quiz"));
-  } catch (const Failure&) {
-    rt.close_file(data_file);
-    throw;
-  }
-  rt.close_file(data_file);
+  });
 }
 
 void Matcher::load_quiz() {
   auto& s = state;
-  rt.open_file(s.quiz_file, FileMode::input, data_file);
   QuizTable table;
-  try {
-    table = read_quiz_table(rt, s.quiz_file);
-  } catch (const Failure&) {
-    rt.close_file(data_file);
-    throw;
-  }
-  rt.close_file(data_file);
+  read_data_file(rt, s.quiz_file, [&] { table = read_quiz_table(rt, s.quiz_file); });
 
   s.item_heading = table.item_heading;
   s.answer_heading = table.answer_heading;
