@@ -14,6 +14,15 @@ constexpr const char* carrying_status = "   ARROWS=UP/DOWN, SPACE = DROP ANSWER 
 
 int row_of(float p) { return orrery::round_int(p) + 2; }
 
+// An arrow moves the board position one row, round from either end to the
+// other; any other key leaves it.
+void follow_arrow(MatcherState& s) {
+  if (s.key_code == key_up) s.board_pos -= 1;
+  if (s.key_code == key_down) s.board_pos += 1;
+  if (s.board_pos < 1) s.board_pos = s.item_count;
+  if (s.board_pos > s.item_count) s.board_pos = 1;
+}
+
 }  // namespace
 
 void Matcher::draw_headings() {
@@ -107,11 +116,8 @@ void Matcher::run_board() {
 
       show_answer(s.board_pos, Look::plain);
       rt.set_color(15);
-      if (s.key_code == key_up) s.board_pos -= 1;
-      if (s.key_code == key_down) s.board_pos += 1;
       if (s.key_code == key_esc) return;
-      if (s.board_pos < 1) s.board_pos = s.item_count;
-      if (s.board_pos > s.item_count) s.board_pos = 1;
+      follow_arrow(s);
       show_answer(s.board_pos, Look::marked);
       rt.set_color(15, 0);
       if (s.key_code == key_space) break;
@@ -134,10 +140,7 @@ void Matcher::run_board() {
 
       show_answer(s.board_pos, Look::plain);
       if (s.key_code == key_space) break;
-      if (s.key_code == key_up) s.board_pos -= 1;
-      if (s.key_code == key_down) s.board_pos += 1;
-      if (s.board_pos < 1) s.board_pos = s.item_count;
-      if (s.board_pos > s.item_count) s.board_pos = 1;
+      follow_arrow(s);
       show_answer(s.board_pos, Look::carried);
       rt.set_color(3, 0);
     }
