@@ -93,6 +93,9 @@ class Balancer {
   void report_printer_failure();
   Step review_entries();
   void echo_on_field_row(const Text& text);
+  // A balance offered filled in below its prompt, with the field two rows
+  // down; asked until it passes, the text kept in reviewed.
+  void review_balance(int prompt_row, std::string_view prompt, float end_col, const Text& balance, Text& reviewed);
   Step add_more_deposits();
   Step add_more_checks();
   Step rerun_warning();

@@ -18,24 +18,29 @@ void Balancer::echo_on_field_row(const Text& text) {
   pause_rounds(100);
 }
 
+void Balancer::review_balance(int prompt_row, std::string_view prompt, float end_col, const Text& balance,
+                              Text& reviewed) {
+  for (;;) {
+    rt_.locate(prompt_row, 1);
+    rt_.print_line(Text(prompt));
+    ask(0, static_cast<float>(prompt_row + 2), 1, end_col, balance);
+    state.field_initial.clear();
+    reviewed = state.field_result;
+    echo_on_field_row(reviewed);
+    if (reviewed.empty()) reviewed = balance;
+    reviewed = balancer::normalise_amount(reviewed);
+    echo_on_field_row(reviewed);
+    if (amount_test(reviewed)) return;
+  }
+}
+
 Step Balancer::review_entries() {
   state.help_texts[0] = "Press [ENTER] if entry is correct." + state.line_break + "To change entry, retype it.";
   title_bar();
   rt_.print_line("Check Or Change Statement Balance");
   rt_.set_color(7, 0);
 
-  for (;;) {
-    rt_.locate(5, 1);
-    rt_.print_line("Enter balance from bank statement  ");
-    ask(0, 7, 1, 17, state.statement_balance);
-    state.field_initial.clear();
-    state.new_statement_balance = state.field_result;
-    echo_on_field_row(state.new_statement_balance);
-    if (state.new_statement_balance.empty()) state.new_statement_balance = state.statement_balance;
-    state.new_statement_balance = balancer::normalise_amount(state.new_statement_balance);
-    echo_on_field_row(state.new_statement_balance);
-    if (amount_test(state.new_statement_balance)) break;
-  }
+  review_balance(5, "Enter balance from bank statement  ", 17, state.statement_balance, state.new_statement_balance);
   state.statement_balance = state.new_statement_balance;
 
   title_bar();
@@ -120,18 +125,7 @@ Step Balancer::review_entries() {
   title_bar();
   rt_.print_line("Checkbook Balance");
   rt_.set_color(7, 0);
-  for (;;) {
-    rt_.locate(4, 1);
-    rt_.print_line("Checkbook balance: ");
-    ask(0, 6, 1, 39, state.checkbook_balance);
-    state.field_initial.clear();
-    state.new_checkbook_balance = state.field_result;
-    echo_on_field_row(state.new_checkbook_balance);
-    if (state.new_checkbook_balance.empty()) state.new_checkbook_balance = state.checkbook_balance;
-    state.new_checkbook_balance = balancer::normalise_amount(state.new_checkbook_balance);
-    echo_on_field_row(state.new_checkbook_balance);
-    if (amount_test(state.new_checkbook_balance)) break;
-  }
+  review_balance(4, "Checkbook balance: ", 39, state.checkbook_balance, state.new_checkbook_balance);
   state.checkbook_balance = state.new_checkbook_balance;
   return Step::show_summary;
 }
