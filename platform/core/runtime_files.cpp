@@ -34,7 +34,7 @@ void check_number(File file) {
 std::string file_label(File file) { return "file " + std::to_string(file.number); }
 
 // The whole file, read at open.
-std::string read_whole(const std::string& name, const std::string& path, long long& length) {
+std::string read_whole(const std::string& name, const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw Failure("cannot open " + name + ": " + cause_text(errno));
   std::string contents;
@@ -51,7 +51,6 @@ std::string read_whole(const std::string& name, const std::string& path, long lo
     contents.append(buffer, static_cast<std::size_t>(n));
   }
   ::close(fd);
-  length = static_cast<long long>(contents.size());
   return contents;
 }
 
@@ -81,7 +80,9 @@ void Runtime::open_file(const Text& name, FileMode mode, File file, int record_l
     const auto path = resolve_input_name(name, s.settings.disk);
     if (!path) throw Failure("cannot open " + name + ": no such file");
     opened.kind = OpenFile::Kind::input;
-    std::string contents = read_whole(name, *path, opened.input_length);
+    std::string contents = read_whole(name, *path);
+    // The length counts everything, also what follows a Ctrl-Z.
+    opened.input_length = static_cast<long long>(contents.size());
     opened.input = std::make_unique<InputText>(name, std::move(contents));
   } else if (mode == FileMode::random) {
     opened.kind = OpenFile::Kind::random;
