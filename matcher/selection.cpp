@@ -1,7 +1,5 @@
 // The selection screen: the catalogue's quizzes, a mark moved with the
 // arrows, Return to take the marked quiz and Esc to leave.
-#include <cstddef>
-
 #include "matcher/matcher.h"
 #include "matcher/screen_text.h"
 

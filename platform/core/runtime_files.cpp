@@ -3,7 +3,6 @@
 // own output column.
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/core/file_names.h"
