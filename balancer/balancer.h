@@ -84,6 +84,9 @@ class Balancer {
   void write_summary();
   void list_pause();
   void write_amount(const Text& amount, int end_column);
+  // One line of a list: the date or identifier from column 1, "$" in
+  // column 19 and the amount ending in column 27.
+  void write_list_entry(const Text& label, const Text& amount);
   void write_heading(std::string_view title);
   Step final_menu();
   void write_menu_item(bool highlighted);
@@ -98,6 +101,9 @@ class Balancer {
   void review_balance(int prompt_row, std::string_view prompt, float end_col, const Text& balance, Text& reviewed);
   Step add_more_deposits();
   Step add_more_checks();
+  // The opening screen of both: its title, empty lines down to the notice,
+  // and "Too many already" below it when the list is full.
+  Step add_more(std::string_view title, int notice_row, std::string_view notice, bool list_full, Step entry_step);
   Step rerun_warning();
 
   orrery::Runtime& rt_;

@@ -6,40 +6,32 @@
 namespace balancer {
 
 Step Balancer::add_more_deposits() {
-  title_bar();
-  rt_.print_line("Add More Deposits");
-  rt_.set_color(7, 0);
-  rt_.print_line();
-  rt_.print_line();
-  rt_.locate(4, 1);
-  rt_.print_line("Enter additional deposits");
-  if (state.deposit_index > 49) {
-    rt_.set_color(0, 7);
-    rt_.locate(5, 1);
-    rt_.print_line("Too many already");
-    state.key_pressed = rt_.wait_key();
-    rt_.set_color(7, 0);
-    return Step::final_menu;
-  }
-  return Step::add_deposits_entry;
+  return add_more("Add More Deposits", 4, "Enter additional deposits", state.deposit_index > 49,
+                  Step::add_deposits_entry);
 }
 
 Step Balancer::add_more_checks() {
+  return add_more("Add More Outstanding Checks", 3, "Enter more outstanding checks", state.check_index > 99,
+                  Step::add_checks_entry);
+}
+
+Step Balancer::add_more(std::string_view title, int notice_row, std::string_view notice, bool list_full,
+                        Step entry_step) {
   title_bar();
-  rt_.print_line("Add More Outstanding Checks");
+  rt_.print_line(Text(title));
   rt_.set_color(7, 0);
-  rt_.print_line();
-  rt_.locate(3, 1);
-  rt_.print_line("Enter more outstanding checks");
-  if (state.check_index > 99) {
+  for (int row = 2; row < notice_row; ++row) rt_.print_line();
+  rt_.locate(notice_row, 1);
+  rt_.print_line(Text(notice));
+  if (list_full) {
     rt_.set_color(0, 7);
-    rt_.locate(4, 1);
+    rt_.locate(notice_row + 1, 1);
     rt_.print_line("Too many already");
     state.key_pressed = rt_.wait_key();
     rt_.set_color(7, 0);
     return Step::final_menu;
   }
-  return Step::add_checks_entry;
+  return entry_step;
 }
 
 Step Balancer::rerun_warning() {

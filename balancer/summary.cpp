@@ -25,6 +25,14 @@ void Balancer::write_amount(const Text& amount, int end_column) {
   rt_.write_text(report, amount);
 }
 
+void Balancer::write_list_entry(const Text& label, const Text& amount) {
+  rt_.write_text(report, label);
+  rt_.tab_to(report, 19);
+  rt_.write_text(report, "$");
+  write_amount(amount, 28);
+  rt_.write_line(report);
+}
+
 void Balancer::write_heading(std::string_view title) {
   rt_.write_text(report, Text(bar_start));
   rt_.skip(report, 20);
@@ -60,11 +68,7 @@ void Balancer::write_summary() {
   rt_.write_line(report);
   for (std::size_t k = 1; k <= 50 && !state.deposit_amounts[k].empty(); ++k) {
     if (!on_paper && k % 14 == 0) list_pause();
-    rt_.write_text(report, state.deposit_dates[k]);
-    rt_.tab_to(report, 19);
-    rt_.write_text(report, "$");
-    write_amount(state.deposit_amounts[k], 28);
-    rt_.write_line(report);
+    write_list_entry(state.deposit_dates[k], state.deposit_amounts[k]);
   }
   rt_.tab_to(report, 20);
   rt_.write_text(report, "---------");
@@ -97,11 +101,7 @@ void Balancer::write_summary() {
     rt_.write_line(report);
     for (std::size_t k = 1; k <= 100 && !state.check_ids[k].empty(); ++k) {
       if (!on_paper && k % 14 == 0) list_pause();
-      rt_.write_text(report, state.check_ids[k]);
-      rt_.tab_to(report, 19);
-      rt_.write_text(report, "$");
-      write_amount(state.check_amounts[k], 28);
-      rt_.write_line(report);
+      write_list_entry(state.check_ids[k], state.check_amounts[k]);
     }
     rt_.tab_to(report, 17);
     rt_.write_text(report, "  -----------");
