@@ -97,38 +97,11 @@ TEST(Printout, PrintsTheWholeSummaryWithoutPauses) {
   EXPECT_EQ(prompt.trimmed_row(13), " If you have a printer, this will make a paper record of your account.");
   EXPECT_EQ(prompt.trimmed_row(14), "It's superior to the screen summary.");
   EXPECT_EQ(result.dumps[1].trimmed_row(23), "Press [ENTER] to continue");
-  EXPECT_EQ(result.printer, R"(
-
- Ledgerwise:                     Summary:
-               3/31/88
-
-Statement balance            $ 1000.00
-
-Deposits not shown on statement
-3/12              $  250.00
-3/30              $  100.50
-                   ---------
-Subtotal deposits $  350.50
-
-Total balance                $ 1350.50
-
- Ledgerwise:                     Outstanding Checks
-Checks not shown on statement
-101               $   75.25
-102               $   24.75
-                  -----------
-Total checks
-Outstanding       $  100.00
-
- Ledgerwise:                     Summary:
-Total balance               $  1350.50
-Total checks outstanding   -$   100.00
-                             ----------
-Calculated balance          $  1250.50
-Balance in your checkbook   $  1250.50
-                             ==========
-Your account balances!      $     0.00
-)");
+  // Two empty lines, then the three sections straight through: no prompts,
+  // no empty row under the checks heading, the reckoning under its heading.
+  EXPECT_EQ(result.printer, "\n\n" + balanced_deposits_section + "\n\n" + checks_heading + "\n" +
+                                balanced_checks_list + "\n\n" + reckoning_heading + "\n" + balanced_reckoning +
+                                "\n");
   EXPECT_TRUE(result.logged("print_open lpt1:"));
   EXPECT_TRUE(result.logged("print_close lpt1:"));
   EXPECT_EQ(highlighted_row(result.last_dump()), 4);

@@ -52,19 +52,41 @@ std::string row_from(const Dump& dump, int r, int from);
 // Every dump whose screen has `needle` somewhere.
 std::vector<const Dump*> dumps_showing(const ScriptResult& result, const std::string& needle);
 
-}  // namespace balancer::testing
-
-namespace balancer::testing {
-
 // A label followed by an amount whose last character stands in column
 // end_col - 1, as the summary lays it out.
 std::string amount_line(const std::string& label, const std::string& amount, int end_col);
 
-}  // namespace balancer::testing
-
-namespace balancer::testing {
-
 // The dump's screen as text, without the empty rows at its bottom.
 std::string screen_text(const Dump& dump);
+
+// The balanced example's report, section by section, as the screen and the
+// paper both show it; the screen adds its prompts and empty rows around them.
+inline const std::string balanced_deposits_section = R"( Ledgerwise:                     Summary:
+               3/31/88
+
+Statement balance            $ 1000.00
+
+Deposits not shown on statement
+3/12              $  250.00
+3/30              $  100.50
+                   ---------
+Subtotal deposits $  350.50
+
+Total balance                $ 1350.50)";
+inline const std::string checks_heading = " Ledgerwise:                     Outstanding Checks";
+inline const std::string balanced_checks_list = R"(Checks not shown on statement
+101               $   75.25
+102               $   24.75
+                  -----------
+Total checks
+Outstanding       $  100.00)";
+inline const std::string reckoning_heading = " Ledgerwise:                     Summary:";
+inline const std::string balanced_reckoning = R"(Total balance               $  1350.50
+Total checks outstanding   -$   100.00
+                             ----------
+Calculated balance          $  1250.50
+Balance in your checkbook   $  1250.50
+                             ==========
+Your account balances!      $     0.00)";
 
 }  // namespace balancer::testing

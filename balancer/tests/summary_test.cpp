@@ -10,80 +10,18 @@ namespace {
 TEST(Summary, TheBalancedExampleOnThreeScreens) {
   const ScriptResult result = run_balancer(keys_to_summary(balanced_example()) + " snap Enter snap Enter snap Enter");
   ASSERT_GE(result.dumps.size(), 4u);
-  EXPECT_EQ(screen_text(result.dumps[0]), R"( Ledgerwise:                     Summary:
-               3/31/88
-
-Statement balance            $ 1000.00
-
-Deposits not shown on statement
-3/12              $  250.00
-3/30              $  100.50
-                   ---------
-Subtotal deposits $  350.50
-
-Total balance                $ 1350.50
-
-
-
-
-
-
-
-
-
-
-Press [ENTER] to continue)");
+  const std::string press_enter = "Press [ENTER] to continue";
+  EXPECT_EQ(screen_text(result.dumps[0]), balanced_deposits_section + std::string(11, '\n') + press_enter);
   EXPECT_EQ(result.dumps[0].attribute(1, 41), 0x70);
   EXPECT_EQ(result.dumps[0].attribute(1, 42), 0x07);
   EXPECT_EQ(result.dumps[0].attribute(4, 1), 0x07);
 
-  EXPECT_EQ(screen_text(result.dumps[1]), R"( Ledgerwise:                     Outstanding Checks
+  EXPECT_EQ(screen_text(result.dumps[1]),
+            checks_heading + "\n\n" + balanced_checks_list + std::string(15, '\n') + press_enter);
 
-Checks not shown on statement
-101               $   75.25
-102               $   24.75
-                  -----------
-Total checks
-Outstanding       $  100.00
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-Press [ENTER] to continue)");
-
-  EXPECT_EQ(screen_text(result.dumps[2]), R"( Ledgerwise:                     Summary:
-
-
-
-
-
-
-Total balance               $  1350.50
-Total checks outstanding   -$   100.00
-                             ----------
-Calculated balance          $  1250.50
-Balance in your checkbook   $  1250.50
-                             ==========
-Your account balances!      $     0.00
-
-
-
-
-
-
-
-
-Press [ENTER] to continue)");
+  // The reckoning stands on rows 8 to 14.
+  EXPECT_EQ(screen_text(result.dumps[2]),
+            reckoning_heading + std::string(7, '\n') + balanced_reckoning + std::string(9, '\n') + press_enter);
   EXPECT_EQ(result.dumps[3].trimmed_row(1), " Ledgerwise:                     Final Options Menu");
 }
 
