@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <memory>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/backend.h"
@@ -63,7 +65,18 @@ class Runtime {
   void check_events();
 
   // ---- Speaker -----------------------------------------------------------
+  void play(const Text& music);  // a music string
   void sound_tone(float frequency_hz, float ticks);  // ticks of 1/18.2 s
+
+  // ---- Graphics screen ---------------------------------------------------
+  // Mode 0 is the text screen, mode 1 320 x 200 pixels in four colours with
+  // 25 text rows of 40 columns; changing the mode clears the screen.
+  void set_screen_mode(int mode, int colour_switch = 0, int page = 0);
+  // A filled box from (x1, y1) to (x2, y2), corners in either order.
+  void draw_line(int x1, int y1, int x2, int y2, int colour);
+  // A packed image: word 0 its width in bits, word 1 its height in rows,
+  // then its rows of 2-bit pixels, leftmost pixel in the top bits.
+  void put_image(int x, int y, std::span<const std::int16_t> image, int action);
 
   // ---- Time --------------------------------------------------------------
   // A counting pause of n rounds: n ms in the interactive back ends. No key

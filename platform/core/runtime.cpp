@@ -58,6 +58,10 @@ void Runtime::sound_tone(float frequency_hz, float ticks) {
   s.backend->tone(static_cast<double>(frequency_hz), static_cast<double>(ticks) * 1000.0 / 18.2, s.keyboard);
 }
 
+void Runtime::play(const Text& music) {
+  throw Failure("illegal function call: music \"" + music + "\" (no music yet)");
+}
+
 void Runtime::pause(int rounds) {
   if (rounds <= 0) return;
   State& s = *state_;

@@ -14,6 +14,7 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/runner.cpp
   core/runtime.cpp
   core/runtime_files.cpp
+  core/runtime_graphics.cpp
   core/runtime_keys.cpp
   core/runtime_programs.cpp
   core/settings.cpp
