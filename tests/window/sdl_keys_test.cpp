@@ -81,13 +81,24 @@ TEST(SdlKeys, KeysGoingDown) {
     EXPECT_EQ(action.kind, c.kind) << c.name;
     if (c.kind == Kind::deliver) {
       EXPECT_EQ(action.key, c.key) << c.name << ": got " << describe(action.key) << ", want " << describe(c.key);
-      EXPECT_TRUE(action.swallow_text) << c.name;
     }
     if (c.kind == Kind::text_follows) {
       EXPECT_EQ(action.scan_code, c.text_scan) << c.name;
       EXPECT_FALSE(action.swallow_text) << c.name;
     }
   }
+}
+
+// Alt with a letter is taken at the key; the text SDL also sends for that
+// press must not type the letter again. Keys that type nothing must not
+// swallow the text of the next press (a character typed through a key the
+// table does not know).
+TEST(SdlKeys, TextOfAPressTakenWholeIsSwallowed) {
+  EXPECT_TRUE(key_down_action(SDL_SCANCODE_A, SDLK_a, KMOD_LALT).swallow_text);
+  EXPECT_TRUE(key_down_action(SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL).swallow_text);
+  EXPECT_FALSE(key_down_action(SDL_SCANCODE_RETURN, SDLK_RETURN, 0).swallow_text);
+  EXPECT_FALSE(key_down_action(SDL_SCANCODE_UP, SDLK_UP, 0).swallow_text);
+  EXPECT_FALSE(key_down_action(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT).swallow_text);
 }
 
 TEST(SdlKeys, ShiftStateLeavesTheLocksOut) {

@@ -98,18 +98,36 @@ KeyAction deliver(KeyPress key) {
   KeyAction action;
   action.kind = KeyAction::Kind::deliver;
   action.key = std::move(key);
-  action.swallow_text = true;
   return action;
 }
 
 KeyAction extended(std::uint8_t code, std::uint8_t scan, std::uint8_t shift_state) {
-  if (code == 0) return KeyAction{KeyAction::Kind::none, {}, 0, true};
+  if (code == 0) return {};
   return deliver(KeyPress{Text{'\0', static_cast<char>(code)}, scan, shift_state});
 }
 
 KeyAction character(std::uint8_t ch, std::uint8_t scan, std::uint8_t shift_state) {
-  if (ch == 0) return KeyAction{KeyAction::Kind::none, {}, 0, true};
+  if (ch == 0) return {};
   return deliver(KeyPress{Text(1, static_cast<char>(ch)), scan, shift_state});
+}
+
+KeyAction only(KeyAction::Kind kind) {
+  KeyAction action;
+  action.kind = kind;
+  return action;
+}
+
+KeyAction text_follows(std::uint8_t scan) {
+  KeyAction action = only(KeyAction::Kind::text_follows);
+  action.scan_code = scan;
+  return action;
+}
+
+// A character key taken here with Ctrl or Alt: the text SDL may still send
+// for the same press is not typed.
+KeyAction whole(KeyAction action) {
+  action.swallow_text = true;
+  return action;
 }
 
 }  // namespace
@@ -128,11 +146,11 @@ KeyAction key_down_action(SDL_Scancode scancode, SDL_Keycode keycode, std::uint1
   const bool alt = (modifiers & KMOD_ALT) != 0;
   const std::uint8_t state = shift_state_of(modifiers);
 
-  if (ctrl && !alt && (keycode == SDLK_c || scancode == SDL_SCANCODE_PAUSE)) return {KeyAction::Kind::end_run, {}, 0, true};
+  if (ctrl && !alt && (keycode == SDLK_c || scancode == SDL_SCANCODE_PAUSE)) return only(KeyAction::Kind::end_run);
   if (alt && (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER)) {
-    return {KeyAction::Kind::fullscreen, {}, 0, true};
+    return only(KeyAction::Kind::fullscreen);
   }
-  if (scancode == SDL_SCANCODE_F12 && state == 0) return {KeyAction::Kind::screenshot, {}, 0, true};
+  if (scancode == SDL_SCANCODE_F12 && state == 0) return only(KeyAction::Kind::screenshot);
 
   const SdlKey* key = find_key(scancode);
   if (key == nullptr) return {};
@@ -141,20 +159,20 @@ KeyAction key_down_action(SDL_Scancode scancode, SDL_Keycode keycode, std::uint1
       // Right Alt is AltGr on many layouts: its characters come as text.
       if (ctrl && !alt) {
         if (keycode >= SDLK_a && keycode <= SDLK_z) {
-          return character(static_cast<std::uint8_t>(keycode - SDLK_a + 1), key->scan, state);
+          return whole(character(static_cast<std::uint8_t>(keycode - SDLK_a + 1), key->scan, state));
         }
-        return character(key->ctrl_code, key->scan, state);
+        return whole(character(key->ctrl_code, key->scan, state));
       }
-      if ((modifiers & KMOD_LALT) != 0 && !ctrl) return extended(key->alt_code, key->scan, state);
-      return {KeyAction::Kind::text_follows, {}, key->scan, false};
+      if ((modifiers & KMOD_LALT) != 0 && !ctrl) return whole(extended(key->alt_code, key->scan, state));
+      return text_follows(key->scan);
     case KeyKind::control:
-      if (alt) return {KeyAction::Kind::none, {}, 0, true};
+      if (alt) return {};
       if (ctrl) return character(key->ctrl_code, key->scan, state);
       if (shift && key->shift_code != 0) return extended(key->shift_code, key->scan, state);
       return character(key->code, key->scan, state);
     case KeyKind::keypad:
       // With Num Lock on (and no Shift) the keypad types digits.
-      if ((modifiers & KMOD_NUM) != 0 && !shift && !ctrl && !alt) return {KeyAction::Kind::text_follows, {}, key->scan, false};
+      if ((modifiers & KMOD_NUM) != 0 && !shift && !ctrl && !alt) return text_follows(key->scan);
       [[fallthrough]];
     case KeyKind::extended:
       if (alt) return extended(key->alt_code, key->scan, state);

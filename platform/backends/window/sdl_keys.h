@@ -26,8 +26,8 @@ struct KeyAction {
   Kind kind = Kind::none;
   KeyPress key;
   std::uint8_t scan_code = 0;
-  // The key was taken whole here: text that SDL sends for the same press
-  // (Alt with a letter) is not typed again.
+  // A character key was taken whole here (with Ctrl or Alt): text that SDL
+  // sends for the same press (Alt with a letter) is not typed again.
   bool swallow_text = false;
 };
 

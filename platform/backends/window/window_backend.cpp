@@ -101,10 +101,21 @@ class WindowBackend final : public Backend {
     // A program waiting for a key must not keep the screen saver away.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Without a display SDL would fall back to drivers that show nothing
+    // (offscreen) and wait for keys that can never come.
+    const bool driver_chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (!window_display_named() && !driver_chosen) {
+      throw Failure("cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not set)");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       throw Failure(std::string("cannot open a window: ") + SDL_GetError());
     }
     video_open_ = true;
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    if (!driver_chosen && driver != "x11" && driver != "wayland") {
+      close_window();
+      throw Failure("cannot open a window: no display server answers (" + driver + ")");
+    }
     try {
       relay_.emplace();
       view_.emplace(program_name());
@@ -254,6 +265,10 @@ class WindowBackend final : public Backend {
         return 0;
       case SDL_KEYDOWN:
         return key_down(event.key, keys);
+      case SDL_KEYUP:
+        // The text of a press comes before its key goes up.
+        swallow_text_ = false;
+        return 0;
       case SDL_TEXTINPUT:
         return typed_text(event.text.text, keys);
       default:
