@@ -84,10 +84,23 @@ Command run(const std::vector<std::string>& args, const std::string& display) {
     _exit(127);
   }
   close(fds[1]);
+  // A tool that hangs (a capture of a window that is going away) is
+  // stopped, so that the test fails or tries again instead of hanging.
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
   Command result;
   char buffer[65536];
-  ssize_t count = 0;
-  while ((count = read(fds[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, static_cast<std::size_t>(count));
+  pollfd output{fds[0], POLLIN, 0};
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      kill(pid, SIGKILL);
+      break;
+    }
+    if (poll(&output, 1, static_cast<int>(left.count())) <= 0) continue;
+    const ssize_t count = read(fds[0], buffer, sizeof buffer);
+    if (count <= 0) break;
+    result.output.append(buffer, static_cast<std::size_t>(count));
+  }
   close(fds[0]);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -171,7 +184,7 @@ class Program {
     all["ORRERY_SOUND"] = "off";
     all["SDL_AUDIODRIVER"] = "dummy";
     // SDL and the X libraries keep some memory to the end by design.
-    all["LSAN_OPTIONS"] = "suppressions=" ORRERY_LSAN_SUPPRESSIONS;
+    all["LSAN_OPTIONS"] = "print_suppressions=0:suppressions=" ORRERY_LSAN_SUPPRESSIONS;
     for (auto& [name, value] : env) {
       if (value.empty()) {
         all.erase(name);
@@ -563,13 +576,17 @@ TEST_F(WindowUnderXvfb, StartingAnotherProgramLeavesNoWindowBehind) {
   const std::string window = window_of(matcher->pid());
   ASSERT_FALSE(window.empty()) << matcher->err();
   keys(window, {"Return"});
-  std::this_thread::sleep_for(200ms);
-  keys(window, {"Escape"});
+  // Esc until the quiz list takes it: a key typed before the list is up
+  // may be cleared away with the title screen.
+  // The X server may give the new window the old one's number: the titles
+  // tell them apart.
   std::vector<std::string> ids;
   EXPECT_TRUE(eventually([&] {
     ids = windows_of(matcher->pid());
-    return ids.size() == 1 && ids.front() != window && title_of(ids.front()) == "orrery_window_probe";
-  })) << ids.size() << " windows";
+    const bool handed_over = ids.size() == 1 && title_of(ids.front()) == "orrery_window_probe";
+    if (!handed_over && ids.size() == 1) keys(ids.front(), {"Escape"});
+    return handed_over;
+  }, 300ms)) << ids.size() << " windows";
   if (ids.size() == 1) keys(ids.front(), {"F10"});
   EXPECT_EQ(matcher->wait_for_end(), 0) << matcher->err();
 }

@@ -101,21 +101,26 @@ class WindowBackend final : public Backend {
     // A program waiting for a key must not keep the screen saver away.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The window's surface straight to the display server (shared memory
+    // under X11): SDL would otherwise put a 3D renderer behind it, which
+    // redraws the whole window for a blinking cursor and, without a
+    // graphics card, starts a rasteriser with a thread per core.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Without a display SDL would fall back to drivers that show nothing
     // (offscreen) and wait for keys that can never come.
     const bool driver_chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
     if (!window_display_named() && !driver_chosen) {
       throw Failure("cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not set)");
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       throw Failure(std::string("cannot open a window: ") + SDL_GetError());
     }
-    video_open_ = true;
     const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
     if (!driver_chosen && driver != "x11" && driver != "wayland") {
-      close_window();
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
       throw Failure("cannot open a window: no display server answers (" + driver + ")");
     }
+    video_open_ = true;
     try {
       relay_.emplace();
       view_.emplace(program_name());
@@ -183,16 +188,17 @@ class WindowBackend final : public Backend {
   }
 
  private:
-  // Closes the window and SDL's video; SDL itself only when no other part
-  // (the sound) still uses it.
+  // Closes the window, so that nothing of it is left when the next program
+  // takes over. SDL's video itself stays up until the process ends: quitting
+  // it unloads the X libraries, and after that nothing (the leak checker of
+  // the sanitizer build included) could name the memory they keep to the
+  // end; the process ends or is replaced right after anyway.
   void close_window() noexcept {
     if (!video_open_) return;
     video_open_ = false;
     SDL_StopTextInput();
     view_.reset();
     relay_.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (SDL_WasInit(0) == 0) SDL_Quit();
   }
 
   // Draws what changed: a new frame, a blink phase that turned, a window
