@@ -451,7 +451,7 @@ TEST_F(WindowUnderXvfb, BalancersTitleScreenPixelForPixelWithTheCursorBlinking) 
   EXPECT_FALSE(program->status().has_value()) << program->err();
 }
 
-TEST_F(WindowUnderXvfb, GraphicsFrameInTwoByTwoPixelsOfItsFourColours) {
+TEST_F(WindowUnderXvfb, GraphicsFrameInTwoByTwoPixelsOfItsFourColoursAtEveryWindowSize) {
   Picture picture(640 * 400, 0);
   constexpr std::uint8_t colours[4] = {0, 11, 13, 15};  // black, bright cyan, magenta, white
   for (int y = 0; y < 400; ++y) {
@@ -466,6 +466,13 @@ TEST_F(WindowUnderXvfb, GraphicsFrameInTwoByTwoPixelsOfItsFourColours) {
   ASSERT_FALSE(window.empty()) << probe->err();
   std::string difference;
   EXPECT_EQ(wait_for_picture(window, {picture}, 0, difference), 0) << difference;
+  // Made smaller than twice the picture: scale 1, in the middle.
+  tool({"xdotool", "windowsize", window, "1000", "700"});
+  EXPECT_TRUE(eventually([&] {
+    const auto shot = capture(window);
+    return shot && shot->width == 1000 && shot->height == 700;
+  })) << "the window did not take the new size";
+  EXPECT_EQ(wait_for_picture(window, {picture}, 0, difference), 0) << "after a resize: " << difference;
 }
 
 TEST_F(WindowUnderXvfb, KeysArriveWithTheirCodesScanCodesAndShiftState) {
