@@ -1,12 +1,12 @@
 // The graphics screen: text drawn into the pixels of the 40 x 25 grid, filled
 // boxes, packed images with each action, refusals that draw nothing, and the
 // way back to the text screen.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/fonts/font.h"
 #include "platform/tests/test_support.h"
@@ -110,8 +110,8 @@ TEST(GraphicsScreen, TextIsItsGlyphsPixelsAtItsCellInColour3) {
     rt.set_color(14, 1);  // the graphics screen's text has one look whatever the colours
     rt.locate(c.row, c.col);
     rt.print_text(Text(1, static_cast<char>(c.ch)));
-    const std::string where = "character " + std::to_string(c.ch) + " at " + std::to_string(c.row) + ", " +
-                              std::to_string(c.col);
+    const std::string where =
+        "character " + std::to_string(c.ch) + " at " + std::to_string(c.row) + ", " + std::to_string(c.col);
     const int x0 = (c.col - 1) * 8;
     const int y0 = (c.row - 1) * 8;
     std::string expected;
@@ -283,7 +283,10 @@ TEST(GraphicsScreen, RefusedCallsFailClearlyAndDrawNothing) {
        "illegal function call: put_image at (0, 0): the buffer is too short for an image header"},
       {"odd width in bits", [&](Runtime& rt) { rt.put_image(0, 0, image(7, 1, {0xFF}), 2); },
        "illegal function call: put_image at (0, 0): an image 7 bits wide and 1 rows high is not one of 2-bit pixels"},
-      {"negative height", [&](Runtime& rt) { rt.put_image(0, 0, std::vector<std::int16_t>{8, -1, 0}, 2); },
+      {"negative height",
+       [&](Runtime& rt) {
+         rt.put_image(0, 0, std::vector<std::int16_t>{8, -1, 0}, 2);
+       },
        "illegal function call: put_image at (0, 0): an image 8 bits wide and -1 rows high is not one of 2-bit "
        "pixels"},
       {"unknown action", [&](Runtime& rt) { rt.put_image(0, 0, picture_88x52, 5); },
@@ -320,7 +323,9 @@ TEST(GraphicsScreen, DrawingNeedsMode1) {
   Runtime& rt = run.rt();
   EXPECT_EQ(failure_of([&] { rt.draw_line(0, 0, 1, 1, 1); }),
             "illegal function call: draw_line in mode 0 (the text screen)");
-  EXPECT_EQ(failure_of([&] { rt.put_image(0, 0, std::vector<std::int16_t>{2, 1, 0}, 2); }),
+  EXPECT_EQ(failure_of([&] {
+              rt.put_image(0, 0, std::vector<std::int16_t>{2, 1, 0}, 2);
+            }),
             "illegal function call: put_image in mode 0 (the text screen)");
   EXPECT_TRUE(rt.frame().pixels.empty());
 }
@@ -336,14 +341,18 @@ TEST(GraphicsScreen, ScreenCharKnowsACharacterOnlyWhileItsPixelsShowIt) {
       {"a box of colour 0 over a glyph leaves a blank", [](Runtime& rt) { rt.draw_line(8, 0, 15, 7, 0); }, 2, ' '},
       {"a box over the glyph's empty last row keeps it", [](Runtime& rt) { rt.draw_line(0, 7, 23, 7, 0); }, 3, 'C'},
       {"an image of colour 0 combined by OR keeps it",
-       [](Runtime& rt) { rt.put_image(16, 0, image(16, 8, std::vector<std::uint8_t>(16, 0)), image_action::combine_or); },
+       [](Runtime& rt) {
+         rt.put_image(16, 0, image(16, 8, std::vector<std::uint8_t>(16, 0)), image_action::combine_or);
+       },
        3, 'C'},
       {"an image over a blank cell", [](Runtime& rt) { rt.put_image(32, 0, image(2, 1, {0x40}), 2); }, 5, 0},
-      {"text written again over a drawing", [](Runtime& rt) {
+      {"text written again over a drawing",
+       [](Runtime& rt) {
          rt.draw_line(0, 0, 319, 7, 1);
          rt.locate(1, 2);
          rt.print_text("Q");
-       }, 2, 'Q'},
+       },
+       2, 'Q'},
   };
   for (const auto& c : cases) {
     auto run = make_run();
