@@ -11,10 +11,10 @@ enum class GraphicsWay { sixel, kitty, symbols };
 
 // What the terminal said about itself.
 struct TerminalAnswers {
-  bool finished = false;      // the device attributes came: every answer is in
-  bool sixel = false;         // the device attributes include sixel graphics (4)
-  bool kitty = false;         // the kitty graphics query was answered OK
-  int cell_width_px = 0;      // the size of a text cell, when the terminal told it
+  bool finished = false;  // the device attributes came: every answer is in
+  bool sixel = false;     // the device attributes include sixel graphics (4)
+  bool kitty = false;     // the kitty graphics query was answered OK
+  int cell_width_px = 0;  // the size of a text cell, when the terminal told it
   int cell_height_px = 0;
 };
 

@@ -92,7 +92,8 @@ void GraphicsView::detect() {
     std::string typed;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(answer_wait_ms);
     while (!answers_.finished) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) break;
       pollfd in{STDIN_FILENO, POLLIN, 0};
       if (poll(&in, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -107,8 +108,8 @@ void GraphicsView::detect() {
   }
   way_ = choose_graphics_way(setting_, answers_);
   if (way_ == GraphicsWay::symbols) {
-    symbols_ = std::make_unique<SymbolPicture>(
-        SymbolOptions{utf8_, term_starts_with("linux"), terminal_colours()}, geometry());
+    symbols_ = std::make_unique<SymbolPicture>(SymbolOptions{utf8_, term_starts_with("linux"), terminal_colours()},
+                                               geometry());
   } else {
     ChafaTermInfo* info = term_info_for(way_);
     pixels_ = std::make_unique<PixelPicture>(

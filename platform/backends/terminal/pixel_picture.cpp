@@ -7,6 +7,7 @@
 #include <chafa.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/backends/terminal/graphics_colours.h"
 
@@ -32,6 +33,48 @@ std::string cursor_to(int row, int column) {
 
 // Deletes every kitty image and its data.
 constexpr const char* kitty_delete_all = "\x1b_Ga=d,d=A\x1b\\";
+
+int percent_to_byte(int percent) { return (std::clamp(percent, 0, 100) * 255 + 50) / 100; }
+int byte_to_percent(int value) { return (value * 100 + 127) / 255; }
+
+// chafa builds the palette of a sixel picture from a sample of its pixels,
+// and on a screen that is mostly black it merges cyan, magenta and white
+// into one grey. With its fixed sixteen colours instead every pixel keeps
+// its own colour register; this sets those registers to the four colours
+// exactly (as exactly as sixel's percentages allow).
+void set_colour_registers(std::string& sixel) {
+  std::size_t at = 0;
+  while ((at = sixel.find('#', at)) != std::string::npos) {
+    int reg = 0;
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    int length = 0;
+    if (std::sscanf(sixel.c_str() + at, "#%d;2;%d;%d;%d%n", &reg, &red, &green, &blue, &length) != 4) {
+      ++at;
+      continue;
+    }
+    int best = 0;
+    long best_distance = -1;
+    for (int colour = 0; colour < 4; ++colour) {
+      const Rgb& rgb = graphics_rgb(colour);
+      const long dr = percent_to_byte(red) - rgb.red;
+      const long dg = percent_to_byte(green) - rgb.green;
+      const long db = percent_to_byte(blue) - rgb.blue;
+      const long distance = dr * dr + dg * dg + db * db;
+      if (best_distance < 0 || distance < best_distance) {
+        best = colour;
+        best_distance = distance;
+      }
+    }
+    const Rgb& exact = graphics_rgb(best);
+    const std::string definition = "#" + std::to_string(reg) + ";2;" + std::to_string(byte_to_percent(exact.red)) +
+                                   ";" + std::to_string(byte_to_percent(exact.green)) + ";" +
+                                   std::to_string(byte_to_percent(exact.blue));
+    sixel.replace(at, static_cast<std::size_t>(length), definition);
+    at += definition.size();
+  }
+}
 
 }  // namespace
 
@@ -151,22 +194,23 @@ std::string PixelPicture::encode(const Frame& frame, int left_px, int top_px, in
     chafa_canvas_config_set_geometry(config, 1, 1);
     chafa_canvas_config_set_cell_geometry(config, width_px, height_px);
     chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
+    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_16);
   } else {
     chafa_canvas_config_set_geometry(config, width_px / geometry_.cell_width_px, height_px / geometry_.cell_height_px);
     chafa_canvas_config_set_cell_geometry(config, geometry_.cell_width_px, geometry_.cell_height_px);
     chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_KITTY);
+    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
   }
-  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
   chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
   chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
   ChafaCanvas* canvas = chafa_canvas_new(config);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width_px, height_px,
-                               width_px * 4);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width_px, height_px, width_px * 4);
   GString* printed = chafa_canvas_print(canvas, term_info_);
   std::string bytes(printed->str, printed->len);
   g_string_free(printed, TRUE);
   chafa_canvas_unref(canvas);
   chafa_canvas_config_unref(config);
+  if (protocol_ == PictureProtocol::sixel) set_colour_registers(bytes);
   return bytes;
 }
 

@@ -56,7 +56,7 @@ class SymbolPicture {
   SymbolOptions options_;
   TerminalGeometry geometry_;
   int scale_ = 1;
-  int columns_ = 80;    // cells of the picture across and down
+  int columns_ = 80;  // cells of the picture across and down
   int rows_ = 25;
   int shown_rows_ = 25;  // fewer when the window has fewer rows
   int left_ = 0;
