@@ -165,6 +165,19 @@ TEST(GraphicsUnderTmux, SymbolsShowThePictureAndTheGridsTextAsText) {
   EXPECT_NE(lines[2].find(" ok"), std::string::npos) << last;
   EXPECT_EQ(last.find("TEXT BEFORE"), std::string::npos) << last;
 
+  // A larger window: the picture is drawn again, in its middle.
+  pane.tmux({"resize-window", "-t", "0", "-x", "100", "-y", "30"});
+  ASSERT_TRUE(pane.wait_for(
+      [](const std::string& s) {
+        const auto rows = lines_of(s);
+        return rows.size() >= 5 && rows[2].starts_with(std::string(10, ' ') + "Hi") && rows[0].empty();
+      },
+      &last))
+      << last;
+  EXPECT_TRUE(has_block_symbol(lines_of(last)[3])) << last;
+  pane.tmux({"resize-window", "-t", "0", "-x", "80", "-y", "25"});
+  ASSERT_TRUE(pane.wait_for([](const std::string& s) { return s.starts_with("Hi"); }, &last)) << last;
+
   pane.text("s");  // two rows scroll: "ok" comes to the top
   ASSERT_TRUE(pane.wait_for([](const std::string& s) { return s.find(" ok") < s.find('\n'); }, &last)) << last;
   lines = lines_of(last);

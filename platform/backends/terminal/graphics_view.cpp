@@ -8,6 +8,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -158,7 +159,16 @@ bool GraphicsView::draw(const Frame& frame, TerminalScreen& painter) {
     if (symbols_) symbols_->set_geometry(geometry());
     showing_ = true;
   }
-  write_to_terminal(pixels_ ? pixels_->update(frame) : symbols_->update(frame));
+  std::string bytes = pixels_ ? pixels_->update(frame) : symbols_->update(frame);
+  if (!bytes.empty()) {
+    // ncurses moves the cursor from where it believes it left it: put it
+    // back there, or its next clear would start in the wrong place.
+    int row = 0;
+    int col = 0;
+    getyx(curscr, row, col);
+    bytes += "\x1b[" + std::to_string(std::max(row, 0) + 1) + ";" + std::to_string(std::max(col, 0) + 1) + "H";
+  }
+  write_to_terminal(bytes);
   return true;
 }
 
