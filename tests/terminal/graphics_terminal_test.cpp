@@ -312,8 +312,9 @@ TEST(GraphicsInXterm, SixelScreenshotMatchesTheGraphicsDump) {
       start({"xterm", "-display", display.name(), "-ti", "vt340", "-geometry", "80x30+0+0", "-b", "0", "-bw", "0", "-e",
              "env", "ORRERY_DISPLAY=terminal", "ORRERY_GRAPHICS=auto", "LANG=C.UTF-8", GRAPHICS_PROBE},
             {});
-  // The probe's first screen is text: pixels other than black appear.
-  ASSERT_TRUE(eventually([&] { return count_colour(display.screenshot(), -1) > 20; })) << "xterm showed nothing";
+  // The probe's first screen is text: more pixels other than black than
+  // xterm's cursor alone has (6 x 13 in its usual font).
+  ASSERT_TRUE(eventually([&] { return count_colour(display.screenshot(), -1) > 150; })) << "xterm showed nothing";
 
   display.type("1");
   std::string shot;
