@@ -4,6 +4,7 @@
 // screenshot whose pixels match the probe's graphics dump in script mode.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -196,31 +197,40 @@ TEST(GraphicsUnderTmux, SymbolsShowThePictureAndTheGridsTextAsText) {
 constexpr int screen_width_px = 800;
 constexpr int screen_height_px = 600;
 
-// An X server of its own, on a display number no other test run takes: the
-// lock file of each number is taken by the server that gets it.
+// An X server of its own: Xvfb picks a display number that no other server
+// holds and tells it through a pipe once it is ready.
 class VirtualDisplay {
  public:
   VirtualDisplay() {
-    for (int number = 200 + getpid() % 400; number < 1000 && pid_ <= 0; number += 7) {
-      if (fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
-      const std::string name = ":" + std::to_string(number);
-      const pid_t pid =
-          start({"Xvfb", name, "-screen", "0",
-                 std::to_string(screen_width_px) + "x" + std::to_string(screen_height_px) + "x24", "-nolisten", "tcp"},
-                {});
-      const bool up = eventually(
-          [&] {
-            return run({"sh", "-c", "xdpyinfo -display " + name + " 2>/dev/null"}).status == 0;
-          },
-          200);
-      int status = 0;
-      if (up && waitpid(pid, &status, WNOHANG) == 0) {
-        pid_ = pid;
-        name_ = name;
-      } else {
-        stop(pid);
-      }
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      const int null = ::open("/dev/null", O_RDWR);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+      const std::string fd = std::to_string(fds[1]);
+      const std::string screen = std::to_string(screen_width_px) + "x" + std::to_string(screen_height_px) + "x24";
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
     }
+    close(fds[1]);
+    std::string number;
+    for (;;) {
+      pollfd in{fds[0], POLLIN, 0};
+      char ch = 0;
+      if (poll(&in, 1, 20'000) <= 0 || read(fds[0], &ch, 1) != 1 || ch == '\n') break;
+      number += ch;
+    }
+    close(fds[0]);
+    if (number.empty()) {
+      stop(pid);
+      return;
+    }
+    pid_ = pid;
+    name_ = ":" + number;
   }
   ~VirtualDisplay() { stop(pid_); }
   VirtualDisplay(const VirtualDisplay&) = delete;
@@ -297,7 +307,7 @@ int count_colour(const std::string& shot, int colour) {
 }
 
 TEST(GraphicsInXterm, SixelScreenshotMatchesTheGraphicsDump) {
-  for (const char* tool : {"Xvfb", "xterm", "xdotool", "xdpyinfo", "import"}) {
+  for (const char* tool : {"Xvfb", "xterm", "xdotool", "import"}) {
     if (!present(tool)) GTEST_SKIP() << tool << " is not installed";
   }
   // The frame the probe shows after "1", from script mode.
