@@ -7,6 +7,7 @@
 #include <chafa.h>
 
 #include <algorithm>
+#include <array>
 #include <cwchar>
 
 #include "platform/backends/terminal/graphics_colours.h"
