@@ -136,11 +136,17 @@ TEST_F(Installation, PutsEachPartInItsPlace) {
     expected.push_back("libexec/orrery/" + name);
     expected.push_back("share/man/man1/" + name + ".1.gz");
   }
-  if (is_installed("clipview")) {
-    expected.push_back("share/orrery/disk/SAMPLE.NAM");
-    expected.push_back("share/orrery/disk/SAMPLE.DAT");
-  }
   for (const std::string& path : expected) EXPECT_TRUE(fs::exists(prefix() / path)) << path;
+  if (is_installed("clipview")) {
+    // The picture library, under whichever case its names have.
+    std::vector<std::string> library;
+    for (const auto& entry : fs::directory_iterator(prefix() / "share/orrery/disk")) {
+      std::string name = entry.path().filename().string();
+      for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      if (name == "SAMPLE.NAM" || name == "SAMPLE.DAT") library.push_back(name);
+    }
+    EXPECT_EQ(library.size(), 2u) << "SAMPLE.NAM and SAMPLE.DAT on the installed disk";
+  }
   EXPECT_FALSE(fs::exists(prefix() / "bin/gomenu")) << "the programs stay off PATH";
 
   const std::string entry = read_file(prefix() / "share/applications/orrery.desktop");
@@ -212,7 +218,8 @@ TEST_F(Installation, ProgramsFindTheDiskFromAnyFolderAndWhenMoved) {
   if (is_installed("clipview")) {
     RunOptions sample;
     sample.args = {"SAMPLE"};
-    const ScriptResult pictures = script(program("clipview"), "wait:100 snap", sample);
+    // The first page, as it waits for a key.
+    const ScriptResult pictures = script(program("clipview"), "snap", sample);
     EXPECT_EQ(pictures.exit_status, 0) << pictures.stderr_text;
     ASSERT_FALSE(pictures.dumps.empty());
     EXPECT_EQ(pictures.dumps.front().mode, 1);
