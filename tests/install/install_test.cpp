@@ -156,6 +156,13 @@ TEST_F(Installation, PutsEachPartInItsPlace) {
   const bool terminal = entry.find("\nExec=orrery\n") != std::string::npos &&
                         entry.find("\nTerminal=true\n") != std::string::npos;
   EXPECT_TRUE(window || terminal) << entry;
+  // Checked by the desktop's own validator where it is installed.
+  const fs::path installed_entry = prefix() / "share/applications/orrery.desktop";
+  const Command validated = run({"desktop-file-validate", installed_entry.string()}, outside());
+  if (validated.status != 127) {
+    EXPECT_EQ(validated.status, 0);
+    EXPECT_EQ(validated.out + validated.err, "");
+  }
 }
 
 TEST_F(Installation, EveryCommandAnswersHelpAndVersion) {
