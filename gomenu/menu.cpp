@@ -28,18 +28,20 @@ constexpr char scan_end = 79;
 
 constexpr std::size_t item_count = menu_items.size();
 
-}  // namespace
-
-std::size_t item_of_mark(const std::string& mark) {
+// The item named by a mark (a program's name, in any case); the first item
+// for an unknown or missing one.
+std::size_t item_of_mark(const char* mark) {
+  if (mark == nullptr) return 0;
   for (std::size_t index = 0; index < item_count; ++index) {
     if (same_but_case(menu_items[index].program, mark)) return index;
   }
   return 0;
 }
 
+}  // namespace
+
 void Menu::run() {
-  const char* mark = std::getenv(mark_variable);
-  mark_ = item_of_mark(mark == nullptr ? "" : mark);
+  mark_ = item_of_mark(std::getenv(mark_variable));
   rt_.set_width(80);
   rt_.set_cursor(false);
   draw_screen();

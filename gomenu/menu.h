@@ -16,10 +16,6 @@ using orrery::Text;
 // program starts the menu on leaving.
 inline constexpr const char* mark_variable = "ORRERY_MENU_MARK";
 
-// The item named by a mark (a program's name, in any case); the first item
-// for an unknown or missing one.
-std::size_t item_of_mark(const std::string& mark);
-
 class Menu {
  public:
   explicit Menu(orrery::Runtime& runtime) : rt_(runtime) {}
