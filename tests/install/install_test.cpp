@@ -206,6 +206,33 @@ TEST_F(Installation, TheOrreryCommandOpensTheMenuOrOneProgram) {
   EXPECT_EQ(unknown.err, "orrery: no program 'tetris' on this disk (try --help)\n");
 }
 
+TEST_F(Installation, EveryProgramRunsInScriptMode) {
+  const struct {
+    const char* program;
+    std::vector<std::string> args;
+    const char* keys;
+    const char* shown;  // a text of its first screen; "" for the graphics screen
+  } cases[] = {
+      {"gomenu", {}, "snap", "In this issue:"},
+      {"balancer", {}, "snap", "Ledgerwise"},
+      {"matcher", {}, "snap", "Geodrill"},
+      {"carols", {}, "wait:2000 snap wait:10", ""},
+      {"clipview", {"SAMPLE"}, "snap", ""},
+  };
+  for (const auto& c : cases) {
+    if (!is_installed(c.program)) continue;
+    RunOptions options;
+    options.args = c.args;
+    const ScriptResult run = script(program(c.program), c.keys, options);
+    EXPECT_EQ(run.exit_status, 0) << c.program << ": " << run.stderr_text;
+    ASSERT_FALSE(run.dumps.empty()) << c.program;
+    for (const std::string& event : run.events()) EXPECT_NE(event.rfind("error", 0), 0u) << c.program << ": " << event;
+    if (*c.shown != '\0') {
+      EXPECT_NE(run.dumps.front().screen().find(c.shown), std::string::npos) << c.program;
+    }
+  }
+}
+
 TEST_F(Installation, ProgramsFindTheDiskFromAnyFolderAndWhenMoved) {
   const std::string quiz_list = "Enter wait:100 snap";
   const ScriptResult matcher = script(program("matcher"), quiz_list);
