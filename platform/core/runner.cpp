@@ -24,6 +24,7 @@ constexpr const char* settings_help[] = {
     "  ORRERY_PRINTER  the file that receives printer output, or |command",
     "  ORRERY_MENU     the command that the menu program GOMENU stands for",
     "  ORRERY_DISK     the folder of the sample disk, for input files not found here",
+    "  ORRERY_COLORS   auto (the default), truecolor, 256 or 16: the terminal's colours",
 };
 
 void print_help(const ProgramInfo& info) {

@@ -84,6 +84,22 @@ TEST(Settings, ClockIsAWholeOrDecimalNumber) {
   }
 }
 
+TEST(Settings, ColoursAreAutoOrOneOfThreeWays) {
+  for (const char* good : {"auto", "truecolor", "256", "16"}) {
+    const Environment colours("ORRERY_COLORS", good);
+    EXPECT_EQ(settings_from_environment().colours, good);
+  }
+  for (const char* bad : {"24bit", "8", "TRUECOLOR"}) {
+    const Environment colours("ORRERY_COLORS", bad);
+    try {
+      (void)settings_from_environment();
+      ADD_FAILURE() << "no failure for " << bad;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.what(), "ORRERY_COLORS must be truecolor, 256, 16 or auto: '" + std::string(bad) + "'");
+    }
+  }
+}
+
 TEST(Settings, EnvironmentOverridesDefaults) {
   const Environment display("ORRERY_DISPLAY", "null");
   const Environment printer("ORRERY_PRINTER", "|lp");
