@@ -8,6 +8,7 @@
 #include "platform/core/input_text.h"
 #include "platform/core/keyboard.h"
 #include "platform/core/output_channel.h"
+#include "platform/core/printer.h"
 #include "platform/core/random_file.h"
 #include "platform/core/random_source.h"
 #include "platform/core/text_screen.h"
@@ -33,6 +34,7 @@ struct Runtime::State {
   Keyboard keyboard;
   RandomSource random;
   std::map<int, OpenFile> files;
+  PrinterRecord printer_record;
 };
 
 }  // namespace orrery
