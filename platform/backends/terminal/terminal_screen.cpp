@@ -57,6 +57,10 @@ void append_capability(std::string& out, const char* text) {
   }
 }
 
+int pen_index(int foreground, int background, bool blink) {
+  return ((foreground & 15) * 16 + (background & 15)) * 2 + (blink ? 1 : 0);
+}
+
 bool blank_character(std::uint8_t ch) { return ch == 0 || ch == ' ' || ch == 255; }
 
 bool row_25_blank(const Frame& frame) {
@@ -137,6 +141,14 @@ TerminalScreen::TerminalScreen(bool utf8, ColourWay colours) : utf8_(utf8), colo
     }
     glyphs_.at(static_cast<std::size_t>(ch)) = glyph;
   }
+  for (int foreground = 0; foreground < 16; ++foreground) {
+    for (int background = 0; background < 16; ++background) {
+      for (const bool blink : {false, true}) {
+        pens_.at(static_cast<std::size_t>(pen_index(foreground, background, blink))) =
+            pen_sequence(colours_, foreground, background, blink);
+      }
+    }
+  }
   blinks_itself_ = string_capability("blink") != nullptr;
   last_cell_scrolls_ = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
   cursor_address_ = string_capability("cup");
@@ -173,10 +185,10 @@ void TerminalScreen::move_to(int terminal_row, int terminal_col) {
 void TerminalScreen::write_look(int terminal_row, int terminal_col, const Look& look) {
   if (last_cell_scrolls_ && terminal_row == LINES - 1 && terminal_col == COLS - 1) return;
   move_to(terminal_row, terminal_col);
-  std::string pen = pen_sequence(colours_, look.foreground, look.background, look.blink);
+  const int pen = pen_index(look.foreground, look.background, look.blink);
   if (pen != pen_) {
-    out_ += pen;
-    pen_ = std::move(pen);
+    out_ += pens_.at(static_cast<std::size_t>(pen));
+    pen_ = pen;
   }
   if (utf8_) {
     append_utf8(out_, look.glyph);
@@ -192,7 +204,7 @@ void TerminalScreen::write_look(int terminal_row, int terminal_col, const Look& 
 void TerminalScreen::clear_window() {
   append_capability(out_, normal_ != nullptr ? normal_ : "\x1b[m");
   append_capability(out_, clear_ != nullptr ? clear_ : "\x1b[H\x1b[2J");
-  pen_.clear();
+  pen_ = -1;
   at_row_ = at_col_ = -1;
   drawn_valid_ = false;
 }
@@ -328,7 +340,7 @@ void TerminalScreen::draw_notice() {
 
 void TerminalScreen::leave() {
   append_capability(out_, normal_ != nullptr ? normal_ : "\x1b[m");
-  pen_.clear();
+  pen_ = -1;
   if (cursor_style_sent_) out_ += default_cursor_style;
   cursor_style_ = -1;
   cursor_style_sent_ = false;

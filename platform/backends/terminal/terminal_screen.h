@@ -33,7 +33,7 @@ class TerminalScreen {
   void cursor_unknown() {
     cursor_shown_ = -1;
     cursor_style_ = -1;
-    pen_.clear();
+    pen_ = -1;
   }
 
   // Before ncurses ends: normal attributes, the cursor shown, and in the
@@ -75,6 +75,9 @@ class TerminalScreen {
   // its last column: such a terminal never gets that cell written.
   bool last_cell_scrolls_ = false;
   std::array<char32_t, 256> glyphs_{};
+  // The colour sequence of every foreground, background and blink, made
+  // once: finding the nearest colours is too slow to do for every cell.
+  std::array<std::string, 16 * 16 * 2> pens_{};
 
   // Terminal capabilities; null when the terminal lacks one.
   const char* cursor_address_ = nullptr;  // cup
@@ -86,7 +89,7 @@ class TerminalScreen {
 
   // What the terminal shows, as last written.
   std::string out_;  // bytes of the frame being written
-  std::string pen_;  // the last colour sequence sent; empty when unknown
+  int pen_ = -1;     // the index in pens_ last sent; -1 when unknown
   int at_row_ = -1;  // the terminal cursor's place after the last write; -1 unknown
   int at_col_ = -1;
   int cursor_shown_ = -1;  // 1 shown, 0 hidden, -1 unknown
