@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -151,6 +154,43 @@ TEST(TerminalOutput, EachColourWayWritesTheAdaptersColoursAndNeverThePalette) {
     EXPECT_EQ(out.find("\x1b]4;"), std::string::npos) << c.name << "\n" << visible(out);
     EXPECT_EQ(out.find("\x1b]104"), std::string::npos) << c.name << "\n" << visible(out);
   }
+}
+
+// Runs a command without a shell; its exit status.
+int run_quietly(const std::vector<std::string>& args) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    freopen("/dev/null", "w", stdout);
+    freopen("/dev/null", "w", stderr);
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(TerminalOutput, ATerminalDescriptionWithDirectColourGets24BitColour) {
+  // xterm-256color with tmux's Tc flag added, in a terminfo folder of its own.
+  std::string pattern = (std::filesystem::temp_directory_path() / "orrery-pty-XXXXXX").string();
+  const std::string folder = mkdtemp(pattern.data());
+  const std::string source = folder + "/tc.src";
+  std::ofstream(source) << "orrery-tc|xterm-256color with direct colour,\n\tTc, use=xterm-256color,\n";
+  if (run_quietly({"tic", "-x", "-o", folder + "/terminfo", source}) != 0) {
+    std::filesystem::remove_all(folder);
+    GTEST_SKIP() << "tic is missing";
+  }
+  {
+    RecordedViewer viewer({"--palette"}, {{"TERM", "orrery-tc"}, {"TERMINFO", folder + "/terminfo"}});
+    ASSERT_TRUE(viewer.started());
+    ASSERT_TRUE(viewer.wait_for("Press keys")) << visible(viewer.output());
+    EXPECT_EQ(viewer.finish(), 0);
+    EXPECT_NE(viewer.output().find("\x1b[0;38;2;170;85;0;48;2;0;0;0m6"), std::string::npos) << visible(viewer.output());
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(TerminalOutput, TheCursorsShapeChangesWhileTheProgramRunsAndTheDefaultComesBack) {
