@@ -36,6 +36,8 @@ int palette256_value(int entry) {
 
 Rgb adapter_rgb(int colour) { return cga_palette.at(static_cast<std::size_t>(colour & 15)); }
 
+int nearest_entry_of_adapter_colour(int colour);
+
 void append_number(std::string& out, int value) {
   out += ';';
   out += std::to_string(value);
@@ -85,10 +87,10 @@ std::string pen_sequence(ColourWay way, int foreground, int background, bool bli
     case ColourWay::palette256:
       append_number(out, 38);
       append_number(out, 5);
-      append_number(out, nearest_palette256(rgb_number(adapter_rgb(foreground))));
+      append_number(out, nearest_entry_of_adapter_colour(foreground));
       append_number(out, 48);
       append_number(out, 5);
-      append_number(out, nearest_palette256(rgb_number(adapter_rgb(background))));
+      append_number(out, nearest_entry_of_adapter_colour(background));
       break;
     case ColourWay::palette16: {
       const int fg = ansi_colour(foreground);
@@ -111,5 +113,19 @@ std::string pen_sequence(ColourWay way, int foreground, int background, bool bli
   out += 'm';
   return out;
 }
+
+namespace {
+
+// Searched once for all sixteen, as the screen makes its colour sequences.
+int nearest_entry_of_adapter_colour(int colour) {
+  static const std::array<int, 16> entries = [] {
+    std::array<int, 16> found{};
+    for (int c = 0; c < 16; ++c) found.at(static_cast<std::size_t>(c)) = nearest_palette256(rgb_number(adapter_rgb(c)));
+    return found;
+  }();
+  return entries.at(static_cast<std::size_t>(colour & 15));
+}
+
+}  // namespace
 
 }  // namespace orrery
