@@ -33,8 +33,8 @@ struct Runtime::State {
   TextScreen screen;
   Keyboard keyboard;
   RandomSource random;
+  PrinterRecord printer_record;  // before files: the printer jobs refer to it
   std::map<int, OpenFile> files;
-  PrinterRecord printer_record;
 };
 
 }  // namespace orrery
