@@ -121,6 +121,9 @@ class Runtime {
   KeySink& key_sink();  // the keyboard, for handing the last frame to the back end
   Backend& backend();
   const Settings& settings() const;
+  // What became of the run's printer jobs, a line each ("the printout was
+  // appended to lpt1.txt"), for the user once the run is over.
+  std::vector<std::string> printer_report() const;
 
  private:
   struct State;

@@ -65,6 +65,12 @@ Settings settings_from_environment() {
   if (auto v = variable("ORRERY_PRINTER")) settings.printer = *v;
   if (auto v = variable("ORRERY_MENU")) settings.menu = *v;
   settings.disk = variable("ORRERY_DISK").value_or(default_disk());
+  if (auto v = variable("ORRERY_COLORS")) {
+    if (*v != "auto" && *v != "truecolor" && *v != "256" && *v != "16") {
+      throw Failure("ORRERY_COLORS must be truecolor, 256, 16 or auto: '" + *v + "'");
+    }
+    settings.colours = *v;
+  }
   return settings;
 }
 
