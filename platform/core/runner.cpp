@@ -26,6 +26,7 @@ constexpr const char* settings_help[] = {
     "  ORRERY_MENU     the command that the menu program GOMENU stands for",
     "  ORRERY_DISK     the folder of the sample disk, for input files not found here",
     "  ORRERY_COLORS   auto (the default), truecolor, 256 or 16: the terminal's colours",
+    "  ORRERY_GRAPHICS the terminal's way to show the graphics screen: auto (the default), sixel, kitty, symbols",
 };
 
 void print_help(const ProgramInfo& info) {
