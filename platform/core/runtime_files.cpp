@@ -85,7 +85,11 @@ void Runtime::open_file(const Text& name, FileMode mode, File file, int record_l
     opened.input = std::make_unique<InputText>(name, std::move(contents));
   } else if (mode == FileMode::random) {
     opened.kind = OpenFile::Kind::random;
-    opened.random = std::make_unique<RandomFile>(name, resolve_output_name(name), record_length);
+    // An existing record file is found where input files are (here, then on
+    // the disk), so that a library on the disk is read from any folder; only
+    // a file found nowhere is created, here.
+    const std::string path = resolve_input_name(name, s.settings.disk).value_or(name);
+    opened.random = std::make_unique<RandomFile>(name, path, record_length);
   } else {
     opened.kind = OpenFile::Kind::output;
     opened.output = std::make_unique<DiskOutput>(name, resolve_output_name(name), mode == FileMode::append);
