@@ -1,6 +1,6 @@
-// Scaling by averaging many samples a pixel, so that thin lines of a large
-// picture still darken the pixels they cross, then a threshold or error
-// diffusion down to one bit.
+// Blank margins cut away, scaling by averaging many samples a pixel, so
+// that thin lines of a large picture still darken the pixels they cross,
+// then a threshold or error diffusion down to one bit.
 #include "clipview/cliplib/one_bit.h"
 
 #include <algorithm>
@@ -40,35 +40,72 @@ std::uint8_t to_level(float value) {
 
 }  // namespace
 
+namespace {
+
+// The part of the picture that is not blank: pixels laid on white that are
+// lighter than this count as margin.
+constexpr float margin_level = 250.0f;
+
+struct Bounds {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+Bounds content_bounds(const RgbaImage& source) {
+  int left = source.width_px;
+  int top = source.height_px;
+  int right = -1;
+  int bottom = -1;
+  for (int y = 0; y < source.height_px; ++y) {
+    for (int x = 0; x < source.width_px; ++x) {
+      if (grey_on_white(source, x, y) >= margin_level) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) return {0, 0, source.width_px, source.height_px};
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+}  // namespace
+
 GreyImage fit_to_picture(const RgbaImage& source) {
+  // A picture of the library's own size is taken pixel for pixel, so that
+  // one extracted, touched up and added again keeps its place.
+  const bool own_size = source.width_px == picture_width_px && source.height_px == picture_height_px;
+  const Bounds content = own_size ? Bounds{0, 0, source.width_px, source.height_px} : content_bounds(source);
   GreyImage fitted;
   fitted.width_px = picture_width_px;
   fitted.height_px = picture_height_px;
   fitted.grey.assign(static_cast<std::size_t>(picture_width_px * picture_height_px), 255);
 
-  const float scale = std::min(static_cast<float>(picture_width_px) / static_cast<float>(source.width_px),
-                               static_cast<float>(picture_height_px) / static_cast<float>(source.height_px));
-  const int width = std::clamp(static_cast<int>(std::lround(static_cast<float>(source.width_px) * scale)), 1,
+  const float scale = std::min(static_cast<float>(picture_width_px) / static_cast<float>(content.width),
+                               static_cast<float>(picture_height_px) / static_cast<float>(content.height));
+  const int width = std::clamp(static_cast<int>(std::lround(static_cast<float>(content.width) * scale)), 1,
                                picture_width_px);
-  const int height = std::clamp(static_cast<int>(std::lround(static_cast<float>(source.height_px) * scale)), 1,
+  const int height = std::clamp(static_cast<int>(std::lround(static_cast<float>(content.height) * scale)), 1,
                                 picture_height_px);
   const int left = (picture_width_px - width) / 2;
   const int top = (picture_height_px - height) / 2;
   const int samples = std::clamp(static_cast<int>(std::ceil(2.0f / scale)), 1, max_samples_a_side);
   // Source pixels per picture pixel, along each axis.
-  const float step_x = static_cast<float>(source.width_px) / static_cast<float>(width);
-  const float step_y = static_cast<float>(source.height_px) / static_cast<float>(height);
+  const float step_x = static_cast<float>(content.width) / static_cast<float>(width);
+  const float step_y = static_cast<float>(content.height) / static_cast<float>(height);
 
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       float sum = 0;
       for (int j = 0; j < samples; ++j) {
         const float fy = (static_cast<float>(y) + (static_cast<float>(j) + 0.5f) / static_cast<float>(samples)) * step_y;
-        const int sy = std::min(static_cast<int>(fy), source.height_px - 1);
+        const int sy = content.top + std::min(static_cast<int>(fy), content.height - 1);
         for (int i = 0; i < samples; ++i) {
           const float fx =
               (static_cast<float>(x) + (static_cast<float>(i) + 0.5f) / static_cast<float>(samples)) * step_x;
-          const int sx = std::min(static_cast<int>(fx), source.width_px - 1);
+          const int sx = content.left + std::min(static_cast<int>(fx), content.width - 1);
           sum += grey_on_white(source, sx, sy);
         }
       }

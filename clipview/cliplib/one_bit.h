@@ -18,8 +18,9 @@ struct Conversion {
   bool invert = false;  // light parts become ink
 };
 
-// The picture scaled to fit 88 x 52 with its proportions kept, centred on
-// white; transparent parts are white.
+// The picture, without its blank margins, scaled to fit 88 x 52 with its
+// proportions kept and centred on white; transparent parts are white. One
+// of 88 x 52 already is taken as it stands.
 GreyImage fit_to_picture(const RgbaImage& source);
 
 // The 572-byte record: ink as 1 bits, leftmost pixel in the top bit.

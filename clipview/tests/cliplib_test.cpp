@@ -39,7 +39,7 @@ int ink_count(const std::string& record) {
   return count;
 }
 
-TEST(OneBit, FittingKeepsProportionsAndCentresOnWhite) {
+TEST(OneBit, FittingCutsMarginsKeepsProportionsAndCentresOnWhite) {
   const struct {
     const char* what;
     RgbaImage source;
@@ -49,8 +49,11 @@ TEST(OneBit, FittingKeepsProportionsAndCentresOnWhite) {
       {"wide black", box_picture(200, 100, 0, 0, 200, 100), 0, 4, 87, 47},
       // Square: 52 x 52 in the middle.
       {"square black", box_picture(520, 520, 0, 0, 520, 520), 18, 0, 69, 51},
-      // A small picture is enlarged: its right half black.
-      {"small, right half", box_picture(22, 13, 11, 0, 22, 13), 44, 0, 87, 51},
+      // A small picture is enlarged to fill the whole picture.
+      {"small", box_picture(22, 13, 0, 0, 22, 13), 0, 0, 87, 51},
+      // Blank margins are cut away: a box in a corner, twice as wide as
+      // high, fills the width.
+      {"margins", box_picture(100, 100, 0, 70, 50, 95), 0, 4, 87, 47},
   };
   for (const auto& c : cases) {
     const std::string record = picture_record(fit_to_picture(c.source), Conversion{});
@@ -134,10 +137,13 @@ class CliplibRun : public ::testing::Test {
   void write(const std::string& name, const std::string& bytes) const {
     std::ofstream(folder / name, std::ios::binary) << bytes;
   }
-  // A PNG of a black box on white, of 176 x 104 pixels: the box shows at
-  // half its size in the picture.
+  // A PNG of a black box on white, of 176 x 104 pixels, framed in a light
+  // grey that is not ink but keeps the margins: the box shows at half its
+  // size in the picture.
   void box_png(const std::string& name, int x0, int y0, int x1, int y1) const {
     GreyImage image{176, 104, std::vector<std::uint8_t>(176 * 104, 255)};
+    for (int x = 0; x < 176; ++x) image.grey[static_cast<std::size_t>(x)] = 200;
+    for (int y = 0; y < 104; ++y) image.grey[static_cast<std::size_t>(y * 176)] = 200;
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x) image.grey[static_cast<std::size_t>(y * 176 + x)] = 0;
     write_png((folder / name).string(), image);
@@ -161,7 +167,7 @@ TEST_F(CliplibRun, AddListExtractAndCheckAMadeLibrary) {
   EXPECT_TRUE(ink_at(pictures, 0, 0) && ink_at(pictures, 43, 51) && !ink_at(pictures, 44, 0));
   // Inverted: the white lower half is ink.
   const std::string second = pictures.substr(572);
-  EXPECT_TRUE(!ink_at(second, 0, 25) && ink_at(second, 0, 26) && ink_at(second, 87, 51));
+  EXPECT_TRUE(!ink_at(second, 5, 25) && ink_at(second, 5, 26) && ink_at(second, 87, 51));
 
   ASSERT_EQ(cliplib("list SHAPES"), 0) << err;
   EXPECT_EQ(out, "SHAPES: 2 pictures\n   1  left\n   2  Top half box\n");
@@ -233,6 +239,14 @@ TEST_F(CliplibRun, CheckFindsFilesThatDisagreeAndAddLeavesThemAlone) {
   fs::remove(folder / "LIB.DAT");
   EXPECT_EQ(cliplib("check LIB"), 1);
   EXPECT_NE(err.find("LIB.DAT: no such file"), std::string::npos) << err;
+}
+
+TEST_F(CliplibRun, TheDisksLibraryPassesItsCheck) {
+  ASSERT_EQ(cliplib("check '" ORRERY_SOURCE_DISK "/SAMPLE'"), 0) << err;
+  EXPECT_NE(out.find("27 pictures; the name and picture files agree"), std::string::npos) << out;
+  ASSERT_EQ(cliplib("list '" ORRERY_SOURCE_DISK "/SAMPLE'"), 0) << err;
+  EXPECT_NE(out.find("   1  ELEPHANT\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("  27  SCISSORS\n"), std::string::npos) << out;
 }
 
 }  // namespace
