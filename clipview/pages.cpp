@@ -6,7 +6,8 @@
 namespace clipview {
 namespace {
 
-constexpr int image_action = 2;
+// Action code 2: the picture as stored, whatever was beneath.
+constexpr int image_action = orrery::image_action::copy;
 constexpr int pictures_a_row = 3;
 constexpr int pictures_a_page = 9;
 constexpr int first_pic_x = 32;
