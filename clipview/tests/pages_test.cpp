@@ -106,6 +106,12 @@ TEST(ClipviewPages, ALibraryThatIsNotThereCountsNoPicturesAndIsLeftEmpty) {
   }
 }
 
+TEST(ClipviewPages, ANameTheFilesRefuseEndsTheRunWithItsCause) {
+  const auto run = run_clipview("", {}, "no/such");
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_TRUE(run.logged("error cannot open NO/SUCH.nam: no such file")) << run.stderr_text;
+}
+
 TEST(ClipviewPages, AHeaderPastColumn22LosesItsEndToThePromptAndTheClearingBox) {
   // "LONGLIBRARYNAME  10 images" runs from column 5 to 30.
   const std::string base = "LONGLIBRARYNAME";

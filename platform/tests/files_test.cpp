@@ -210,6 +210,32 @@ TEST(Files, RecordsAreReadInStepAndPastTheEndAreZeros) {
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "EMPTY.DAT"));
 }
 
+TEST(Files, FileNumberMisuseIsAClearFailure) {
+  TempFolder folder;
+  folder.write("A.TXT", "a\r\n");
+  auto run = make_run();
+  Runtime& rt = run.rt();
+  rt.open_file("A.TXT", FileMode::input, file1);
+  rt.open_file("B.TXT", FileMode::output, File{2});
+  const struct {
+    std::function<void()> action;
+    const char* message;
+  } cases[] = {
+      {[&] { rt.open_file("A.TXT", FileMode::input, file1); }, "file 1 is already open"},
+      {[&] { rt.read_line(File{3}); }, "file 3 is not open"},
+      {[&] { rt.read_line(File{256}); }, "bad file number 256"},
+      {[&] { rt.open_file("A.TXT", FileMode::input, File{0}); }, "bad file number 0"},
+      {[&] { rt.read_item(File{2}); }, "file 2 is not open for input"},
+      {[&] { rt.write_line(file1, "x"); }, "file 1 is not open for output"},
+      {[&] { rt.get_record(file1); }, "file 1 is not open in random mode"},
+      {[&] { rt.open_file("scrn:", FileMode::input, File{4}); }, "cannot open scrn:: the device takes output only"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(failure_of(c.action), c.message);
+  rt.close_file(File{9});  // not open: harmless
+  rt.close_file(file1);
+  rt.open_file("A.TXT", FileMode::input, file1);  // the number is free again
+}
+
 TEST(Files, RandomFilesAreFoundHereThenOnTheDiskAndCreatedOnlyHere) {
   TempFolder folder;
   folder.write("disk/SAMPLE.NAM", std::string(32, 'd'));
@@ -258,32 +284,6 @@ TEST(Files, ARandomFileOnAReadOnlyDiskIsReadAll) {
   run.rt().define_fields(file1, {4});
   run.rt().get_record(file1);
   EXPECT_EQ(run.rt().field(file1, 1), "abcd");
-}
-
-TEST(Files, FileNumberMisuseIsAClearFailure) {
-  TempFolder folder;
-  folder.write("A.TXT", "a\r\n");
-  auto run = make_run();
-  Runtime& rt = run.rt();
-  rt.open_file("A.TXT", FileMode::input, file1);
-  rt.open_file("B.TXT", FileMode::output, File{2});
-  const struct {
-    std::function<void()> action;
-    const char* message;
-  } cases[] = {
-      {[&] { rt.open_file("A.TXT", FileMode::input, file1); }, "file 1 is already open"},
-      {[&] { rt.read_line(File{3}); }, "file 3 is not open"},
-      {[&] { rt.read_line(File{256}); }, "bad file number 256"},
-      {[&] { rt.open_file("A.TXT", FileMode::input, File{0}); }, "bad file number 0"},
-      {[&] { rt.read_item(File{2}); }, "file 2 is not open for input"},
-      {[&] { rt.write_line(file1, "x"); }, "file 1 is not open for output"},
-      {[&] { rt.get_record(file1); }, "file 1 is not open in random mode"},
-      {[&] { rt.open_file("scrn:", FileMode::input, File{4}); }, "cannot open scrn:: the device takes output only"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(failure_of(c.action), c.message);
-  rt.close_file(File{9});  // not open: harmless
-  rt.close_file(file1);
-  rt.open_file("A.TXT", FileMode::input, file1);  // the number is free again
 }
 
 }  // namespace
