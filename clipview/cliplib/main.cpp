@@ -101,8 +101,16 @@ int add(const Arguments& args) {
   need_words(args, 3, 4);
   const LibraryFiles library = find_library(args.words[1]);
   const std::string& image_path = args.words[2];
-  const std::string name = args.words.size() > 3 ? args.words[3] : std::filesystem::path(image_path).stem().string();
-  const std::string record_of_name = name_record(name);
+  const bool named = args.words.size() > 3;
+  const std::string name = named ? args.words[3] : std::filesystem::path(image_path).stem().string();
+  std::string record_of_name;
+  try {
+    record_of_name = name_record(name);
+  } catch (const std::runtime_error& error) {
+    // The name came from the file: say how to give another.
+    if (named) throw;
+    throw std::runtime_error(std::string(error.what()) + " (give the picture a NAME after the file)");
+  }
   const std::string picture = picture_record(fit_to_picture(read_png(image_path)), args.conversion);
 
   // A library that does not exist yet starts empty; one whose files

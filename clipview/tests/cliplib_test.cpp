@@ -185,6 +185,7 @@ TEST_F(CliplibRun, AddListExtractAndCheckAMadeLibrary) {
 
 TEST_F(CliplibRun, RefusalsAreClearAndLeaveTheLibraryAlone) {
   box_png("box.png", 0, 0, 10, 10);
+  box_png("a_picture_name_too_long.png", 0, 0, 10, 10);
   write("notes.png", "these are notes, not a picture\n");
   ASSERT_EQ(cliplib("add LIB box.png ONE"), 0) << err;
   const struct {
@@ -195,7 +196,9 @@ TEST_F(CliplibRun, RefusalsAreClearAndLeaveTheLibraryAlone) {
       {"add LIB notes.png", 1, "cliplib: cannot read notes.png as a PNG picture"},
       {"add LIB missing.png", 1, "cliplib: cannot read missing.png as a PNG picture"},
       {"add LIB box.png SEVENTEEN_LETTERS", 1,
-       "cliplib: the name \"SEVENTEEN_LETTERS\" is 17 bytes long; a name holds at most 16"},
+       "cliplib: the name \"SEVENTEEN_LETTERS\" is 17 bytes long; a name holds at most 16\n"},
+      {"add LIB a_picture_name_too_long.png", 1,
+       "is 23 bytes long; a name holds at most 16 (give the picture a NAME after the file)"},
       {"add LIB box.png '\xe2\x82\xac uro'", 1, "has a character that code page 437 lacks"},
       {"add LIB box.png --threshold=0", 2, "--threshold takes a whole number from 1 to 255, not '0'"},
       {"add LIB box.png --sharpen", 2, "cliplib: unknown option '--sharpen'"},
