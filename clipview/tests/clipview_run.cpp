@@ -43,9 +43,14 @@ Files numbered_library(const std::string& base, int n) {
 }
 
 orrery::testing::ScriptResult run_clipview(const std::string& keys, const Files& files, const std::string& base) {
+  return run_clipview(keys, files, std::vector<std::string>{base});
+}
+
+orrery::testing::ScriptResult run_clipview(const std::string& keys, const Files& files,
+                                           const std::vector<std::string>& args) {
   orrery::testing::RunOptions options;
   options.files = files;
-  options.args = {base};
+  options.args = args;
   // The run's own folder: only the files the test made are there.
   options.disk = ".";
   return orrery::testing::run_script(CLIPVIEW_PATH, keys, options);

@@ -31,6 +31,9 @@ Files numbered_library(const std::string& base, int n);
 // Runs clipview with these files in its folder, the base name as its
 // command line, and no disk folder to fall back on.
 orrery::testing::ScriptResult run_clipview(const std::string& keys, const Files& files, const std::string& base);
+// The same with these words on the command line.
+orrery::testing::ScriptResult run_clipview(const std::string& keys, const Files& files,
+                                           const std::vector<std::string>& args);
 
 // The screen as the viewer should draw it: colour digits, 200 rows of 320.
 class ExpectedScreen {

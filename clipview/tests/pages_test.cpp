@@ -106,6 +106,25 @@ TEST(ClipviewPages, ALibraryThatIsNotThereCountsNoPicturesAndIsLeftEmpty) {
   }
 }
 
+TEST(ClipviewPages, TheWholeCommandLineIsTheBaseNameInCapitals) {
+  const struct {
+    std::vector<std::string> args;
+    const char* library;  // the name file that the run leaves, empty
+  } cases[] = {
+      {{"lib"}, "LIB.nam"},
+      {{"  spaced"}, "SPACED.nam"},
+      {{"two", "words"}, "TWO WORDS.nam"},
+      {{"--help", "me"}, "--HELP ME.nam"},  // only the word alone is an option
+      {{"--Version"}, "--VERSION.nam"},
+      {{}, ".nam"},
+  };
+  for (const auto& c : cases) {
+    const auto run = run_clipview("", {}, c.args);
+    EXPECT_EQ(run.exit_status, 0) << c.library << ": " << run.stderr_text;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(run.folder) / c.library)) << c.library;
+  }
+}
+
 TEST(ClipviewPages, ANameTheFilesRefuseEndsTheRunWithItsCause) {
   const auto run = run_clipview("", {}, "no/such");
   EXPECT_EQ(run.exit_status, 1);
