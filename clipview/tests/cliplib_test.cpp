@@ -187,6 +187,8 @@ TEST_F(CliplibRun, RefusalsAreClearAndLeaveTheLibraryAlone) {
   box_png("box.png", 0, 0, 10, 10);
   box_png("a_picture_name_too_long.png", 0, 0, 10, 10);
   write("notes.png", "these are notes, not a picture\n");
+  const std::string whole = read("box.png");
+  write("cut.png", whole.substr(0, whole.size() / 2));  // a PNG that ends inside its pixels
   ASSERT_EQ(cliplib("add LIB box.png ONE"), 0) << err;
   const struct {
     const char* args;
@@ -195,6 +197,7 @@ TEST_F(CliplibRun, RefusalsAreClearAndLeaveTheLibraryAlone) {
   } cases[] = {
       {"add LIB notes.png", 1, "cliplib: cannot read notes.png as a PNG picture"},
       {"add LIB missing.png", 1, "cliplib: cannot read missing.png as a PNG picture"},
+      {"add LIB cut.png", 1, "cliplib: cannot read cut.png as a PNG picture"},
       {"add LIB box.png SEVENTEEN_LETTERS", 1,
        "cliplib: the name \"SEVENTEEN_LETTERS\" is 17 bytes long; a name holds at most 16\n"},
       {"add LIB a_picture_name_too_long.png", 1,
