@@ -24,6 +24,7 @@ constexpr const char* settings_help[] = {
     "  ORRERY_PRINTER  the file that receives printer output, or |command",
     "  ORRERY_MENU     the command that the menu program GOMENU stands for",
     "  ORRERY_DISK     the folder of the sample disk, for input files not found here",
+    "  ORRERY_GRAPHICS the terminal's way to show the graphics screen: auto (the default), sixel, kitty, symbols",
 };
 
 void print_help(const ProgramInfo& info) {

@@ -62,6 +62,12 @@ Settings settings_from_environment() {
   if (auto v = variable("ORRERY_PRINTER")) settings.printer = *v;
   if (auto v = variable("ORRERY_MENU")) settings.menu = *v;
   settings.disk = variable("ORRERY_DISK").value_or(default_disk());
+  if (auto v = variable("ORRERY_GRAPHICS")) {
+    if (*v != "auto" && *v != "sixel" && *v != "kitty" && *v != "symbols") {
+      throw Failure("ORRERY_GRAPHICS must be auto, sixel, kitty or symbols: '" + *v + "'");
+    }
+    settings.graphics = *v;
+  }
   return settings;
 }
 

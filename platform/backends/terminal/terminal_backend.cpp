@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/backends/terminal/graphics_view.h"
 #include "platform/backends/terminal/key_decoder.h"
 #include "platform/backends/terminal/ncurses_wide.h"
 #include "platform/backends/terminal/signal_watch.h"
@@ -70,7 +71,7 @@ void restore_at_exit();
 
 class TerminalBackend final : public Backend {
  public:
-  TerminalBackend() {
+  explicit TerminalBackend(const Settings& settings) {
     if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
       throw Failure("the terminal back end needs a terminal (use ORRERY_DISPLAY=headless)");
     }
@@ -102,6 +103,10 @@ class TerminalBackend final : public Backend {
       hooks_set = true;
     }
     painter_.emplace(utf8_);
+    graphics_.emplace(settings.graphics, utf8_, [this](std::string_view typed) {
+      decoder_.feed(typed);
+      last_input_ms_ = now_ms();
+    });
   }
 
   ~TerminalBackend() override { restore_terminal(); }
@@ -162,6 +167,7 @@ class TerminalBackend final : public Backend {
   // as a last resort at exit or on terminate.
   void restore_terminal() noexcept {
     if (screen_ == nullptr) return;
+    if (graphics_) graphics_->finish();
     if (painter_) painter_->restore_cursor_style();
     endwin();
     tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes_);
@@ -210,7 +216,7 @@ class TerminalBackend final : public Backend {
 
   void draw() {
     if (screen_ == nullptr) return;
-    painter_->draw(shown_, blink_on_ || !blink_timer_running());
+    if (!graphics_->draw(shown_, *painter_)) painter_->draw(shown_, blink_on_ || !blink_timer_running());
     needs_draw_ = false;
   }
 
@@ -263,6 +269,7 @@ class TerminalBackend final : public Backend {
       resizeterm(size.ws_row, size.ws_col);
     }
     painter_->repaint_all();
+    graphics_->window_changed();
     needs_draw_ = true;
     if (has_shown_) draw();
   }
@@ -334,6 +341,7 @@ class TerminalBackend final : public Backend {
   bool utf8_ = true;
   std::optional<SignalWatch> signals_;
   std::optional<TerminalScreen> painter_;
+  std::optional<GraphicsView> graphics_;
   KeyDecoder decoder_;
   Frame shown_;
   bool has_shown_ = false;
@@ -357,8 +365,7 @@ void restore_and_terminate() {
 }  // namespace
 
 std::unique_ptr<Backend> make_terminal_backend(const Settings& settings) {
-  (void)settings;
-  return std::make_unique<TerminalBackend>();
+  return std::make_unique<TerminalBackend>(settings);
 }
 
 }  // namespace orrery
