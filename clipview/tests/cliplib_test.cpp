@@ -149,6 +149,13 @@ class CliplibRun : public ::testing::Test {
     write_png((folder / name).string(), image);
   }
 
+  static std::string read_disk(const std::string& name) {
+    std::ifstream in(fs::path(ORRERY_SOURCE_DISK) / name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
   fs::path folder;
   std::string out;
   std::string err;
@@ -253,6 +260,14 @@ TEST_F(CliplibRun, TheDisksLibraryPassesItsCheck) {
   ASSERT_EQ(cliplib("list '" ORRERY_SOURCE_DISK "/SAMPLE'"), 0) << err;
   EXPECT_NE(out.find("   1  ELEPHANT\n"), std::string::npos) << out;
   EXPECT_NE(out.find("  27  SCISSORS\n"), std::string::npos) << out;
+}
+
+TEST_F(CliplibRun, TheDisksLibraryIsMadeAgainByItsScript) {
+  if (std::system("dpkg -L openclipart-png > /dev/null 2>&1") != 0) GTEST_SKIP() << "openclipart-png is not installed";
+  const std::string script = std::string(ORRERY_SOURCE_TREE) + "/tools/make-sample-library";
+  ASSERT_EQ(std::system(("'" + script + "' '" CLIPLIB_PATH "' '" + (folder / "AGAIN").string() + "' > /dev/null").c_str()), 0);
+  EXPECT_TRUE(read("AGAIN.NAM") == read_disk("SAMPLE.NAM")) << "the names differ";
+  EXPECT_TRUE(read("AGAIN.DAT") == read_disk("SAMPLE.DAT")) << "the pictures differ";
 }
 
 }  // namespace
