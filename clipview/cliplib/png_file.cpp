@@ -9,8 +9,9 @@
 namespace cliplib {
 namespace {
 
-// Pictures larger than this are refused rather than decoded into memory.
-constexpr png_uint_32 max_side_px = 16384;
+// Pictures larger than this are refused rather than decoded into memory
+// (at four bytes a pixel, 128 MB).
+constexpr unsigned long long max_pixels = 1ULL << 25;
 
 }  // namespace
 
@@ -20,7 +21,8 @@ RgbaImage read_png(const std::string& path) {
   if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
     throw std::runtime_error("cannot read " + path + " as a PNG picture: " + image.message);
   }
-  if (image.width == 0 || image.height == 0 || image.width > max_side_px || image.height > max_side_px) {
+  if (image.width == 0 || image.height == 0 ||
+      static_cast<unsigned long long>(image.width) * image.height > max_pixels) {
     png_image_free(&image);
     throw std::runtime_error("cannot read " + path + ": a picture of " + std::to_string(image.width) + " x " +
                              std::to_string(image.height) + " pixels is too large");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -156,6 +157,20 @@ class CliplibRun : public ::testing::Test {
     return text.str();
   }
 
+  // The PNG with its header saying 60000 x 60000 pixels, its check sum made
+  // to match: a picture that would take 14 GB once decoded.
+  static std::string huge_header(std::string png) {
+    // After the 8-byte signature: the chunk's length, "IHDR", width, height.
+    for (const std::size_t at : {16u, 20u}) {
+      const std::uint32_t side = 60000;
+      for (int i = 0; i < 4; ++i) png[at + static_cast<std::size_t>(i)] = static_cast<char>(side >> (24 - 8 * i));
+    }
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17));
+    for (int i = 0; i < 4; ++i) png[29 + static_cast<std::size_t>(i)] = static_cast<char>(crc >> (24 - 8 * i));
+    return png;
+  }
+
   fs::path folder;
   std::string out;
   std::string err;
@@ -196,6 +211,7 @@ TEST_F(CliplibRun, RefusalsAreClearAndLeaveTheLibraryAlone) {
   write("notes.png", "these are notes, not a picture\n");
   const std::string whole = read("box.png");
   write("cut.png", whole.substr(0, whole.size() / 2));  // a PNG that ends inside its pixels
+  write("huge.png", huge_header(whole));
   ASSERT_EQ(cliplib("add LIB box.png ONE"), 0) << err;
   const struct {
     const char* args;
@@ -205,6 +221,7 @@ TEST_F(CliplibRun, RefusalsAreClearAndLeaveTheLibraryAlone) {
       {"add LIB notes.png", 1, "cliplib: cannot read notes.png as a PNG picture"},
       {"add LIB missing.png", 1, "cliplib: cannot read missing.png as a PNG picture"},
       {"add LIB cut.png", 1, "cliplib: cannot read cut.png as a PNG picture"},
+      {"add LIB huge.png", 1, "cliplib: cannot read huge.png: a picture of 60000 x 60000 pixels is too large"},
       {"add LIB box.png SEVENTEEN_LETTERS", 1,
        "cliplib: the name \"SEVENTEEN_LETTERS\" is 17 bytes long; a name holds at most 16\n"},
       {"add LIB a_picture_name_too_long.png", 1,
