@@ -103,8 +103,8 @@ class Runtime {
   // ---- Files and devices -------------------------------------------------
   // "scrn:" is the screen, written exactly as direct output; "lpt1:" is the
   // printer. Input files are matched case-insensitively, and looked for in
-  // the disk folder when the current folder lacks them. Random mode creates a
-  // missing file.
+  // the disk folder when the current folder lacks them; random-mode files
+  // too, and one found nowhere is created, empty, in the current folder.
   void open_file(const Text& name, FileMode mode, File file, int record_length = 128);
   void close_file(File file);
   long long file_length(File file);
