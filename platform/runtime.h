@@ -103,8 +103,8 @@ class Runtime {
   // ---- Files and devices -------------------------------------------------
   // "scrn:" is the screen, written exactly as direct output; "lpt1:" is the
   // printer. Input files are matched case-insensitively, and looked for in
-  // the disk folder when the current folder lacks them. Random mode creates a
-  // missing file.
+  // the disk folder when the current folder lacks them; random-mode files
+  // too, and one found nowhere is created, empty, in the current folder.
   void open_file(const Text& name, FileMode mode, File file, int record_length = 128);
   void close_file(File file);
   long long file_length(File file);
@@ -123,12 +123,18 @@ class Runtime {
   Text command_line() const;  // after the program's name, no leading blanks, capitals
   [[noreturn]] void start_program(const Text& name);  // ends this program, starts that one
   [[noreturn]] void end_program();
+  // Whether start_program would find the named program (with or without its
+  // command line after a blank); in script mode too, which starts none.
+  bool program_exists(const Text& name) const;
 
   // For the program runner and tests.
   const Frame& frame() const;
   KeySink& key_sink();  // the keyboard, for handing the last frame to the back end
   Backend& backend();
   const Settings& settings() const;
+  // What became of the run's printer jobs, a line each ("the printout was
+  // appended to lpt1.txt"), for the user once the run is over.
+  std::vector<std::string> printer_report() const;
 
  private:
   struct State;

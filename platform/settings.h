@@ -16,12 +16,13 @@ struct Settings {
   std::string printer = "lpt1.txt";       // ORRERY_PRINTER: file, or "|command"
   std::string menu;                       // ORRERY_MENU: the command that replaces GOMENU
   std::string disk;                       // ORRERY_DISK: folder of the sample disk
+  std::string colours = "auto";           // ORRERY_COLORS: auto, truecolor, 256 or 16
   std::string graphics = "auto";          // ORRERY_GRAPHICS: auto, sixel, kitty, symbols
 };
 
 // Reads the settings from the environment; a setting that is not set keeps
-// its default. A malformed ORRERY_CLOCK or an unknown ORRERY_GRAPHICS is a
-// Failure.
+// its default. A malformed ORRERY_CLOCK, ORRERY_COLORS or ORRERY_GRAPHICS is
+// a Failure.
 Settings settings_from_environment();
 
 }  // namespace orrery

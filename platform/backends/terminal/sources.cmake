@@ -1,12 +1,14 @@
 # The terminal back end, through ncurses with wide characters.
 list(APPEND ORRERY_PLATFORM_SOURCES
   backends/terminal/cga_colours.cpp
+  backends/terminal/colour_way.cpp
   backends/terminal/cursor_shape.cpp
   backends/terminal/graphics_answers.cpp
   backends/terminal/graphics_view.cpp
   backends/terminal/key_decoder.cpp
   backends/terminal/pixel_picture.cpp
   backends/terminal/signal_watch.cpp
+  backends/terminal/small_window_notice.cpp
   backends/terminal/symbol_picture.cpp
   backends/terminal/terminal_backend.cpp
   backends/terminal/terminal_screen.cpp)
