@@ -406,13 +406,17 @@ TEST(SymbolPicture, TextStaysTextAndPicturesBecomeBlocksAndOnlyChangesAreSent) {
   std::setlocale(LC_CTYPE, "C.UTF-8");
   auto rt = graphics_runtime();
   draw_page(*rt, "FIRST LABEL");
+  rt->locate(12, 5);
+  rt->print_text("SLEEPY CAT ");
+  rt->locate(12, 17);
+  rt->print_text("HORSE");
   SymbolPicture picture(SymbolOptions{true, false, SymbolColours::indexed_256}, TerminalGeometry{80, 25, 10, 20});
   CellModel screen;
   const std::string full = picture.update(rt->frame());
   screen.feed(full);
-  // Text cell (r, c) stands at terminal columns 2c - 1 and 2c; a run of text
-  // is written from its first cell on.
-  EXPECT_EQ(screen.row(1), "        SAMPLE  27 images");
+  // Text cell (r, c) stands at terminal columns 2c - 1 and 2c; a run of
+  // words is written from its first cell on, and two blanks end a run.
+  EXPECT_EQ(screen.row(1), "        SAMPLE          27 images");
   EXPECT_EQ(screen.row(2), "        FIRST LABEL");
   for (int r = 3; r <= 8; ++r) {
     const std::string row = screen.row(r);
@@ -421,13 +425,14 @@ TEST(SymbolPicture, TextStaysTextAndPicturesBecomeBlocksAndOnlyChangesAreSent) {
     EXPECT_LE(row.size(), 8u + 44u) << "row " << r;
   }
   EXPECT_EQ(screen.row(10), "");
+  EXPECT_EQ(screen.row(12), "        SLEEPY CAT" + std::string(14, ' ') + "HORSE") << "labels side by side";
   EXPECT_EQ(picture.update(rt->frame()), "");
 
   draw_page(*rt, "OTHER LABEL");
   const std::string label = picture.update(rt->frame());
   screen.feed(label);
   EXPECT_EQ(screen.row(2), "        OTHER LABEL");
-  EXPECT_EQ(screen.row(1), "        SAMPLE  27 images");
+  EXPECT_EQ(screen.row(1), "        SAMPLE          27 images");
   EXPECT_LT(label.size() * 10, full.size()) << label.size() << " bytes for the label, " << full.size() << " in all";
   EXPECT_EQ(label.find("\x1b[1;"), std::string::npos) << "row 1 did not change";
 }
