@@ -463,5 +463,41 @@ TEST(SymbolPicture, TheGridScalesWithTheWindowAndFitsOneOf24Rows) {
   }
 }
 
+TEST(SymbolPicture, SymbolsStayWithinWhatTheTerminalCanShow) {
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  auto rt = graphics_runtime();
+  draw_page(*rt, "Caf\x82 \x01");  // an accented letter and a face: not ASCII
+  const struct {
+    const char* name;
+    SymbolOptions options;
+    std::u32string allowed;  // besides ASCII letters and the blank
+  } cases[] = {
+      {"no UTF-8: ASCII only", {false, false, SymbolColours::eight}, U""},
+      {"the Linux console: the half blocks",
+       {true, true, SymbolColours::sixteen},
+       U"\u2580\u2584\u258C\u2590\u2588\u00E9\u263A"},
+  };
+  for (const auto& c : cases) {
+    SymbolPicture picture(c.options, TerminalGeometry{80, 25, 10, 20});
+    const std::string bytes = picture.update(rt->frame());
+    std::string strays;
+    for (std::size_t i = 0; i < bytes.size();) {
+      const auto lead = static_cast<unsigned char>(bytes[i]);
+      if (lead == 0x1b) {  // a control sequence
+        std::size_t end = i + 2;
+        while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
+        i = end + 1;
+        continue;
+      }
+      const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+      char32_t glyph = length == 1 ? lead : lead & (0x3F >> (length - 1));
+      for (std::size_t k = 1; k < length; ++k) glyph = (glyph << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+      if (glyph >= 0x80 && c.allowed.find(glyph) == std::u32string::npos) strays += bytes.substr(i, length) + " ";
+      i += length;
+    }
+    EXPECT_EQ(strays, "") << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace orrery
