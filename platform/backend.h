@@ -21,6 +21,8 @@ class KeySink {
   // Keys delivered but not yet taken by the program: still in the buffer, or
   // trapped and not yet handled.
   virtual std::size_t keys_outstanding() const = 0;
+  // Whether a trapped key is waiting for its handler to run.
+  virtual bool trap_pending() const { return false; }
 };
 
 // The moment at which the core hands over a frame.
@@ -54,6 +56,18 @@ class Backend {
 
   // Let duration_ms pass (a counting pause), delivering keys that arrive.
   virtual void pause(double duration_ms, KeySink& keys) = 0;
+
+  // Let up to duration_ms pass, returning as soon as a trapped key is
+  // pending (keys.trap_pending()); the milliseconds that passed. May return
+  // earlier still, when the back end wants an event check (script mode: a
+  // snap comes due); the caller checks and asks again. The default lets one
+  // millisecond pass at a time, so that a back end without a wait of its
+  // own acts on a trapped key in time, at the cost of waking that often.
+  virtual double wait_for_trap(double duration_ms, KeySink& keys) {
+    const double step_ms = duration_ms < 1 ? duration_ms : 1;
+    pause(step_ms, keys);
+    return step_ms;
+  }
 
   // Sound a tone for duration_ms and let that time pass, delivering keys.
   virtual void tone(double frequency_hz, double duration_ms, KeySink& keys) = 0;

@@ -63,6 +63,12 @@ class Runtime {
   void key_trap_off(int slot);
   void on_key(int slot, std::function<void()> handler);
   void check_events();
+  // A counting pause of `rounds` rounds with an event check at every round,
+  // as pause(1) and check_events in a loop would be, but the back end sleeps
+  // until the pause ends or a trapped key comes. Returns after the check at
+  // which a handler ran, with the rounds still to come; 0 when the pause ran
+  // out.
+  int pause_checking_events(int rounds);
 
   // ---- Speaker -----------------------------------------------------------
   void play(const Text& music);  // a music string

@@ -102,6 +102,12 @@ class HeadlessBackend final : public Backend {
   void idle_poll(KeySink& keys) override { timeline_.idle_poll(keys); }
   void pause(double duration_ms, KeySink& keys) override { timeline_.advance(duration_ms, keys); }
 
+  double wait_for_trap(double duration_ms, KeySink& keys) override {
+    const double start_ms = timeline_.now_ms();
+    timeline_.advance_until_trap(duration_ms, keys);
+    return timeline_.now_ms() - start_ms;
+  }
+
   void tone(double frequency_hz, double duration_ms, KeySink& keys) override {
     timeline_.deliver_due(keys);
     log_event("tone " + two_decimals(frequency_hz) + " " + two_decimals(duration_ms));
