@@ -25,18 +25,21 @@ std::vector<int> lit_title_rows(const orrery::testing::Dump& dump) {
   return rows;
 }
 
-std::vector<std::string> events_between(const orrery::testing::ScriptResult& run, const std::string& from,
-                                        const std::string& to) {
-  const std::vector<std::string> events = run.events();
-  std::vector<std::string> picked;
-  bool started = from.empty();
-  for (const std::string& event : events) {
-    if (!started && event.starts_with(from)) started = true;
-    if (!started) continue;
-    if (!to.empty() && event.starts_with(to) && !picked.empty()) break;
-    picked.push_back(event);
+std::vector<Event> events_between(const orrery::testing::ScriptResult& run, long long from_ms, long long to_ms) {
+  std::vector<Event> picked;
+  for (const std::string& line : run.log) {
+    const auto blank = line.find(' ');
+    if (blank == std::string::npos) continue;
+    const long long time_ms = std::stoll(line.substr(0, blank));
+    if (time_ms >= from_ms && time_ms < to_ms) picked.push_back({time_ms, line.substr(blank + 1)});
   }
   return picked;
+}
+
+std::vector<std::string> lines_of(const std::vector<Event>& events) {
+  std::vector<std::string> lines;
+  for (const Event& e : events) lines.push_back(std::to_string(e.time_ms) + " " + e.event);
+  return lines;
 }
 
 }  // namespace carols_test

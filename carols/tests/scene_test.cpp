@@ -3,40 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "carols/tests/carols_run.h"
+#include "carols/tests/scene_golden.h"
 
 namespace {
 
 using carols_test::cells_of;
 using carols_test::run_carols;
-
-const char* const scene =
-    "╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬\n"
-    "╬╬███████████████████████████████████████████████████████████████████████████╬╬\n"
-    "╬╬██                                                                       ██╬╬\n"
-    "╬╬██                                  «»                                   ██╬╬\n"
-    "╬╬██                                  /\\                                   ██╬╬\n"
-    "╬╬██                                 //\\\\                                  ██╬╬\n"
-    "╬╬██                                //‼‼\\\\                                 ██╬╬\n"
-    "╬╬██                               ///‼‼\\\\\\                                ██╬╬\n"
-    "╬╬██                              ///‼‼‼‼\\\\\\                               ██╬╬\n"
-    "╬╬██                             Silent Night                              ██╬╬\n"
-    "╬╬██                            The First Noël                             ██╬╬\n"
-    "╬╬██                           Joy to the World                            ██╬╬\n"
-    "╬╬██                         Angels We have Heard                          ██╬╬\n"
-    "╬╬██                       Oh Come, All Ye Faithful                        ██╬╬\n"
-    "╬╬██                     Oh, Little Town of Bethlehem                      ██╬╬\n"
-    "╬╬██                   It Came Upon the  Midnight Clear                    ██╬╬\n"
-    "╬╬██                                 ╠╬╬╣                                  ██╬╬\n"
-    "╬╬██                                ═╩╩╩╩═                                 ██╬╬\n"
-    "╬╬██                                                                       ██╬╬\n"
-    "╬╬██  M e r r y   C h r i s t m a s   a n d   H a p p y   N e w   Y e a r  ██╬╬\n"
-    "╬╬██           From the Staff and Management of ORRERY                     ██╬╬\n"
-    "╬╬██         Press space to toggle sound or ESC to exit program.           ██╬╬\n"
-    "╬╬███████████████████████████████████████████████████████████████████████████╬╬\n"
-    "╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬╬\n";
 
 // The first check comes once the traps are set, before any title is lit.
 const orrery::testing::Dump& first_scene(const orrery::testing::ScriptResult& run) {
@@ -49,7 +25,7 @@ TEST(CarolsScene, FrameTreeAndTextsInPlace) {
   const auto& dump = first_scene(run);
   EXPECT_EQ(dump.time_ms, 0);
   EXPECT_EQ(dump.width, 80);
-  EXPECT_EQ(dump.screen(), scene);
+  EXPECT_EQ(dump.screen(), carols_test::golden_scene);
   EXPECT_TRUE(carols_test::lit_title_rows(dump).empty());
 }
 
