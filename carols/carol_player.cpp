@@ -33,17 +33,17 @@ void Carols::run() {
   // The title loop for ever. on_space never leaves it: it only marks the
   // title to be started again, so no press grows the stack.
   carol_row = first_title_row;
-  (void)space_handled();
+  (void)restarted_at_check();
   for (;;) {
     rt.on_key(space_slot, [this] { on_space(); });
-    (void)space_handled();
+    (void)restarted_at_check();
     while (!play_title()) {
     }
     // After the last title the first again, in one step, so that no check
     // ever sees a row past the titles.
     carol_row = carol_row == last_title_row ? static_cast<std::int16_t>(first_title_row)
                                             : static_cast<std::int16_t>(carol_row + 1);
-    (void)space_handled();
+    (void)restarted_at_check();
   }
 }
 
@@ -51,11 +51,11 @@ void Carols::set_traps() {
   rt.define_key_trap(space_slot, plain_key, orrery::scan::space);
   rt.define_key_trap(escape_slot, plain_key, orrery::scan::esc);
   rt.key_trap_on(space_slot);
-  (void)space_handled();
+  (void)restarted_at_check();
   rt.key_trap_on(escape_slot);
-  (void)space_handled();
+  (void)restarted_at_check();
   rt.on_key(escape_slot, [this] { on_escape(); });
-  (void)space_handled();
+  (void)restarted_at_check();
 }
 
 bool Carols::play_title() {
@@ -63,19 +63,19 @@ bool Carols::play_title() {
   // Lit; the three writes of show_tree_row take no time, so one check
   // after them is as good as one after each.
   show_tree_row(carol_row, title_colour);
-  if (space_handled()) return false;
+  if (restarted_at_check()) return false;
   rt.set_color(tree_colour);
-  if (space_handled()) return false;
+  if (restarted_at_check()) return false;
   // The cursor waits on the frame while the carol plays.
   rt.locate(2, 3);
-  if (space_handled()) return false;
+  if (restarted_at_check()) return false;
   if (sound_on != off) {
     // Foreground music: each call returns when its string has sounded, so
     // a key pressed meanwhile is acted on when the string ends.
     const Carol& carol = carol_book().at(static_cast<std::size_t>(carol_row - 5 - 1));
     for (const MusicCall& call : carol.order) {
       rt.play(music_of(carol, call));
-      if (space_handled()) return false;
+      if (restarted_at_check()) return false;
     }
   }
   for (int rounds_left = pause_rounds; rounds_left > 0;) {
@@ -84,12 +84,12 @@ bool Carols::play_title() {
   }
   // Put back in green, the colour still in force.
   rt.locate(tree_row_screen_row(carol_row), tree_row_first_col(carol_row));
-  if (space_handled()) return false;
+  if (restarted_at_check()) return false;
   rt.print_line(tree_rows().at(static_cast<std::size_t>(carol_row)));
-  return !space_handled();
+  return !restarted_at_check();
 }
 
-bool Carols::space_handled() {
+bool Carols::restarted_at_check() {
   rt.check_events();
   return title_restarted_;
 }

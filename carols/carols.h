@@ -38,8 +38,9 @@ class Carols {
   // One pass of the title loop for carol_row, from lighting the title to
   // putting it back; false when on_space cut it short.
   bool play_title();
-  // An event check after a step; true when on_space ran in it.
-  bool space_handled();
+  // The event check after a step; true when on_space ran in it, so that the
+  // title is to be started again.
+  bool restarted_at_check();
 
   void on_space();
   [[noreturn]] void on_escape();
