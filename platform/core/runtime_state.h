@@ -10,6 +10,7 @@
 #include "platform/core/output_channel.h"
 #include "platform/core/random_file.h"
 #include "platform/core/random_source.h"
+#include "platform/core/speaker.h"
 #include "platform/core/text_screen.h"
 #include "platform/runtime.h"
 
@@ -33,6 +34,7 @@ struct Runtime::State {
   Keyboard keyboard;
   RandomSource random;
   std::map<int, OpenFile> files;
+  std::unique_ptr<Speaker> speaker;  // after the back end, which it uses
 };
 
 }  // namespace orrery

@@ -5,6 +5,7 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/file_names.cpp
   core/input_text.cpp
   core/keyboard.cpp
+  core/music_parser.cpp
   core/numbers.cpp
   core/output_channel.cpp
   core/printer.cpp
@@ -19,4 +20,5 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/runtime_keys.cpp
   core/runtime_programs.cpp
   core/settings.cpp
+  core/speaker.cpp
   core/text_screen.cpp)

@@ -231,10 +231,10 @@ TEST(Speaker, PauseAndToneTakeTheirTimeAfterShowingTheScreen) {
   run.rt().pause(0);
   run.rt().sound_tone(50, 0.1f);
   run.rt().sound_tone(100, 0);
-  EXPECT_EQ(run.backend->pauses_ms, (std::vector<double>{250}));
-  ASSERT_EQ(run.backend->tones.size(), 1u);
-  EXPECT_EQ(run.backend->tones[0].first, 50);
-  EXPECT_NEAR(run.backend->tones[0].second, 100.0 / 18.2, 1e-6);
+  ASSERT_EQ(run.backend->pauses_ms.size(), 2u);
+  EXPECT_EQ(run.backend->pauses_ms[0], 250);
+  EXPECT_NEAR(run.backend->pauses_ms[1], 100.0 / 18.2, 1e-6);
+  EXPECT_EQ(run.backend->events, (std::vector<std::string>{"tone 50.00 5.49"}));
   EXPECT_EQ(run.backend->moments, (std::vector<Moment>{Moment::pause, Moment::pause}));
 }
 
