@@ -131,6 +131,9 @@ TEST(ProgramSearch, BesideThisProgramThenOnPathWithoutCase) {
       {"GOMENU", "mymenu --from orrery", folder.path().string() + "/path2/mymenu", {"mymenu", "--from", "orrery"}},
       {"matcher", "mymenu", "", {}},
       {"../bin/gomenu", "", "", {}},
+      // The words after the name are the started program's command line.
+      {"carols  SAMPLE x", "", folder.path().string() + "/path2/Carols", {"Carols", "SAMPLE", "x"}},
+      {"", "", "", {}},
   };
   for (const auto& c : cases) {
     const auto found = find_program(c.name, c.menu, bin, path);
@@ -142,6 +145,17 @@ TEST(ProgramSearch, BesideThisProgramThenOnPathWithoutCase) {
     EXPECT_EQ(found->path, c.path) << c.name;
     EXPECT_EQ(found->arguments, c.arguments) << c.name;
   }
+}
+
+TEST(ProgramSearch, ARunTellsWhichProgramsItCouldStart) {
+  TempFolder folder;
+  make_executable(folder, "path/clipview");
+  const Environment path("PATH", (folder.path() / "path").c_str());
+  auto run = make_run();
+  EXPECT_TRUE(run.rt().program_exists("clipview SAMPLE"));
+  EXPECT_TRUE(run.rt().program_exists("CLIPVIEW"));
+  EXPECT_FALSE(run.rt().program_exists("carols"));
+  EXPECT_FALSE(run.rt().program_exists(""));
 }
 
 int run_with(const std::vector<std::string>& args, const std::function<void(Runtime&)>& body,
@@ -160,6 +174,7 @@ TEST(Runner, OptionsAndTheWayARunEnds) {
   TempFolder folder;
   const Environment display("ORRERY_DISPLAY", "null");
   const Environment printer("ORRERY_PRINTER", "|false");
+  const Environment disk("ORRERY_DISK", "no-disk");
   const auto nothing = [](Runtime&) {};
   const struct {
     const char* name;
@@ -173,7 +188,8 @@ TEST(Runner, OptionsAndTheWayARunEnds) {
       {"unknown option", {"-x"}, false, nothing, 2, "probe: unknown option '-x' (try --help)\n"},
       {"version", {"--version"}, false, nothing, 0, ""},
       {"a failure", {}, false, [](Runtime& rt) { rt.open_file("NONE.DAT", FileMode::input, File{1}); }, 1,
-       "probe: cannot open NONE.DAT: no such file\n"},
+       "probe: cannot open NONE.DAT: not in the current folder nor in the disk folder no-disk; ORRERY_DISK names "
+       "another\n"},
       {"a printer job left open is delivered at the end",
        {},
        false,
