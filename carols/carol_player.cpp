@@ -72,7 +72,8 @@ bool Carols::play_title() {
   if (sound_on != off) {
     // Foreground music: each call returns when its string has sounded, so
     // a key pressed meanwhile is acted on when the string ends.
-    const Carol& carol = carol_book().at(static_cast<std::size_t>(carol_row - 5 - 1));
+    const int carol_number = carol_row - 5;
+    const Carol& carol = carol_book().at(static_cast<std::size_t>(carol_number - 1));
     for (const MusicCall& call : carol.order) {
       rt.play(music_of(carol, call));
       if (restarted_at_check()) return false;
