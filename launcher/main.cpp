@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (first == "--version") {
-    std::printf("orrery %s\n", ORRERY_VERSION);
+    std::printf("orrery (Orrery) %s\n", ORRERY_VERSION);
     return 0;
   }
   const gomenu::MenuItem* item = item_named(first);

@@ -137,6 +137,9 @@ class Runtime {
   // completed; why the music was silent, if it was, for the end of the run.
   void close_speaker();
   std::string speaker_notice() const;
+  // What became of the run's printer jobs, a line each ("the printout was
+  // appended to lpt1.txt"), for the user once the run is over.
+  std::vector<std::string> printer_report() const;
 
  private:
   struct State;

@@ -54,9 +54,48 @@ Command run(const std::vector<std::string>& args) {
   return result;
 }
 
-// One cell of the pane as capture-pane -e shows it: the character, and the
-// foreground colour as the terminal was told it (an ANSI index 0-15, or -1
-// for the default), and whether it blinks.
+// The adapter's sixteen colours, for naming the colour a terminal was told.
+constexpr int cga_palette[16][3] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+};
+
+// The adapter colour nearest to a colour given as red, green and blue.
+int nearest_cga(int red, int green, int blue) {
+  int best = 0;
+  long best_distance = -1;
+  for (int i = 0; i < 16; ++i) {
+    const long dr = red - cga_palette[i][0], dg = green - cga_palette[i][1], db = blue - cga_palette[i][2];
+    const long distance = dr * dr + dg * dg + db * db;
+    if (best_distance < 0 || distance < best_distance) {
+      best = i;
+      best_distance = distance;
+    }
+  }
+  return best;
+}
+
+// An ANSI colour 0-15 as the adapter colour it stands for: ANSI puts red at
+// 1 and blue at 4, the adapter the other way round.
+int cga_of_ansi(int ansi) { return (ansi & 8) | ((ansi & 1) << 2) | (ansi & 2) | ((ansi & 4) >> 2); }
+
+// A colour of the 256-colour palette as the adapter colour nearest to it.
+int cga_of_256(int index) {
+  if (index < 16) return cga_of_ansi(index);
+  if (index >= 232) {
+    const int grey = 8 + 10 * (index - 232);
+    return nearest_cga(grey, grey, grey);
+  }
+  constexpr int levels[6] = {0, 95, 135, 175, 215, 255};
+  const int n = index - 16;
+  return nearest_cga(levels[n / 36], levels[n / 6 % 6], levels[n % 6]);
+}
+
+// One cell of the pane as capture-pane -e shows it: the character, its
+// foreground as the nearest adapter colour (-1 for the terminal's default),
+// and whether it blinks.
 struct StyledCell {
   std::string glyph;
   int foreground = -1;
@@ -64,7 +103,7 @@ struct StyledCell {
 };
 
 // Reads the rows of capture-pane -e output into cells, following the SGR
-// sequences that tmux writes (plain, bright and 256-colour foregrounds).
+// sequences that tmux writes: 16, 256 and 24-bit foregrounds.
 std::vector<std::vector<StyledCell>> styled_rows(const std::string& text) {
   std::vector<std::vector<StyledCell>> rows(1);
   int foreground = -1;
@@ -83,6 +122,7 @@ std::vector<std::vector<StyledCell>> styled_rows(const std::string& text) {
         if (params.empty()) params.push_back(0);
         for (std::size_t k = 0; k < params.size(); ++k) {
           const int p = params[k];
+          const bool extended = p == 38 || p == 48;
           if (p == 0) {
             foreground = -1;
             blink = false;
@@ -91,15 +131,16 @@ std::vector<std::vector<StyledCell>> styled_rows(const std::string& text) {
           } else if (p == 25) {
             blink = false;
           } else if (p >= 30 && p <= 37) {
-            foreground = p - 30;
+            foreground = cga_of_ansi(p - 30);
           } else if (p >= 90 && p <= 97) {
-            foreground = p - 90 + 8;
+            foreground = cga_of_ansi(p - 90 + 8);
           } else if (p == 39) {
             foreground = -1;
-          } else if ((p == 38 || p == 48) && k + 2 < params.size() && params[k + 1] == 5) {
-            if (p == 38) foreground = params[k + 2];
+          } else if (extended && k + 2 < params.size() && params[k + 1] == 5) {
+            if (p == 38) foreground = cga_of_256(params[k + 2]);
             k += 2;
-          } else if ((p == 38 || p == 48) && k + 4 < params.size() && params[k + 1] == 2) {
+          } else if (extended && k + 4 < params.size() && params[k + 1] == 2) {
+            if (p == 38) foreground = nearest_cga(params[k + 2], params[k + 3], params[k + 4]);
             k += 4;
           }
         }
@@ -115,9 +156,8 @@ std::vector<std::vector<StyledCell>> styled_rows(const std::string& text) {
   return rows;
 }
 
-// ANSI indexes of the adapter colours the scene uses.
-constexpr int ansi_red = 1, ansi_green = 2, ansi_yellow = 3, ansi_magenta = 5, ansi_cyan = 6;
-constexpr int ansi_light_blue = 12, ansi_bright_yellow = 11, ansi_bright_white = 15;
+// The adapter colours the scene uses.
+constexpr int green = 2, cyan = 3, red = 4, magenta = 5, brown = 6, light_blue = 9, yellow = 14, bright_white = 15;
 
 // A tmux server of its own running carols in its one pane, with a menu
 // program of the test's own.
@@ -183,7 +223,7 @@ std::vector<int> lit_titles(const CarolsPane& pane) {
   std::vector<int> lit;
   for (int row = 10; row <= 16; ++row) {
     const auto& cells = rows.at(static_cast<std::size_t>(row - 1));
-    if (cells.size() >= 40 && cells[39].foreground == ansi_light_blue) lit.push_back(row);
+    if (cells.size() >= 40 && cells[39].foreground == light_blue) lit.push_back(row);
   }
   return lit;
 }
@@ -215,11 +255,11 @@ TEST_F(CarolsUnderTmux, TheSceneLinesUpInItsColoursAndTheStarBlinks) {
     int foreground;
     const char* what;
   } cells[] = {
-      {1, 1, ansi_green, "the lattice"},       {2, 40, ansi_red, "the band"},
-      {12, 3, ansi_red, "a side"},             {12, 79, ansi_green, "a side"},
-      {4, 39, ansi_bright_yellow, "the star"}, {8, 40, ansi_green, "a branch"},
-      {17, 40, ansi_yellow, "the trunk"},      {20, 7, ansi_cyan, "the greeting"},
-      {21, 16, ansi_magenta, "the credit"},    {22, 14, ansi_bright_white, "the help line"},
+      {1, 1, green, "the lattice"},       {2, 40, red, "the band"},
+      {12, 3, red, "a side"},             {12, 79, green, "a side"},
+      {4, 39, yellow, "the star"}, {8, 40, green, "a branch"},
+      {17, 40, brown, "the trunk"},      {20, 7, cyan, "the greeting"},
+      {21, 16, magenta, "the credit"},    {22, 14, bright_white, "the help line"},
   };
   for (const auto& c : cells) EXPECT_EQ(cell(c.row, c.col).foreground, c.foreground) << c.what;
   EXPECT_TRUE(cell(4, 39).blink && cell(4, 40).blink) << "the star blinks";

@@ -73,7 +73,7 @@ void Runtime::open_file(const Text& name, FileMode mode, File file, int record_l
     } else {
       opened.kind = OpenFile::Kind::printer;
       s.backend->log_event("print_open lpt1:");
-      opened.output = std::make_unique<PrinterJob>(s.settings.printer);
+      opened.output = std::make_unique<PrinterJob>(s.settings.printer, s.printer_record);
     }
   } else if (mode == FileMode::input) {
     const auto path = resolve_input_name(name, s.settings.disk);
@@ -200,5 +200,7 @@ void Runtime::define_fields(File file, const std::vector<int>& widths) {
 void Runtime::get_record(File file) { random_of(state_->files, file).get_record(); }
 
 Text Runtime::field(File file, int index) const { return random_of(state_->files, file).field(index); }
+
+std::vector<std::string> Runtime::printer_report() const { return printer_report_lines(state_->printer_record); }
 
 }  // namespace orrery

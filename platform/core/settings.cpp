@@ -90,6 +90,12 @@ Settings settings_from_environment() {
     if (!volume) throw Failure("ORRERY_VOLUME must be a whole number from 0 to 100: '" + *v + "'");
     settings.volume = *volume;
   }
+  if (auto v = variable("ORRERY_COLORS")) {
+    if (*v != "auto" && *v != "truecolor" && *v != "256" && *v != "16") {
+      throw Failure("ORRERY_COLORS must be truecolor, 256, 16 or auto: '" + *v + "'");
+    }
+    settings.colours = *v;
+  }
   return settings;
 }
 

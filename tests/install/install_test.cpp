@@ -172,7 +172,7 @@ TEST_F(Installation, EveryCommandAnswersHelpAndVersion) {
     const std::string name = command.filename().string();
     const Command version = run({command.string(), "--version"}, outside());
     EXPECT_EQ(version.status, 0) << name;
-    EXPECT_EQ(version.out, name + " " + ORRERY_VERSION + "\n") << name;
+    EXPECT_EQ(version.out, name + " (Orrery) " + ORRERY_VERSION + "\n") << name;
     const Command help = run({command.string(), "--help"}, outside());
     EXPECT_EQ(help.status, 0) << name;
     EXPECT_EQ(help.out.rfind(name + ": ", 0), 0u) << name << ": " << help.out;
