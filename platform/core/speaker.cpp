@@ -18,6 +18,15 @@ constexpr double done_ms = 1e-6;
 // How long to let a full queue sound before trying to queue again.
 constexpr double full_queue_wait_ms = 50;
 
+// The kernel lets a long sleep run late by up to a thousandth of it (timer
+// slack, at most 100 ms), so a long wait aims a little early and the last
+// few milliseconds are waited for on their own (virtual time needs none of
+// this): a 36-second string then ends
+// within a millisecond instead of 36 late, at the cost of two or three extra
+// wake-ups.
+constexpr double early_share = 1.0 / 128;
+constexpr double short_wait_ms = 20;
+
 std::string two_decimals(double value) {
   char buffer[64] = {};
   std::snprintf(buffer, sizeof buffer, "%.2f", value);
@@ -80,7 +89,8 @@ void Speaker::wait_until_played(KeySink& keys) {
   for (;;) {
     const double remaining_ms = out.pending_ms();
     if (remaining_ms <= done_ms) break;
-    backend_.pause(remaining_ms, keys);
+    const bool aim_early = !backend_.virtual_clock() && remaining_ms > short_wait_ms;
+    backend_.pause(aim_early ? remaining_ms * (1 - early_share) : remaining_ms, keys);
   }
 }
 

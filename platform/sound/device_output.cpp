@@ -22,9 +22,11 @@ namespace orrery {
 
 namespace {
 
-// 512 samples are 10.7 ms at 48,000 a second: music ends within that of its
-// last sample, and the audio thread wakes about 94 times a second.
-constexpr int buffer_samples = 512;
+// 480 samples are 10 ms at 48,000 a second: music ends within that of its
+// last sample, and the audio thread wakes 100 times a second. (A whole
+// number of milliseconds also keeps SDL's test drivers, which sleep whole
+// milliseconds a buffer, close to real time.)
+constexpr int buffer_samples = 480;
 // Room for the longest background strings; a longer one waits for room.
 constexpr std::size_t ring_capacity = 4096;
 
