@@ -14,6 +14,7 @@ int Runtime::pause_checking_events(int rounds) {
   while (left_ms > 0) {
     s.backend->show(s.screen.frame(), Moment::pause, s.keyboard);
     left_ms -= s.backend->wait_for_trap(left_ms, s.keyboard);
+    // check_events, told whether a handler ran.
     s.backend->collect_keys(s.keyboard);
     s.backend->show(s.screen.frame(), Moment::event_check, s.keyboard);
     // The round in which the key came is the one whose check ran the handler.
