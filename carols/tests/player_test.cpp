@@ -155,18 +155,17 @@ TEST(CarolPlayer, SpaceWithTheSoundOffRestartsTheCarolFromItsFirstString) {
 TEST(CarolPlayer, EscLeavesForTheMenuWithTheTitleStillLit) {
   const struct {
     const char* when;
-    long long esc_ms;
+    std::vector<Timed> keys;
     long long leaves_ms;
     int lit_row;
   } cases[] = {
-      {"during a string: when it ends", 1000, 3000, 10},
-      {"during the pause: at once", 37000, 37000, 10},
-      {"with the sound off", 9500, 9500, 13},  // Space at 1000: titles of 2 s each from 3000
+      {"during a string: when it ends", {{1000, "Esc"}}, 3000, 10},
+      {"during the pause: at once", {{37000, "Esc"}}, 37000, 10},
+      // Off when phrase 1 ends at 3000, then a title every 2 s.
+      {"with the sound off: at once", {{1000, "Space"}, {9500, "Esc"}}, 9500, 13},
   };
   for (const auto& c : cases) {
-    std::vector<Timed> keys = {{c.esc_ms, "Esc"}};
-    if (c.esc_ms == 9500) keys.insert(keys.begin(), {1000, "Space"});
-    const auto run = run_carols(script_of(keys, 60000));
+    const auto run = run_carols(script_of(c.keys, 60000));
     EXPECT_EQ(run.end_reason(), "started") << c.when;
     const auto events = lines_of(events_between(run, 0, 60000));
     ASSERT_GE(events.size(), 2u) << c.when;
