@@ -18,11 +18,12 @@ struct Settings {
   std::string disk;                       // ORRERY_DISK: folder of the sample disk
   std::string sound = "auto";             // ORRERY_SOUND: auto, off, or wav:PATH
   int volume = 50;                        // ORRERY_VOLUME: 0-100
+  std::string colours = "auto";           // ORRERY_COLORS: auto, truecolor, 256 or 16
 };
 
 // Reads the settings from the environment; a setting that is not set keeps
-// its default. A malformed ORRERY_CLOCK, ORRERY_SOUND or ORRERY_VOLUME is a
-// Failure.
+// its default. A malformed ORRERY_CLOCK, ORRERY_SOUND, ORRERY_VOLUME or
+// ORRERY_COLORS is a Failure.
 Settings settings_from_environment();
 
 }  // namespace orrery
