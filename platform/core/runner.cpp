@@ -163,9 +163,10 @@ int run_program(const ProgramInfo& info, int argc, char** argv, const std::funct
   const std::vector<std::string> printer_lines = runtime->printer_report();
   runtime.reset();
 
+  // Now that the terminal is restored: why the music was silent, where the
+  // printouts went, and why any did not, which a program may have told only
+  // in its own words.
   if (!sound_notice.empty()) std::fprintf(stderr, "%s: %s\n", info.name, sound_notice.c_str());
-  // Now that the terminal is restored: where the printouts went, and why
-  // any did not, which a program may have told only in its own words.
   for (const std::string& line : printer_lines) {
     if (line != error) std::fprintf(stderr, "%s: %s\n", info.name, line.c_str());
   }
