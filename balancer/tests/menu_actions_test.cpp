@@ -105,6 +105,7 @@ TEST(Printout, PrintsTheWholeSummaryWithoutPauses) {
   EXPECT_TRUE(result.logged("print_open lpt1:"));
   EXPECT_TRUE(result.logged("print_close lpt1:"));
   EXPECT_EQ(highlighted_row(result.last_dump()), 4);
+  EXPECT_EQ(result.stderr_text, "balancer: the printout was appended to lpt1.txt\n");
 }
 
 TEST(Printout, LongListsPrintStraightThrough) {
@@ -129,14 +130,20 @@ TEST(Printout, EnterCancelsAndOtherKeysBuzz) {
 }
 
 TEST(Printout, AFailingPrinterIsReportedAndTheEntriesAreKept) {
-  const std::vector<std::string> printers = {"|false", "no-such-folder/lpt1.txt"};
-  for (const std::string& printer : printers) {
+  // The screen tells the failure in the program's words; why it failed is
+  // told at the end.
+  const std::vector<std::pair<std::string, std::string>> printers = {
+      {"|false", "balancer: printer job not delivered: 'false' exited with status 1\n"},
+      {"no-such-folder/lpt1.txt", "balancer: printer not ready: cannot write no-such-folder/lpt1.txt: no such file\n"},
+  };
+  for (const auto& [printer, reason] : printers) {
     RunOptions options;
     options.env["ORRERY_PRINTER"] = printer;
     const ScriptResult result =
         run_balancer(menu_keys + " Enter Space snap Enter snap \"3\" Enter Enter snap", options);
     ASSERT_EQ(result.exit_status, 0) << printer << ": " << result.stderr_text;
     EXPECT_EQ(result.end_reason(), "keys") << printer;
+    EXPECT_EQ(result.stderr_text, reason) << printer;
     ASSERT_GE(result.dumps.size(), 3u) << printer;
     const Dump& report = result.dumps[0];
     EXPECT_EQ(report.trimmed_row(21), " The printer did not take the summary.") << printer;

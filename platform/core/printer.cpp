@@ -155,6 +155,7 @@ void deliver_to_command(const std::string& command, const std::string& text) {
   pid_t child = 0;
   const int spawn_error = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  if (spawn_error == ENOENT) not_delivered("cannot start '" + command + "': no such command");
   if (spawn_error != 0) not_delivered("cannot start '" + command + "': " + cause_text(spawn_error));
   input_read.reset();
   error_write.reset();
@@ -177,17 +178,33 @@ void deliver_to_command(const std::string& command, const std::string& text) {
   }
 }
 
-PrinterJob::PrinterJob(const std::string& printer_setting) {
+std::vector<std::string> printer_report_lines(const PrinterRecord& record) {
+  std::vector<std::string> lines;
+  if (record.delivered == 1) lines.push_back("the printout was " + record.destination);
+  if (record.delivered > 1) {
+    lines.push_back(std::to_string(record.delivered) + " printouts were " + record.destination);
+  }
+  lines.insert(lines.end(), record.failures.begin(), record.failures.end());
+  return lines;
+}
+
+PrinterJob::PrinterJob(const std::string& printer_setting, PrinterRecord& record) : record_(record) {
   if (!printer_setting.empty() && printer_setting.front() == '|') {
     command_ = printer_setting.substr(1);
-    if (split_at_blanks(command_).empty()) not_delivered("no command after '|'");
+    if (split_at_blanks(command_).empty()) failed(PrinterFailure("printer job not delivered: no command after '|'"));
     return;
   }
   file_name_ = printer_setting.empty() ? "lpt1.txt" : printer_setting;
   stream_ = std::fopen(file_name_.c_str(), "abe");
   if (stream_ == nullptr) {
-    throw PrinterFailure("printer not ready: cannot write " + file_name_ + ": " + cause_text(errno));
+    failed(PrinterFailure("printer not ready: cannot write " + file_name_ + ": " + cause_text(errno)));
   }
+}
+
+void PrinterJob::failed(const PrinterFailure& failure) {
+  // The same failure again (every later write, the next job) is told once.
+  if (record_.failures.empty() || record_.failures.back() != failure.what()) record_.failures.emplace_back(failure.what());
+  throw failure;
 }
 
 PrinterJob::~PrinterJob() {
@@ -203,7 +220,7 @@ void PrinterJob::emit(const Text& text) {
   }
   // Written through at once, so a job is on file even if the run ends early.
   if (std::fwrite(converted.data(), 1, converted.size(), stream_) != converted.size() || std::fflush(stream_) != 0) {
-    throw PrinterFailure("printer not ready: cannot write " + file_name_ + ": " + cause_text(errno));
+    failed(PrinterFailure("printer not ready: cannot write " + file_name_ + ": " + cause_text(errno)));
   }
 }
 
@@ -211,14 +228,22 @@ void PrinterJob::close() {
   if (!command_.empty()) {
     std::string job = std::move(job_);
     job_.clear();
-    deliver_to_command(command_, job);
+    try {
+      deliver_to_command(command_, job);
+    } catch (const PrinterFailure& failure) {
+      failed(failure);
+    }
+    record_.destination = "handed to '" + command_ + "'";
+    ++record_.delivered;
     return;
   }
   std::FILE* stream = stream_;
   stream_ = nullptr;
   if (std::fclose(stream) != 0) {
-    throw PrinterFailure("printer not ready: cannot write " + file_name_ + ": " + cause_text(errno));
+    failed(PrinterFailure("printer not ready: cannot write " + file_name_ + ": " + cause_text(errno)));
   }
+  record_.destination = "appended to " + file_name_;
+  ++record_.delivered;
 }
 
 }  // namespace orrery

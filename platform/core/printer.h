@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/core/output_channel.h"
+#include "platform/failure.h"
 
 namespace orrery {
 
@@ -18,9 +20,21 @@ std::string printer_text(const Text& text, bool& pending_cr);
 // a command that cannot start or fails is a PrinterFailure.
 void deliver_to_command(const std::string& command, const std::string& text);
 
+// What became of a run's printer jobs, for the user at the end of the run:
+// a program may catch a printer failure and show only its own words.
+struct PrinterRecord {
+  std::string destination;  // "appended to lpt1.txt", "handed to 'lp'"
+  int delivered = 0;
+  std::vector<std::string> failures;  // each failure's message, in order
+};
+
+// One line for the jobs delivered, then one for each failure.
+std::vector<std::string> printer_report_lines(const PrinterRecord& record);
+
 class PrinterJob : public OutputChannel {
  public:
-  explicit PrinterJob(const std::string& printer_setting);
+  // The job records its delivery or its failure in record, which outlives it.
+  PrinterJob(const std::string& printer_setting, PrinterRecord& record);
   ~PrinterJob() override;
   PrinterJob(const PrinterJob&) = delete;
   PrinterJob& operator=(const PrinterJob&) = delete;
@@ -31,6 +45,9 @@ class PrinterJob : public OutputChannel {
   void emit(const Text& text) override;
 
  private:
+  [[noreturn]] void failed(const PrinterFailure& failure);
+
+  PrinterRecord& record_;
   std::string command_;  // empty: the job goes to the printer file
   std::string file_name_;
   std::FILE* stream_ = nullptr;

@@ -11,13 +11,13 @@
 
 namespace orrery {
 
-RandomFile::RandomFile(std::string name, const std::string& path, int record_length)
+RandomFile::RandomFile(std::string name, const std::string& path, int record_length, bool read_only)
     : name_(std::move(name)), record_length_(record_length) {
   if (record_length < 1 || record_length > 32767) {
     throw Failure("cannot open " + name_ + ": bad record length " + std::to_string(record_length));
   }
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd_ < 0 && (errno == EACCES || errno == EROFS)) fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (!read_only) fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (read_only || (fd_ < 0 && (errno == EACCES || errno == EROFS))) fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) throw Failure("cannot open " + name_ + ": " + cause_text(errno));
   struct stat status {};
   if (::fstat(fd_, &status) == 0 && S_ISDIR(status.st_mode)) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/core/executable_folder.h"
 #include "platform/core/program_search.h"
@@ -25,11 +26,15 @@ constexpr const char* settings_help[] = {
     "  ORRERY_PRINTER  the file that receives printer output, or |command",
     "  ORRERY_MENU     the command that the menu program GOMENU stands for",
     "  ORRERY_DISK     the folder of the sample disk, for input files not found here",
+    "  ORRERY_SOUND    auto (the sound device, the default), off, or wav:PATH for a WAV file",
+    "  ORRERY_VOLUME   the loudness of the sound, 0 to 100 (50 by default)",
+    "  ORRERY_COLORS   auto (the default), truecolor, 256 or 16: the terminal's colours",
+    "  ORRERY_GRAPHICS the terminal's way to show the graphics screen: auto (the default), sixel, kitty, symbols",
 };
 
 void print_help(const ProgramInfo& info) {
-  std::printf("%s: %s\n\nusage: %s\n       %s --help | --version\n\nsettings (environment variables):\n",
-              info.name, info.summary, info.usage, info.name);
+  std::printf("%s: %s\n\nusage: %s\n       %s %s | --version\n\nsettings (environment variables):\n",
+              info.name, info.summary, info.usage, info.name, info.takes_command_line ? "--help" : "-h | --help");
   for (const char* line : settings_help) std::printf("%s\n", line);
 }
 
@@ -37,13 +42,15 @@ enum class OptionResult { run, exit_ok, exit_usage };
 
 OptionResult handle_options(const ProgramInfo& info, int argc, char** argv, Text& command_text) {
   const auto show = [&](const std::string& arg) {
-    if (arg == "--help") {
-      print_help(info);
+    if (arg == "--version") {
+      std::printf("%s (Orrery) %s\n", info.name, ORRERY_VERSION);
     } else {
-      std::printf("%s %s\n", info.name, ORRERY_VERSION);
+      print_help(info);
     }
     return OptionResult::exit_ok;
   };
+  // A program whose command line is data takes only the long words as
+  // options: "-h" could be a name of its own.
   if (info.takes_command_line) {
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "--version")) return show(argv[1]);
     for (int i = 1; i < argc; ++i) {
@@ -54,7 +61,7 @@ OptionResult handle_options(const ProgramInfo& info, int argc, char** argv, Text
   }
   if (argc > 1) {
     const std::string arg = argv[1];
-    if (arg == "--help" || arg == "--version") return show(arg);
+    if (arg == "--help" || arg == "-h" || arg == "--version") return show(arg);
     std::fprintf(stderr, "%s: unknown option '%s' (try --help)\n", info.name, arg.c_str());
     return OptionResult::exit_usage;
   }
@@ -123,6 +130,8 @@ int run_program(const ProgramInfo& info, int argc, char** argv, const std::funct
     } catch (const RunEnd& run_end) {
       end = run_end;
     }
+    // Nothing sounds once the program has ended, however it ended.
+    runtime->close_speaker();
     close_all_files(*runtime);
   } catch (const RunEnd& run_end) {
     end = run_end;
@@ -130,11 +139,13 @@ int run_program(const ProgramInfo& info, int argc, char** argv, const std::funct
     error = message_of_current_exception();
     end = RunEnd{EndReason::error, {}, 1};
     try {
+      runtime->close_speaker();
       close_all_files(*runtime);
     } catch (...) {
       // The first failure is the one reported.
     }
   }
+  runtime->close_speaker();
 
   Backend& backend = runtime->backend();
   bool starts_programs = false;
@@ -153,8 +164,17 @@ int run_program(const ProgramInfo& info, int argc, char** argv, const std::funct
       end = RunEnd{EndReason::error, {}, 1};
     }
   }
+  const std::string sound_notice = runtime->speaker_notice();
+  const std::vector<std::string> printer_lines = runtime->printer_report();
   runtime.reset();
 
+  // Now that the terminal is restored: why the music was silent, where the
+  // printouts went, and why any did not, which a program may have told only
+  // in its own words.
+  if (!sound_notice.empty()) std::fprintf(stderr, "%s: %s\n", info.name, sound_notice.c_str());
+  for (const std::string& line : printer_lines) {
+    if (line != error) std::fprintf(stderr, "%s: %s\n", info.name, line.c_str());
+  }
   if (end.reason == EndReason::error) {
     // A back end may end the run as an error after reporting it itself.
     if (!error.empty()) std::fprintf(stderr, "%s: %s\n", info.name, error.c_str());

@@ -73,11 +73,11 @@ void Runtime::open_file(const Text& name, FileMode mode, File file, int record_l
     } else {
       opened.kind = OpenFile::Kind::printer;
       s.backend->log_event("print_open lpt1:");
-      opened.output = std::make_unique<PrinterJob>(s.settings.printer);
+      opened.output = std::make_unique<PrinterJob>(s.settings.printer, s.printer_record);
     }
   } else if (mode == FileMode::input) {
     const auto path = resolve_input_name(name, s.settings.disk);
-    if (!path) throw Failure("cannot open " + name + ": no such file");
+    if (!path) throw Failure(missing_input_text(name, s.settings.disk));
     opened.kind = OpenFile::Kind::input;
     std::string contents = read_whole(name, *path);
     // The length counts everything, also what follows a Ctrl-Z.
@@ -85,7 +85,11 @@ void Runtime::open_file(const Text& name, FileMode mode, File file, int record_l
     opened.input = std::make_unique<InputText>(name, std::move(contents));
   } else if (mode == FileMode::random) {
     opened.kind = OpenFile::Kind::random;
-    opened.random = std::make_unique<RandomFile>(name, resolve_output_name(name), record_length);
+    // An existing record file is found where input files are (here, then on
+    // the disk, read only), so that a library on the disk is read from any
+    // folder; only a file found nowhere is created, here.
+    const RecordFilePath path = resolve_record_name(name, s.settings.disk);
+    opened.random = std::make_unique<RandomFile>(name, path.path, record_length, path.read_only);
   } else {
     opened.kind = OpenFile::Kind::output;
     opened.output = std::make_unique<DiskOutput>(name, resolve_output_name(name), mode == FileMode::append);
@@ -199,5 +203,7 @@ void Runtime::define_fields(File file, const std::vector<int>& widths) {
 void Runtime::get_record(File file) { random_of(state_->files, file).get_record(); }
 
 Text Runtime::field(File file, int index) const { return random_of(state_->files, file).field(index); }
+
+std::vector<std::string> Runtime::printer_report() const { return printer_report_lines(state_->printer_record); }
 
 }  // namespace orrery

@@ -8,8 +8,10 @@
 #include "platform/core/input_text.h"
 #include "platform/core/keyboard.h"
 #include "platform/core/output_channel.h"
+#include "platform/core/printer.h"
 #include "platform/core/random_file.h"
 #include "platform/core/random_source.h"
+#include "platform/core/speaker.h"
 #include "platform/core/text_screen.h"
 #include "platform/runtime.h"
 
@@ -32,7 +34,9 @@ struct Runtime::State {
   TextScreen screen;
   Keyboard keyboard;
   RandomSource random;
+  PrinterRecord printer_record;  // before files: the printer jobs refer to it
   std::map<int, OpenFile> files;
+  std::unique_ptr<Speaker> speaker;  // after the back end, which it uses
 };
 
 }  // namespace orrery

@@ -66,7 +66,8 @@ TEST(Printer, UndeliverableJobsArePrinterFailures) {
     std::string message_start;
   } cases[] = {
       {"|false", "printer job not delivered: 'false' exited with status 1"},
-      {"|no-such-printer-command-here", "printer job not delivered: cannot start 'no-such-printer-command-here'"},
+      {"|no-such-printer-command-here",
+       "printer job not delivered: cannot start 'no-such-printer-command-here': no such command"},
       {"|ls no-such-entry", "printer job not delivered: 'ls no-such-entry' exited with status 2: "},
   };
   for (const auto& c : cases) {

@@ -562,8 +562,11 @@ TEST_F(WindowUnderXvfb, AFailureShowsItsMessageInTheWindowAndOnStandardError) {
   const std::string window = window_of(matcher->pid());
   ASSERT_FALSE(window.empty()) << matcher->err();
   keys(window, {"Return"});  // past the title screen, to the quiz catalogue
-  EXPECT_TRUE(eventually([&] { return title_of(window) == "matcher - cannot open UTILITY.DAT: no such file"; }))
-      << title_of(window);
+  std::string title;
+  EXPECT_TRUE(eventually([&] {
+    title = title_of(window);
+    return title.starts_with("matcher - cannot open UTILITY.DAT");
+  })) << title;
   const auto shot = capture(window);
   ASSERT_TRUE(shot.has_value());
   const int scale = std::min(shot->width / 640, shot->height / 400);
@@ -573,7 +576,8 @@ TEST_F(WindowUnderXvfb, AFailureShowsItsMessageInTheWindowAndOnStandardError) {
   EXPECT_EQ(shot->at(left + 320 * scale, top + (11 * 16 + 8) * scale), palette[4]);
   keys(window, {"space"});
   EXPECT_EQ(matcher->wait_for_end(), 1);
-  EXPECT_EQ(matcher->err(), "matcher: cannot open UTILITY.DAT: no such file\n");
+  // The same message on standard error as in the window.
+  EXPECT_EQ(matcher->err(), "matcher: " + title.substr(std::string("matcher - ").size()) + "\n");
 }
 
 TEST_F(WindowUnderXvfb, StartingAnotherProgramLeavesNoWindowBehind) {

@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/backends/terminal/graphics_view.h"
 #include "platform/backends/terminal/key_decoder.h"
 #include "platform/backends/terminal/ncurses_wide.h"
 #include "platform/backends/terminal/signal_watch.h"
@@ -60,6 +61,18 @@ bool choose_utf8_locale() {
   return false;
 }
 
+// The colour way for this terminal: forced by ORRERY_COLORS, else what
+// COLORTERM and the terminal's description say it can show.
+ColourWay terminal_colour_way(const std::string& forced) {
+  ColourHints hints;
+  hints.forced = forced;
+  const char* colorterm = std::getenv("COLORTERM");
+  hints.colorterm = colorterm != nullptr ? colorterm : "";
+  hints.direct_flag = tigetflag("RGB") > 0 || tigetnum("RGB") > 0 || tigetflag("Tc") > 0;
+  hints.colours = tigetnum("colors");
+  return choose_colour_way(hints);
+}
+
 class TerminalBackend;
 TerminalBackend* active_terminal = nullptr;
 std::terminate_handler previous_terminate = nullptr;
@@ -70,7 +83,7 @@ void restore_at_exit();
 
 class TerminalBackend final : public Backend {
  public:
-  TerminalBackend() {
+  explicit TerminalBackend(const Settings& settings) {
     if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
       throw Failure("the terminal back end needs a terminal (use ORRERY_DISPLAY=headless)");
     }
@@ -91,7 +104,6 @@ class TerminalBackend final : public Backend {
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
-    leaveok(stdscr, FALSE);
     set_program_modes();
     signals_->prepare_suspend(saved_modes_, leave_screen_bytes());
     active_terminal = this;
@@ -101,7 +113,11 @@ class TerminalBackend final : public Backend {
       previous_terminate = std::set_terminate(restore_and_terminate);
       hooks_set = true;
     }
-    painter_.emplace(utf8_);
+    painter_.emplace(utf8_, terminal_colour_way(settings.colours));
+    graphics_.emplace(settings.graphics, utf8_, [this](std::string_view typed) {
+      decoder_.feed(typed);
+      last_input_ms_ = now_ms();
+    });
   }
 
   ~TerminalBackend() override { restore_terminal(); }
@@ -132,13 +148,11 @@ class TerminalBackend final : public Backend {
 
   void pause(double duration_ms, KeySink& keys) override { wait_until(now_ms() + duration_ms, false, keys); }
 
-  // No sound yet: the time passes in silence.
-  void tone(double frequency_hz, double duration_ms, KeySink& keys) override {
-    (void)frequency_hz;
-    wait_until(now_ms() + duration_ms, false, keys);
+  double wait_for_trap(double duration_ms, KeySink& keys) override {
+    const double start_ms = now_ms();
+    wait_until(start_ms + duration_ms, false, keys, true);
+    return now_ms() - start_ms;
   }
-
-  void rest(double duration_ms, KeySink& keys) override { wait_until(now_ms() + duration_ms, false, keys); }
 
   double now_ms() const override {
     const auto elapsed = std::chrono::steady_clock::now() - started_;
@@ -162,7 +176,8 @@ class TerminalBackend final : public Backend {
   // as a last resort at exit or on terminate.
   void restore_terminal() noexcept {
     if (screen_ == nullptr) return;
-    if (painter_) painter_->restore_cursor_style();
+    if (graphics_) graphics_->finish();
+    if (painter_) painter_->leave();
     endwin();
     tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes_);
     delscreen(screen_);
@@ -188,11 +203,14 @@ class TerminalBackend final : public Backend {
     def_prog_mode();
   }
 
-  // What endwin would send: normal attributes, the cursor shown in the
-  // terminal's own style, out of the full-screen mode, at the bottom row.
+  // What leaving the screen sends: normal attributes, the cursor shown in
+  // the terminal's default style, out of the full-screen mode.
   static std::string leave_screen_bytes() {
     std::string bytes;
-    for (const char* name : {"sgr0", "cnorm", "Se", "rmcup"}) {
+    // DECSCUSR 0, where the terminal takes cursor styles at all.
+    const char* style = tigetstr("Ss");
+    if (style != nullptr && style != reinterpret_cast<char*>(-1)) bytes += "\x1b[0 q";
+    for (const char* name : {"sgr0", "cnorm", "rmcup"}) {
       const char* text = tigetstr(name);
       if (text == nullptr || text == reinterpret_cast<char*>(-1)) continue;
       // Padding ("$<5>") is for ncurses to interpret, not for the terminal.
@@ -210,7 +228,7 @@ class TerminalBackend final : public Backend {
 
   void draw() {
     if (screen_ == nullptr) return;
-    painter_->draw(shown_, blink_on_ || !blink_timer_running());
+    if (!graphics_->draw(shown_, *painter_)) painter_->draw(shown_, blink_on_ || !blink_timer_running());
     needs_draw_ = false;
   }
 
@@ -263,6 +281,7 @@ class TerminalBackend final : public Backend {
       resizeterm(size.ws_row, size.ws_col);
     }
     painter_->repaint_all();
+    graphics_->window_changed();
     needs_draw_ = true;
     if (has_shown_) draw();
   }
@@ -287,6 +306,12 @@ class TerminalBackend final : public Backend {
       last_input_ms_ = now_ms();
     }
     if (decoder_.holding() && now_ms() >= last_input_ms_ + escape_delay_ms) decoder_.expire();
+    // Keys typed at the small-window notice would move the program on
+    // unseen: they are dropped. Ctrl-C, a signal, still ends the run.
+    if (painter_->showing_notice()) {
+      decoder_.take_keys();
+      return 0;
+    }
     std::size_t delivered = 0;
     for (const KeyPress& key : decoder_.take_keys()) {
       keys.press(key);
@@ -299,12 +324,14 @@ class TerminalBackend final : public Backend {
   [[noreturn]] void lost_terminal() { throw RunEnd{EndReason::signal, "", 128 + SIGHUP}; }
 
   // The one wait of this back end: until the deadline, or until a key has
-  // been delivered when until_key is set. Sleeps in poll(2) with nothing
-  // to wake it but input, a signal, the escape delay or the blink timer.
-  void wait_until(double deadline_ms, bool until_key, KeySink& keys) {
+  // been delivered when until_key is set, or until a trapped key is pending
+  // when until_trap is. Sleeps in poll(2) with nothing to wake it but input,
+  // a signal, the escape delay or the blink timer.
+  void wait_until(double deadline_ms, bool until_key, KeySink& keys, bool until_trap = false) {
     for (;;) {
       answer_signals();
-      if (collect(keys) > 0 && until_key) return;
+      const bool delivered = collect(keys) > 0;
+      if ((delivered && until_key) || (until_trap && keys.trap_pending())) return;
       double now = now_ms();
       if (blink_timer_running() && now >= next_blink_ms_) {
         blink_on_ = !blink_on_;
@@ -334,6 +361,7 @@ class TerminalBackend final : public Backend {
   bool utf8_ = true;
   std::optional<SignalWatch> signals_;
   std::optional<TerminalScreen> painter_;
+  std::optional<GraphicsView> graphics_;
   KeyDecoder decoder_;
   Frame shown_;
   bool has_shown_ = false;
@@ -357,8 +385,7 @@ void restore_and_terminate() {
 }  // namespace
 
 std::unique_ptr<Backend> make_terminal_backend(const Settings& settings) {
-  (void)settings;
-  return std::make_unique<TerminalBackend>();
+  return std::make_unique<TerminalBackend>(settings);
 }
 
 }  // namespace orrery

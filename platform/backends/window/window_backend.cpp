@@ -2,7 +2,8 @@
 // 640 x 400 picture and copied out where they changed, keys from SDL's
 // events through the key table, and every wait one SDL_WaitEventTimeout
 // whose timeout is the next blink phase, the end of a pause or the moment a
-// title notice goes, so that a waiting program sleeps.
+// title notice goes, so that a waiting program sleeps. The sound is the
+// core's, as for every display.
 #include "platform/backends/window/window_backend.h"
 
 #include <SDL.h>
@@ -157,13 +158,11 @@ class WindowBackend final : public Backend {
 
   void pause(double duration_ms, KeySink& keys) override { wait_until(now_ms() + duration_ms, false, keys); }
 
-  // No sound output yet: the time passes in silence.
-  void tone(double frequency_hz, double duration_ms, KeySink& keys) override {
-    (void)frequency_hz;
-    wait_until(now_ms() + duration_ms, false, keys);
+  double wait_for_trap(double duration_ms, KeySink& keys) override {
+    const double start_ms = now_ms();
+    wait_until(start_ms + duration_ms, false, keys, true);
+    return now_ms() - start_ms;
   }
-
-  void rest(double duration_ms, KeySink& keys) override { wait_until(now_ms() + duration_ms, false, keys); }
 
   double now_ms() const override {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count();
@@ -223,12 +222,13 @@ class WindowBackend final : public Backend {
   }
 
   // The one wait of this back end: until the deadline, or until a key has
-  // been delivered when until_key is set.
-  void wait_until(double deadline_ms, bool until_key, KeySink& keys) {
+  // been delivered when until_key is set, or until a trapped key is pending
+  // when until_trap is.
+  void wait_until(double deadline_ms, bool until_key, KeySink& keys, bool until_trap = false) {
     std::size_t delivered = 0;
     for (;;) {
       delivered += pump(keys);
-      if (until_key && delivered > 0) return;
+      if ((until_key && delivered > 0) || (until_trap && keys.trap_pending())) return;
       refresh();
       const double now = now_ms();
       if (title_notice_until_ms_ <= now) {
