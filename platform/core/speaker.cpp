@@ -100,6 +100,12 @@ void Speaker::stop() {
   log_end_ms_ = std::min(log_end_ms_, backend_.now_ms());
 }
 
+void Speaker::release_idle_device() {
+  if (!output_ || !output_->idle_device()) return;
+  output_->close();
+  output_.reset();
+}
+
 void Speaker::close() {
   if (closed_) return;
   closed_ = true;

@@ -2,13 +2,15 @@
 // through the whole run-time, in whatever back end ORRERY_DISPLAY names, and
 // reports how long each foreground play took on the wall clock.
 //   orrery_music_player STRING|STRING|...
-// Each string between bars is one play. With ORRERY_PLAYER_REPORT set, one
-// line a play goes to that file: "play MS" (wall-clock milliseconds). Then
-// the program waits for a key; Esc ends it.
+// Each string between bars is one play. With ORRERY_PLAYER_REPORT set, that
+// file gets "pid N" first, then one line a play: "play MS" (wall-clock
+// milliseconds). Then the program waits for a key; Esc ends it.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include <unistd.h>
 
 #include "platform/program_main.h"
 
@@ -24,6 +26,7 @@ void play_all(Runtime& rt) {
   const Text strings = rt.command_line();
   const char* report_path = std::getenv("ORRERY_PLAYER_REPORT");
   std::FILE* report = report_path != nullptr ? std::fopen(report_path, "we") : nullptr;
+  if (report != nullptr) std::fprintf(report, "pid %ld\n", static_cast<long>(::getpid()));
   std::size_t start = 0;
   for (;;) {
     const std::size_t bar = strings.find('|', start);
