@@ -28,7 +28,7 @@ namespace {
 // 480 samples are 10 ms at 48,000 a second: music ends within that of its
 // last sample, and the audio thread wakes 100 times a second. (A whole
 // number of milliseconds also keeps SDL's test drivers, which sleep whole
-// milliseconds a buffer, close to real time.)
+// milliseconds a buffer, from running 7% fast.)
 constexpr int buffer_samples = 480;
 // How many of its last buffers a device may still be playing when closed.
 constexpr std::int64_t drain_buffers = 3;
