@@ -20,10 +20,9 @@ constexpr double full_queue_wait_ms = 50;
 
 // The kernel lets a long sleep run late by up to a thousandth of it (timer
 // slack, at most 100 ms), so a long wait aims a little early and the last
-// few milliseconds are waited for on their own (virtual time needs none of
-// this): a 36-second string then ends
-// within a millisecond instead of 36 late, at the cost of two or three extra
-// wake-ups.
+// few milliseconds are waited for on their own: a 36-second string then
+// ends within a millisecond or two instead of 36 late, for two or three
+// extra wake-ups. Virtual time needs none of this.
 constexpr double early_share = 1.0 / 128;
 constexpr double short_wait_ms = 20;
 
@@ -98,6 +97,12 @@ void Speaker::stop() {
   if (output_) output_->stop();
   to_log_.clear();
   log_end_ms_ = std::min(log_end_ms_, backend_.now_ms());
+}
+
+void Speaker::release_idle_device() {
+  if (!output_ || !output_->idle_device()) return;
+  output_->close();
+  output_.reset();
 }
 
 void Speaker::close() {

@@ -29,6 +29,10 @@ class Speaker final : public ClockTimer {
   void tone(double frequency_hz, double duration_ms, KeySink& keys);
   // Silences what sounds in the background and drops the queue.
   void stop();
+  // The program waits for a key: a sound device with nothing to play is
+  // closed, so that its audio thread does not wake a hundred times a second
+  // while the program sits waiting. The next sound opens it again.
+  void release_idle_device();
   // The run ends: silence at once, the sound file completed.
   void close();
   // Why the music was silent, for the end of the run; "" when it was not.

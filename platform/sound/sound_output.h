@@ -40,6 +40,10 @@ class SoundOutput {
   // The run ends: silence, a file completed and closed. Nothing sounds after.
   virtual void close() = 0;
 
+  // Whether this output holds a sound device, open and with nothing left to
+  // play, that could be closed until the next sound.
+  virtual bool idle_device() { return false; }
+
   // Why the music was silent or its file incomplete, for one line at the end
   // of the run; "" when nothing went wrong.
   virtual std::string notice() const { return {}; }
