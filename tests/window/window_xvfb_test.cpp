@@ -602,6 +602,28 @@ TEST_F(WindowUnderXvfb, StartingAnotherProgramLeavesNoWindowBehind) {
   EXPECT_EQ(matcher->wait_for_end(), 0) << matcher->err();
 }
 
+// The speaker's sound beside the window: carols plays through SDL's disk
+// driver (which writes the samples to a file, paced like a device), and its
+// trapped keys, Space and Esc, reach it from the window.
+TEST_F(WindowUnderXvfb, CarolsSoundsAndTakesItsTrappedKeysInAWindow) {
+  const fs::path samples = fs::temp_directory_path() / ("orrery-window-audio-" + std::to_string(getpid()) + ".raw");
+  auto carols = start(ORRERY_CAROLS, {},
+                      {{"ORRERY_SOUND", "auto"}, {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", samples.string()}});
+  const std::string window = window_of(carols->pid());
+  ASSERT_FALSE(window.empty()) << carols->err();
+  const auto sounded = [&] {
+    const std::string data = read_file(samples);
+    return data.find_first_not_of('\0') != std::string::npos;
+  };
+  EXPECT_TRUE(eventually(sounded)) << "no sound reached the device";
+  keys(window, {"space"});  // the music off
+  keys(window, {"Escape"});
+  EXPECT_EQ(carols->wait_for_end(), 0) << carols->err();
+  EXPECT_TRUE(windows_of(carols->pid()).empty());
+  std::error_code ignored;
+  fs::remove(samples, ignored);
+}
+
 TEST_F(WindowUnderXvfb, AutoTakesTheWindowWithoutATerminalAndSaysWhenThereIsNeither) {
   {
     auto balancer = start(ORRERY_BALANCER, {}, {{"ORRERY_DISPLAY", "auto"}});
