@@ -520,7 +520,8 @@ TEST_F(WindowUnderXvfb, ClosingTheWindowOrCtrlCOrASignalEndsTheRun) {
   for (const auto& c : cases) {
     auto probe = start(ORRERY_WINDOW_PROBE);
     const std::string window = window_of(probe->pid());
-    ASSERT_FALSE(window.empty()) << c.how << "\n" << probe->err();
+    ASSERT_FALSE(window.empty()) << c.how << ": " << windows_of(probe->pid()).size() << " windows, status "
+                                 << probe->status().value_or(-1) << "\n" << probe->err();
     c.end(*this, *probe, window);
     EXPECT_EQ(probe->wait_for_end(), c.status) << c.how << "\n" << probe->err();
     EXPECT_EQ(probe->err(), "") << c.how;
