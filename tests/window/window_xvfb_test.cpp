@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "platform/codepage437.h"
-#include "tests/window/close_request.h"
+#include "tests/window/x_client.h"
 #include "platform/fonts/font.h"
 #include "tests/support/script_run.h"
 
@@ -146,7 +146,9 @@ class Xvfb {
       number += c;
     }
     close(fds[0]);
-    if (!number.empty()) display_ = ":" + number;
+    if (number.empty()) return;
+    // Ready by its own word; the tests start only once a client gets in.
+    if (eventually([&] { return display_answers(":" + number); })) display_ = ":" + number;
   }
   ~Xvfb() {
     if (pid_ > 0) {
@@ -481,7 +483,9 @@ TEST_F(WindowUnderXvfb, KeysArriveWithTheirCodesScanCodesAndShiftState) {
   ASSERT_FALSE(window.empty()) << probe->err();
   keys(window, {"Up", "Down", "Left", "Right", "Insert", "BackSpace", "Escape", "Return", "Tab", "space", "a",
                 "shift+a", "ctrl+a", "alt+x", "F1", "shift+F2"});
-  tool({"xdotool", "type", "--delay", "30", "\xC3\xA9"});  // e acute, not on the US keyboard
+  // E acute, which the US keyboard lacks: on a key of its own.
+  ASSERT_TRUE(add_key_symbol(server.display(), "eacute"));
+  keys(window, {"eacute"});
   const std::string want =
       "key 0 72 scan 72 shift 0\n"
       "key 0 80 scan 80 shift 0\n"
@@ -642,7 +646,7 @@ TEST_F(WindowUnderXvfb, AutoTakesTheWindowWithoutATerminalAndSaysWhenThereIsNeit
   }
   Program balancer(ORRERY_BALANCER, {}, {{"ORRERY_DISPLAY", "window"}});
   EXPECT_EQ(balancer.wait_for_end(), 1);
-  EXPECT_TRUE(balancer.err().starts_with("balancer: cannot open a window: ")) << balancer.err();
+  EXPECT_TRUE(balancer.err().starts_with("balancer: cannot open a window: no display")) << balancer.err();
 }
 
 }  // namespace

@@ -107,19 +107,21 @@ class WindowBackend final : public Backend {
     // redraws the whole window for a blinking cursor and, without a
     // graphics card, starts a rasteriser with a thread per core.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // Without a display SDL would fall back to drivers that show nothing
-    // (offscreen) and wait for keys that can never come.
+    // Without a display there is nothing to open a window on.
     const bool driver_chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
     if (!window_display_named() && !driver_chosen) {
       throw Failure("cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not set)");
     }
+    // Only the drivers of a desktop, unless the user names another: SDL's
+    // own fallbacks (offscreen) show nothing, and its error is then that
+    // of the desktop's driver, which says what went wrong.
+    const char* x_display = std::getenv("DISPLAY");
+    const bool x11 = x_display != nullptr && *x_display != '\0';
+    if (!driver_chosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      throw Failure(std::string("cannot open a window: ") + SDL_GetError());
-    }
-    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
-    if (!driver_chosen && driver != "x11" && driver != "wayland") {
-      SDL_QuitSubSystem(SDL_INIT_VIDEO);
-      throw Failure("cannot open a window: no display server answers (" + driver + ")");
+      std::string where;
+      if (!driver_chosen) where = x11 ? std::string(" on the display \"") + x_display + "\"" : " on Wayland";
+      throw Failure("cannot open a window" + where + ": " + SDL_GetError());
     }
     video_open_ = true;
     try {
