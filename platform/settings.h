@@ -19,11 +19,12 @@ struct Settings {
   std::string sound = "auto";             // ORRERY_SOUND: auto, off, or wav:PATH
   int volume = 50;                        // ORRERY_VOLUME: 0-100
   std::string colours = "auto";           // ORRERY_COLORS: auto, truecolor, 256 or 16
+  std::string graphics = "auto";          // ORRERY_GRAPHICS: auto, sixel, kitty, symbols
 };
 
 // Reads the settings from the environment; a setting that is not set keeps
-// its default. A malformed ORRERY_CLOCK, ORRERY_SOUND, ORRERY_VOLUME or
-// ORRERY_COLORS is a Failure.
+// its default. A malformed ORRERY_CLOCK, ORRERY_SOUND, ORRERY_VOLUME,
+// ORRERY_COLORS or ORRERY_GRAPHICS is a Failure.
 Settings settings_from_environment();
 
 }  // namespace orrery

@@ -96,6 +96,12 @@ Settings settings_from_environment() {
     }
     settings.colours = *v;
   }
+  if (auto v = variable("ORRERY_GRAPHICS")) {
+    if (*v != "auto" && *v != "sixel" && *v != "kitty" && *v != "symbols") {
+      throw Failure("ORRERY_GRAPHICS must be auto, sixel, kitty or symbols: '" + *v + "'");
+    }
+    settings.graphics = *v;
+  }
   return settings;
 }
 

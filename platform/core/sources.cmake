@@ -2,6 +2,7 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/backend_factory.cpp
   core/end_reason.cpp
   core/executable_folder.cpp
+  core/graphics_screen.cpp
   core/file_names.cpp
   core/input_text.cpp
   core/keyboard.cpp
@@ -14,6 +15,7 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/random_source.cpp
   core/runner.cpp
   core/runtime.cpp
+  core/runtime_event_pause.cpp
   core/runtime_files.cpp
   core/runtime_graphics.cpp
   core/runtime_keys.cpp

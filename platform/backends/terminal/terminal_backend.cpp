@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/backends/terminal/graphics_view.h"
 #include "platform/backends/terminal/key_decoder.h"
 #include "platform/backends/terminal/ncurses_wide.h"
 #include "platform/backends/terminal/signal_watch.h"
@@ -113,6 +114,10 @@ class TerminalBackend final : public Backend {
       hooks_set = true;
     }
     painter_.emplace(utf8_, terminal_colour_way(settings.colours));
+    graphics_.emplace(settings.graphics, utf8_, [this](std::string_view typed) {
+      decoder_.feed(typed);
+      last_input_ms_ = now_ms();
+    });
   }
 
   ~TerminalBackend() override { restore_terminal(); }
@@ -143,6 +148,12 @@ class TerminalBackend final : public Backend {
 
   void pause(double duration_ms, KeySink& keys) override { wait_until(now_ms() + duration_ms, false, keys); }
 
+  double wait_for_trap(double duration_ms, KeySink& keys) override {
+    const double start_ms = now_ms();
+    wait_until(start_ms + duration_ms, false, keys, true);
+    return now_ms() - start_ms;
+  }
+
   double now_ms() const override {
     const auto elapsed = std::chrono::steady_clock::now() - started_;
     return std::chrono::duration<double, std::milli>(elapsed).count();
@@ -165,6 +176,7 @@ class TerminalBackend final : public Backend {
   // as a last resort at exit or on terminate.
   void restore_terminal() noexcept {
     if (screen_ == nullptr) return;
+    if (graphics_) graphics_->finish();
     if (painter_) painter_->leave();
     endwin();
     tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes_);
@@ -216,7 +228,7 @@ class TerminalBackend final : public Backend {
 
   void draw() {
     if (screen_ == nullptr) return;
-    painter_->draw(shown_, blink_on_ || !blink_timer_running());
+    if (!graphics_->draw(shown_, *painter_)) painter_->draw(shown_, blink_on_ || !blink_timer_running());
     needs_draw_ = false;
   }
 
@@ -269,6 +281,7 @@ class TerminalBackend final : public Backend {
       resizeterm(size.ws_row, size.ws_col);
     }
     painter_->repaint_all();
+    graphics_->window_changed();
     needs_draw_ = true;
     if (has_shown_) draw();
   }
@@ -311,12 +324,14 @@ class TerminalBackend final : public Backend {
   [[noreturn]] void lost_terminal() { throw RunEnd{EndReason::signal, "", 128 + SIGHUP}; }
 
   // The one wait of this back end: until the deadline, or until a key has
-  // been delivered when until_key is set. Sleeps in poll(2) with nothing
-  // to wake it but input, a signal, the escape delay or the blink timer.
-  void wait_until(double deadline_ms, bool until_key, KeySink& keys) {
+  // been delivered when until_key is set, or until a trapped key is pending
+  // when until_trap is. Sleeps in poll(2) with nothing to wake it but input,
+  // a signal, the escape delay or the blink timer.
+  void wait_until(double deadline_ms, bool until_key, KeySink& keys, bool until_trap = false) {
     for (;;) {
       answer_signals();
-      if (collect(keys) > 0 && until_key) return;
+      const bool delivered = collect(keys) > 0;
+      if ((delivered && until_key) || (until_trap && keys.trap_pending())) return;
       double now = now_ms();
       if (blink_timer_running() && now >= next_blink_ms_) {
         blink_on_ = !blink_on_;
@@ -346,6 +361,7 @@ class TerminalBackend final : public Backend {
   bool utf8_ = true;
   std::optional<SignalWatch> signals_;
   std::optional<TerminalScreen> painter_;
+  std::optional<GraphicsView> graphics_;
   KeyDecoder decoder_;
   Frame shown_;
   bool has_shown_ = false;
