@@ -8,13 +8,19 @@ namespace orrery {
 namespace {
 constexpr char enter_char = 13;
 constexpr char backspace_char = 8;
+constexpr double idle_device_ms = 1000;
 }  // namespace
 
 Text Runtime::poll_key() {
   State& s = *state_;
   s.backend->collect_keys(s.keyboard);
   s.backend->show(s.screen.frame(), Moment::key_request, s.keyboard);
-  if (s.keyboard.empty()) s.backend->idle_poll(s.keyboard);
+  if (s.keyboard.empty()) {
+    // A program that polls in a loop may beep between polls: the device is
+    // given back only once it has been idle a while.
+    s.speaker->release_idle_device(idle_device_ms);
+    s.backend->idle_poll(s.keyboard);
+  }
   return s.keyboard.take_key();
 }
 
@@ -22,7 +28,7 @@ Text Runtime::wait_key() {
   State& s = *state_;
   s.backend->collect_keys(s.keyboard);
   s.backend->show(s.screen.frame(), Moment::key_request, s.keyboard);
-  if (s.keyboard.empty()) s.speaker->release_idle_device();
+  if (s.keyboard.empty()) s.speaker->release_idle_device(0);
   while (s.keyboard.empty()) s.backend->wait_for_key(s.keyboard);
   return Text(1, *s.keyboard.take_char());
 }

@@ -72,6 +72,7 @@ void Speaker::tone(double frequency_hz, double duration_ms, KeySink& keys) {
 
 void Speaker::queue(const Sound& sound, KeySink& keys) {
   SoundOutput& out = output();
+  idle_since_ms_ = -1;
   // A background string longer than the device's queue waits for room, as
   // the speaker's own buffer once made it do.
   while (!out.queue(sound)) backend_.pause(std::min(full_queue_wait_ms, std::max(out.pending_ms(), 1.0)), keys);
@@ -99,10 +100,17 @@ void Speaker::stop() {
   log_end_ms_ = std::min(log_end_ms_, backend_.now_ms());
 }
 
-void Speaker::release_idle_device() {
-  if (!output_ || !output_->idle_device()) return;
+void Speaker::release_idle_device(double idle_for_ms) {
+  if (!output_ || !output_->idle_device()) {
+    idle_since_ms_ = -1;
+    return;
+  }
+  const double now_ms = backend_.now_ms();
+  if (idle_since_ms_ < 0) idle_since_ms_ = now_ms;
+  if (now_ms - idle_since_ms_ < idle_for_ms) return;
   output_->close();
   output_.reset();
+  idle_since_ms_ = -1;
 }
 
 void Speaker::close() {

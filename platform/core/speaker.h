@@ -29,10 +29,11 @@ class Speaker final : public ClockTimer {
   void tone(double frequency_hz, double duration_ms, KeySink& keys);
   // Silences what sounds in the background and drops the queue.
   void stop();
-  // The program waits for a key: a sound device with nothing to play is
-  // closed, so that its audio thread does not wake a hundred times a second
-  // while the program sits waiting. The next sound opens it again.
-  void release_idle_device();
+  // The program waits or polls for a key: a sound device that has had
+  // nothing to play for at least idle_for_ms is closed, so that its audio
+  // thread does not wake a hundred times a second while the program sits
+  // waiting. The next sound opens it again.
+  void release_idle_device(double idle_for_ms);
   // The run ends: silence at once, the sound file completed.
   void close();
   // Why the music was silent, for the end of the run; "" when it was not.
@@ -53,6 +54,7 @@ class Speaker final : public ClockTimer {
   std::unique_ptr<SoundOutput> output_;
   bool closed_ = false;
   std::string notice_;
+  double idle_since_ms_ = -1;  // when the device was first seen idle; -1: not idle
 
   // Script mode: the sounds queued and not yet logged, each with its start.
   struct Logged {

@@ -6,7 +6,8 @@
 // file gets "pid N" first, then one line a play: "play MS" (wall-clock
 // milliseconds), and with SDL's disk driver "device MS" too: how much the
 // device had played since it opened, by the samples in its file, when play
-// returned. Then the program waits for a key; Esc ends it.
+// returned. Then the program waits for a key (polls for one with
+// ORRERY_PLAYER_POLL set); Esc ends it.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -58,7 +59,8 @@ void play_all(Runtime& rt) {
   if (report != nullptr) std::fclose(report);
   rt.locate(2, 1);
   rt.print_text("played");
-  while (rt.wait_key() != "\x1b") {
+  const bool poll = std::getenv("ORRERY_PLAYER_POLL") != nullptr;
+  while ((poll ? rt.poll_key() : rt.wait_key()) != "\x1b") {
   }
 }
 
