@@ -7,7 +7,7 @@
 #include "platform/backends/window/window_backend.h"
 
 #include <SDL.h>
-#include <errno.h>
+#include <errno.h>  // program_invocation_short_name: the title and the screenshots' names
 
 #include <algorithm>
 #include <chrono>
