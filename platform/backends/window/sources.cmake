@@ -1,5 +1,6 @@
 # The window back end, through SDL2; screenshots through libpng.
 list(APPEND ORRERY_PLATFORM_SOURCES
+  backends/window/blink_clock.cpp
   backends/window/png_file.cpp
   backends/window/screen_picture.cpp
   backends/window/sdl_keys.cpp

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "platform/adapter_colours.h"
+#include "platform/backends/window/blink_clock.h"
 #include "platform/backends/window/png_file.h"
 #include "platform/backends/window/screen_picture.h"
 #include "platform/backends/window/sdl_keys.h"
@@ -32,12 +33,6 @@ namespace {
 
 constexpr double forever = std::numeric_limits<double>::infinity();
 
-// The adapter counts the frames of its 60 Hz picture: blinking text turns
-// every 16 frames, the cursor every 8 (about 1.9 and 3.75 times a second).
-constexpr double frames_per_second = 60;
-constexpr long long text_blink_frames = 16;
-constexpr long long cursor_blink_frames = 8;
-
 // As in the terminal: a program polling in a loop sleeps up to this long
 // when no key has come, and a key ends the sleep at once.
 constexpr double idle_poll_ms = 500;
@@ -45,21 +40,6 @@ constexpr double idle_poll_ms = 500;
 // How long a notice stays in the title, and a failure's message in the window.
 constexpr double title_notice_ms = 3000;
 constexpr double failure_notice_ms = 4000;
-
-long long frame_number(double time_ms) { return static_cast<long long>(std::floor(time_ms * frames_per_second / 1000)); }
-
-double time_of_frame(long long frame) { return static_cast<double>(frame) * 1000 / frames_per_second; }
-
-BlinkPhases phases_at(double time_ms) {
-  const long long frame = frame_number(time_ms);
-  return BlinkPhases{(frame / text_blink_frames) % 2 == 0, (frame / cursor_blink_frames) % 2 == 0};
-}
-
-// The moment after time_ms at which a blink of this many frames turns.
-double next_turn_ms(double time_ms, long long period_frames) {
-  const long long frame = frame_number(time_ms);
-  return time_of_frame((frame / period_frames + 1) * period_frames);
-}
 
 bool any_blinking_cell(const Frame& frame) {
   if (frame.mode != 0) return false;
@@ -214,13 +194,10 @@ class WindowBackend final : public Backend {
     painted_phases_ = phases;
   }
 
-  // When the picture next changes by itself: the cursor's blink when it is
-  // shown (text blinks on every second turn of it), else the text's.
+  // When the picture next changes by itself.
   double next_blink_ms(double now) const {
     if (!has_shown_) return forever;
-    if (cursor_shown(shown_)) return next_turn_ms(now, cursor_blink_frames);
-    if (blinking_cells_) return next_turn_ms(now, text_blink_frames);
-    return forever;
+    return next_blink_turn_ms(now, cursor_shown(shown_), blinking_cells_);
   }
 
   // The one wait of this back end: until the deadline, or until a key has
