@@ -490,7 +490,7 @@ TEST(SymbolPicture, SymbolsStayWithinWhatTheTerminalCanShow) {
         continue;
       }
       const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-      char32_t glyph = length == 1 ? lead : lead & (0x3F >> (length - 1));
+      char32_t glyph = length == 1 ? lead : lead & (0x3Fu >> (length - 1));
       for (std::size_t k = 1; k < length; ++k) glyph = (glyph << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
       if (glyph >= 0x80 && c.allowed.find(glyph) == std::u32string::npos) strays += bytes.substr(i, length) + " ";
       i += length;
