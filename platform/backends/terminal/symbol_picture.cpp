@@ -58,12 +58,22 @@ void append_utf8_glyph(std::string& out, char32_t glyph) {
 
 // Runs of text on one row of the grid: words with single blanks between
 // them, [first, last], 1-based. Two blanks or more end a run, so that labels
-// side by side keep their own places.
+// side by side keep their own places. A character alone between blanks with
+// another such character above or below it is a letter of a word written
+// down a column (the viewer's banners): it is a run of its own, or the
+// letters of such a column would be drawn beside each other on one row and
+// in their own cell on the next, and the words after them moved left.
 std::vector<std::pair<int, int>> text_runs(const Frame& frame, int row) {
-  const auto is_text = [&](int col) {
-    const std::uint8_t ch = frame.cell(row, col).ch;
+  const auto is_text_at = [&](int r, int col) {
+    if (r < 1 || r > screen_rows || col < 1 || col > text_columns) return false;
+    const std::uint8_t ch = frame.cell(r, col).ch;
     return ch != 0 && !blank_character(ch);
   };
+  const auto is_text = [&](int col) { return is_text_at(row, col); };
+  const auto alone = [&](int r, int col) {
+    return is_text_at(r, col) && !is_text_at(r, col - 1) && !is_text_at(r, col + 1);
+  };
+  const auto down_a_column = [&](int col) { return alone(row, col) && (alone(row - 1, col) || alone(row + 1, col)); };
   std::vector<std::pair<int, int>> runs;
   int col = 1;
   while (col <= text_columns) {
@@ -73,8 +83,8 @@ std::vector<std::pair<int, int>> text_runs(const Frame& frame, int row) {
     }
     int last = col;
     while (last + 1 <= text_columns &&
-           (is_text(last + 1) || (last + 2 <= text_columns && blank_character(frame.cell(row, last + 1).ch) &&
-                                  is_text(last + 2)))) {
+           (is_text(last + 1) || (blank_character(frame.cell(row, last + 1).ch) && is_text(last + 2) &&
+                                  !down_a_column(last) && !down_a_column(last + 2)))) {
       last += is_text(last + 1) ? 1 : 2;
     }
     runs.emplace_back(col, last);
