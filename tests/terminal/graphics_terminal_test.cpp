@@ -19,44 +19,15 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/command_run.h"
 #include "tests/support/script_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Command {
-  int status = -1;
-  std::string output;
-};
-
-// Runs a command (no shell) and returns its exit status and standard output.
-Command run(const std::vector<std::string>& args) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], STDOUT_FILENO);
-    close(fds[0]);
-    close(fds[1]);
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  close(fds[1]);
-  Command result;
-  char buffer[65536];
-  ssize_t count = 0;
-  while ((count = read(fds[0], buffer, sizeof buffer)) > 0)
-    result.output.append(buffer, static_cast<std::size_t>(count));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+using orrery::testing::Command;
+using orrery::testing::run_command;
 
 // Starts a command in the background with extra environment; its pid.
 pid_t start(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
@@ -81,7 +52,7 @@ void stop(pid_t pid) {
   waitpid(pid, nullptr, 0);
 }
 
-bool present(const char* tool) { return run({"sh", "-c", std::string("command -v ") + tool}).status == 0; }
+bool present(const char* tool) { return run_command({"sh", "-c", std::string("command -v ") + tool}).status == 0; }
 
 // Polls until the test holds, a bounded number of times.
 bool eventually(const std::function<bool()>& holds, int attempts = 400) {
@@ -118,7 +89,7 @@ class TmuxPane {
   bool ok() const { return ok_; }
   Command tmux(std::vector<std::string> args) const {
     args.insert(args.begin(), {"tmux", "-L", socket_});
-    return run(args);
+    return run_command(args);
   }
   std::string screen() const { return tmux({"capture-pane", "-p", "-t", "0"}).output; }
   void text(const std::string& literal) const { tmux({"send-keys", "-t", "0", "-l", literal}); }
@@ -241,12 +212,12 @@ class VirtualDisplay {
 
   // The whole screen as RGB bytes.
   std::string screenshot() const {
-    return run({"import", "-display", name_, "-window", "root", "-depth", "8", "rgb:-"}).output;
+    return run_command({"import", "-display", name_, "-window", "root", "-depth", "8", "rgb:-"}).output;
   }
   void type(const std::string& keys) const {
     // With no window manager the window under the pointer has the focus.
-    run({"env", "DISPLAY=" + name_, "xdotool", "mousemove", "100", "100"});
-    run({"env", "DISPLAY=" + name_, "xdotool", "type", keys});
+    run_command({"env", "DISPLAY=" + name_, "xdotool", "mousemove", "100", "100"});
+    run_command({"env", "DISPLAY=" + name_, "xdotool", "type", keys});
   }
 
  private:
