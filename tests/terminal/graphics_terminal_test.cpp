@@ -150,6 +150,15 @@ TEST(GraphicsUnderTmux, SymbolsShowThePictureAndTheGridsTextAsText) {
   pane.tmux({"resize-window", "-t", "0", "-x", "80", "-y", "25"});
   ASSERT_TRUE(pane.wait_for([](const std::string& s) { return s.starts_with("Hi"); }, &last)) << last;
 
+  // Too small a window gives the notice; once the window is large enough
+  // the picture is back and keys reach the program again.
+  pane.tmux({"resize-window", "-t", "0", "-x", "60", "-y", "20"});
+  ASSERT_TRUE(pane.wait_for([](const std::string& s) { return s.find("at least 80 x 25") != std::string::npos; },
+                            &last))
+      << last;
+  pane.tmux({"resize-window", "-t", "0", "-x", "80", "-y", "25"});
+  ASSERT_TRUE(pane.wait_for([](const std::string& s) { return s.starts_with("Hi"); }, &last)) << last;
+
   pane.text("s");  // two rows scroll: "ok" comes to the top
   ASSERT_TRUE(pane.wait_for([](const std::string& s) { return s.find(" ok") < s.find('\n'); }, &last)) << last;
   lines = lines_of(last);

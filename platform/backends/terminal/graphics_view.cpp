@@ -143,6 +143,7 @@ bool GraphicsView::draw(const Frame& frame, TerminalScreen& painter) {
     append("civis", "\x1b[?25l");
     if (pixels_) pixels_->set_geometry(geometry());
     if (symbols_) symbols_->set_geometry(geometry());
+    painter.screen_taken();
     showing_ = true;
   }
   bytes += pixels_ ? pixels_->update(frame) : symbols_->update(frame);
