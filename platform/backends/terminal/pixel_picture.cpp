@@ -54,19 +54,7 @@ void set_colour_registers(std::string& sixel) {
       ++at;
       continue;
     }
-    int best = 0;
-    long best_distance = -1;
-    for (int colour = 0; colour < 4; ++colour) {
-      const Rgb& rgb = graphics_rgb(colour);
-      const long dr = percent_to_byte(red) - rgb.red;
-      const long dg = percent_to_byte(green) - rgb.green;
-      const long db = percent_to_byte(blue) - rgb.blue;
-      const long distance = dr * dr + dg * dg + db * db;
-      if (best_distance < 0 || distance < best_distance) {
-        best = colour;
-        best_distance = distance;
-      }
-    }
+    const int best = nearest_graphics_colour(percent_to_byte(red), percent_to_byte(green), percent_to_byte(blue));
     const Rgb& exact = graphics_rgb(best);
     const std::string definition = "#" + std::to_string(reg) + ";2;" + std::to_string(byte_to_percent(exact.red)) +
                                    ";" + std::to_string(byte_to_percent(exact.green)) + ";" +

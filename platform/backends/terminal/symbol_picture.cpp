@@ -22,20 +22,8 @@ constexpr int text_columns = 40;
 bool blank_character(std::uint8_t ch) { return ch == ' ' || ch == 255; }
 
 int nearest_colour(guint32 packed_rgb) {
-  int best = 0;
-  long best_distance = -1;
-  for (int colour = 0; colour < 4; ++colour) {
-    const Rgb& rgb = graphics_rgb(colour);
-    const long dr = static_cast<long>((packed_rgb >> 16) & 0xFF) - rgb.red;
-    const long dg = static_cast<long>((packed_rgb >> 8) & 0xFF) - rgb.green;
-    const long db = static_cast<long>(packed_rgb & 0xFF) - rgb.blue;
-    const long distance = dr * dr + dg * dg + db * db;
-    if (best_distance < 0 || distance < best_distance) {
-      best = colour;
-      best_distance = distance;
-    }
-  }
-  return best;
+  return nearest_graphics_colour(static_cast<int>((packed_rgb >> 16) & 0xFF), static_cast<int>((packed_rgb >> 8) & 0xFF),
+                                 static_cast<int>(packed_rgb & 0xFF));
 }
 
 void append_utf8_glyph(std::string& out, char32_t glyph) {
