@@ -273,6 +273,24 @@ TEST(PicturePlacement, LargestWholeScaleThatLeavesTheLastRowFreeCentred) {
   }
 }
 
+TEST(PicturePlacement, APictureFitsAtScaleOneWithTheLastRowFree) {
+  const struct {
+    TerminalGeometry geometry;
+    bool fits;
+  } cases[] = {
+      {{80, 24, 10, 20}, true},  // xterm's default window, in a larger font
+      {{80, 24, 6, 13}, true},   // and in its default font
+      {{54, 18, 6, 13}, true},   // 324 pixels across; 17 rows of 13 for 200 and a band, and one free
+      {{54, 17, 6, 13}, false},  // a row too few
+      {{53, 30, 6, 13}, false},  // two pixels too narrow
+  };
+  for (const auto& c : cases) {
+    const auto& g = c.geometry;
+    EXPECT_EQ(picture_fits(g), c.fits) << g.columns << " x " << g.rows << " of " << g.cell_width_px << " x "
+                                       << g.cell_height_px;
+  }
+}
+
 // ---- Sixel and kitty --------------------------------------------------------
 
 TEST(SixelPicture, AFullFrameDecodesToTheFramesPixelsScaledByAWholeNumber) {

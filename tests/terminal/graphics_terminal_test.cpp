@@ -345,4 +345,25 @@ TEST(GraphicsInXterm, SixelScreenshotMatchesTheGraphicsDump) {
   stop(xterm);
 }
 
+// A window of 24 rows (xterm's default) has the pixels for the picture,
+// even where the picture reaches row 25, which text would need.
+TEST(GraphicsInXterm, APictureReachingRow25ShowsInAWindowOf24Rows) {
+  for (const char* tool : {"Xvfb", "xterm", "xdotool", "import"}) {
+    if (!present(tool)) GTEST_SKIP() << tool << " is not installed";
+  }
+  VirtualDisplay display;
+  ASSERT_TRUE(display.ok()) << "no X server could start";
+  const pid_t xterm =
+      start({"xterm", "-display", display.name(), "-ti", "vt340", "-geometry", "80x24+0+0", "-b", "0", "-bw", "0", "-e",
+             "env", "ORRERY_DISPLAY=terminal", "ORRERY_GRAPHICS=auto", "LANG=C.UTF-8", GRAPHICS_PROBE},
+            {});
+  ASSERT_TRUE(eventually([&] { return count_colour(display.screenshot(), -1) > 150; })) << "xterm showed nothing";
+  display.type("1b");
+  // The bar is 320 x 8 pixels of magenta, at least.
+  EXPECT_TRUE(eventually([&] { return count_colour(display.screenshot(), 2) >= 320 * 8; }))
+      << "no picture with its bar over row 25";
+  EXPECT_GE(first_cyan(display.screenshot()).x, 0) << "the rest of the picture";
+  stop(xterm);
+}
+
 }  // namespace

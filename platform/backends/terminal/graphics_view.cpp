@@ -125,11 +125,17 @@ void GraphicsView::give_back(TerminalScreen& painter) {
 }
 
 bool GraphicsView::draw(const Frame& frame, TerminalScreen& painter) {
-  if (frame.mode != 1 || rows_that_fit(frame, LINES, COLS) == 0) {
+  if (frame.mode != 1) {
     give_back(painter);
     return false;
   }
   if (!detected_) detect();
+  // The grid of symbols needs the text screen's cells; a picture of pixels
+  // only its pixels, which a window of 80 x 24 usually has.
+  if (rows_that_fit(frame, LINES, COLS) == 0 && !(pixels_ && picture_fits(geometry()))) {
+    give_back(painter);
+    return false;
+  }
   std::string bytes;
   if (!showing_) {
     // The screen is cleared in the terminal's own colours, as the painter

@@ -85,6 +85,11 @@ PicturePlacement place_picture(const TerminalGeometry& g) {
   return placement;
 }
 
+bool picture_fits(const TerminalGeometry& g) {
+  return graphics_width_px <= g.columns * std::max(g.cell_width_px, 1) &&
+         picture_rows(1, std::max(g.cell_height_px, 1)) <= g.rows - 1;
+}
+
 PixelPicture::PixelPicture(PictureProtocol protocol, ChafaTermInfo* term_info, const TerminalGeometry& geometry)
     : protocol_(protocol), term_info_(term_info) {
   chafa_term_info_ref(term_info_);
