@@ -16,13 +16,15 @@ struct Settings {
   std::string printer = "lpt1.txt";       // ORRERY_PRINTER: file, or "|command"
   std::string menu;                       // ORRERY_MENU: the command that replaces GOMENU
   std::string disk;                       // ORRERY_DISK: folder of the sample disk
+  std::string sound = "auto";             // ORRERY_SOUND: auto, off, or wav:PATH
+  int volume = 50;                        // ORRERY_VOLUME: 0-100
   std::string colours = "auto";           // ORRERY_COLORS: auto, truecolor, 256 or 16
   std::string graphics = "auto";          // ORRERY_GRAPHICS: auto, sixel, kitty, symbols
 };
 
 // Reads the settings from the environment; a setting that is not set keeps
-// its default. A malformed ORRERY_CLOCK, ORRERY_COLORS or ORRERY_GRAPHICS is
-// a Failure.
+// its default. A malformed ORRERY_CLOCK, ORRERY_SOUND, ORRERY_VOLUME,
+// ORRERY_COLORS or ORRERY_GRAPHICS is a Failure.
 Settings settings_from_environment();
 
 }  // namespace orrery

@@ -25,6 +25,8 @@ constexpr const char* settings_help[] = {
     "  ORRERY_PRINTER  the file that receives printer output, or |command",
     "  ORRERY_MENU     the command that the menu program GOMENU stands for",
     "  ORRERY_DISK     the folder of the sample disk, for input files not found here",
+    "  ORRERY_SOUND    auto (the sound device, the default), off, or wav:PATH for a WAV file",
+    "  ORRERY_VOLUME   the loudness of the sound, 0 to 100 (50 by default)",
     "  ORRERY_COLORS   auto (the default), truecolor, 256 or 16: the terminal's colours",
     "  ORRERY_GRAPHICS the terminal's way to show the graphics screen: auto (the default), sixel, kitty, symbols",
 };
@@ -124,6 +126,8 @@ int run_program(const ProgramInfo& info, int argc, char** argv, const std::funct
     } catch (const RunEnd& run_end) {
       end = run_end;
     }
+    // Nothing sounds once the program has ended, however it ended.
+    runtime->close_speaker();
     close_all_files(*runtime);
   } catch (const RunEnd& run_end) {
     end = run_end;
@@ -131,11 +135,13 @@ int run_program(const ProgramInfo& info, int argc, char** argv, const std::funct
     error = message_of_current_exception();
     end = RunEnd{EndReason::error, {}, 1};
     try {
+      runtime->close_speaker();
       close_all_files(*runtime);
     } catch (...) {
       // The first failure is the one reported.
     }
   }
+  runtime->close_speaker();
 
   Backend& backend = runtime->backend();
   bool starts_programs = false;
@@ -154,11 +160,14 @@ int run_program(const ProgramInfo& info, int argc, char** argv, const std::funct
       end = RunEnd{EndReason::error, {}, 1};
     }
   }
+  const std::string sound_notice = runtime->speaker_notice();
   const std::vector<std::string> printer_lines = runtime->printer_report();
   runtime.reset();
 
-  // Now that the terminal is restored: where the printouts went, and why
-  // any did not, which a program may have told only in its own words.
+  // Now that the terminal is restored: why the music was silent, where the
+  // printouts went, and why any did not, which a program may have told only
+  // in its own words.
+  if (!sound_notice.empty()) std::fprintf(stderr, "%s: %s\n", info.name, sound_notice.c_str());
   for (const std::string& line : printer_lines) {
     if (line != error) std::fprintf(stderr, "%s: %s\n", info.name, line.c_str());
   }

@@ -35,6 +35,22 @@ bool is_seconds_text(const std::string& text) {
   return any_digit;
 }
 
+bool is_sound_setting(const std::string& text) {
+  return text == "auto" || text == "off" || (text.rfind("wav:", 0) == 0 && text.size() > 4);
+}
+
+// A whole number from 0 to 100, or nothing.
+std::optional<int> volume_of(const std::string& text) {
+  if (text.empty() || text.size() > 3) return std::nullopt;
+  int value = 0;
+  for (const char ch : text) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+    value = value * 10 + (ch - '0');
+  }
+  if (value > 100) return std::nullopt;
+  return value;
+}
+
 // An installed program finds the disk by its place relative to its own
 // executable, so that any prefix, and an installation moved elsewhere, works;
 // a program of the build tree uses the tree's disk folder.
@@ -65,6 +81,15 @@ Settings settings_from_environment() {
   if (auto v = variable("ORRERY_PRINTER")) settings.printer = *v;
   if (auto v = variable("ORRERY_MENU")) settings.menu = *v;
   settings.disk = variable("ORRERY_DISK").value_or(default_disk());
+  if (auto v = variable("ORRERY_SOUND")) {
+    if (!is_sound_setting(*v)) throw Failure("unknown ORRERY_SOUND '" + *v + "' (auto, off or wav:PATH)");
+    settings.sound = *v;
+  }
+  if (auto v = variable("ORRERY_VOLUME")) {
+    const std::optional<int> volume = volume_of(*v);
+    if (!volume) throw Failure("ORRERY_VOLUME must be a whole number from 0 to 100: '" + *v + "'");
+    settings.volume = *volume;
+  }
   if (auto v = variable("ORRERY_COLORS")) {
     if (*v != "auto" && *v != "truecolor" && *v != "256" && *v != "16") {
       throw Failure("ORRERY_COLORS must be truecolor, 256, 16 or auto: '" + *v + "'");

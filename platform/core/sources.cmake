@@ -6,6 +6,7 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/file_names.cpp
   core/input_text.cpp
   core/keyboard.cpp
+  core/music_parser.cpp
   core/numbers.cpp
   core/output_channel.cpp
   core/printer.cpp
@@ -14,9 +15,11 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/random_source.cpp
   core/runner.cpp
   core/runtime.cpp
+  core/runtime_event_pause.cpp
   core/runtime_files.cpp
   core/runtime_graphics.cpp
   core/runtime_keys.cpp
   core/runtime_programs.cpp
   core/settings.cpp
+  core/speaker.cpp
   core/text_screen.cpp)

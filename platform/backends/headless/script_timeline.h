@@ -32,6 +32,11 @@ class ScriptTimeline {
   // the hour does; the clock then stands at that moment.
   void advance(double duration_ms, KeySink& sink);
 
+  // Like advance, but stops as soon as a trapped key is pending (at that
+  // key's moment) or the next snap's time comes, so that the program can
+  // check events there.
+  void advance_until_trap(double duration_ms, KeySink& sink);
+
   // The program waits for a key with an empty buffer: the clock jumps to the
   // next key's time. Throws RunEnd{keys} when the script has nothing left.
   void wait_for_key(KeySink& sink);
@@ -46,6 +51,10 @@ class ScriptTimeline {
   // stops at the time of each snap on the way.
   void on_waiting(std::function<void(const KeySink&)> take_due_snaps) { take_due_snaps_ = std::move(take_due_snaps); }
 
+  // What runs on the clock (background music): the clock stops at each of
+  // its moments on the way and calls it there. Null for none.
+  void set_timer(ClockTimer* timer) { timer_ = timer; }
+
   // Whether the next snap of the script is due: its time has come and the
   // program has taken every key before it. take_snap() marks it taken.
   bool snap_due(const KeySink& sink) const;
@@ -56,6 +65,7 @@ class ScriptTimeline {
  private:
   bool trailing_wait_pending() const;
   [[noreturn]] void end_run(EndReason reason, double at_ms);
+  void run_timer();
   void advance_to(double target_ms, KeySink& sink, bool waiting_for_key);
 
   KeyScript script_;
@@ -63,6 +73,7 @@ class ScriptTimeline {
   std::size_t next_key_ = 0;   // the first key not yet pressed
   std::size_t next_snap_ = 0;  // the first snap not yet taken
   std::function<void(const KeySink&)> take_due_snaps_;
+  ClockTimer* timer_ = nullptr;
 };
 
 }  // namespace orrery
