@@ -1,6 +1,7 @@
 // Counting the pictures of a library from the length of its name file.
 #include "clipview/library_format.h"
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -10,12 +11,14 @@
 namespace clipview {
 
 std::int16_t picture_count_for(long long name_file_bytes) {
-  const int count = orrery::round_int(static_cast<float>(name_file_bytes) * 0.0625f);
-  if (count > std::numeric_limits<std::int16_t>::max()) {
+  const float sixteenths = static_cast<float>(name_file_bytes) * 0.0625f;
+  // round_int would fail with a bare "overflow"; the reader is told which
+  // file is too long. From 524,280 bytes on, the count rounds to 32768.
+  if (!(std::nearbyint(sixteenths) <= std::numeric_limits<std::int16_t>::max())) {
     throw orrery::Failure("overflow: a name file of " + std::to_string(name_file_bytes) +
                           " bytes holds more names than a library can show (32767)");
   }
-  return static_cast<std::int16_t>(count);
+  return static_cast<std::int16_t>(orrery::round_int(sixteenths));
 }
 
 }  // namespace clipview

@@ -175,7 +175,12 @@ int check(const Arguments& args) {
 int main(int argc, char** argv) {
   try {
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+      std::fputs("cliplib: makes and inspects the picture libraries that clipview shows.\n\n", stdout);
       std::fputs(usage_text, stdout);
+      return 0;
+    }
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+      std::printf("cliplib (Orrery) %s\n", ORRERY_VERSION);
       return 0;
     }
     const Arguments args = parse(argc, argv);

@@ -62,6 +62,22 @@ TEST(PictureCount, NameFileLengthOverSixteenWithHalvesToEven) {
   EXPECT_THROW(clipview::picture_count_for(32768LL * 16), orrery::Failure);
 }
 
+// Past 32767 pictures the run ends with a message that names the name
+// file's length, not with the bare overflow of the rounding.
+TEST(PictureCount, TooLongANameFileIsNamedInTheFailure) {
+  for (const long long bytes : {32767LL * 16 + 8, 32768LL * 16, 1LL << 40}) {
+    try {
+      clipview::picture_count_for(bytes);
+      ADD_FAILURE() << bytes << " bytes were counted";
+    } catch (const orrery::Failure& failure) {
+      EXPECT_NE(std::string(failure.what()).find("a name file of " + std::to_string(bytes) + " bytes"),
+                std::string::npos)
+          << failure.what();
+    }
+  }
+  EXPECT_EQ(clipview::picture_count_for(32767LL * 16 + 7), 32767);
+}
+
 // A library in a folder of its own, removed after the test.
 class LibraryFolder {
  public:

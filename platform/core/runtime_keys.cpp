@@ -8,7 +8,6 @@ namespace orrery {
 namespace {
 constexpr char enter_char = 13;
 constexpr char backspace_char = 8;
-constexpr double idle_device_ms = 1000;
 }  // namespace
 
 Text Runtime::poll_key() {
@@ -16,9 +15,7 @@ Text Runtime::poll_key() {
   s.backend->collect_keys(s.keyboard);
   s.backend->show(s.screen.frame(), Moment::key_request, s.keyboard);
   if (s.keyboard.empty()) {
-    // A program that polls in a loop may beep between polls: the device is
-    // given back only once it has been idle a while.
-    s.speaker->release_idle_device(idle_device_ms);
+    s.speaker->release_idle_device(idle_device_release_ms);
     s.backend->idle_poll(s.keyboard);
   }
   return s.keyboard.take_key();

@@ -136,6 +136,11 @@ TEST_F(Installation, PutsEachPartInItsPlace) {
     expected.push_back("libexec/orrery/" + name);
     expected.push_back("share/man/man1/" + name + ".1.gz");
   }
+  if (is_installed("clipview")) {
+    // The tool for making picture libraries, on PATH beside orrery.
+    expected.push_back("bin/cliplib");
+    expected.push_back("share/man/man1/cliplib.1.gz");
+  }
   for (const std::string& path : expected) EXPECT_TRUE(fs::exists(prefix() / path)) << path;
   if (is_installed("clipview")) {
     // The picture library, under whichever case its names have.
@@ -168,6 +173,7 @@ TEST_F(Installation, PutsEachPartInItsPlace) {
 TEST_F(Installation, EveryCommandAnswersHelpAndVersion) {
   std::vector<fs::path> commands = {prefix() / "bin/orrery"};
   for (const std::string& name : installed_programs()) commands.push_back(program(name));
+  if (is_installed("clipview")) commands.push_back(prefix() / "bin/cliplib");
   for (const fs::path& command : commands) {
     const std::string name = command.filename().string();
     const Command version = run({command.string(), "--version"}, outside());
@@ -284,6 +290,7 @@ TEST_F(Installation, ManualPagesRenderWithoutWarnings) {
   if (run({"man", "--version"}, outside()).status != 0) GTEST_SKIP() << "man is not installed";
   std::vector<std::string> pages = {"orrery"};
   for (const std::string& name : installed_programs()) pages.push_back(name);
+  if (is_installed("clipview")) pages.push_back("cliplib");
   for (const std::string& page : pages) {
     const fs::path file = prefix() / "share/man/man1" / (page + ".1.gz");
     const Command shown = run({"man", "--warnings", "-l", file.string()}, outside(), {{"MANWIDTH", "80"}});

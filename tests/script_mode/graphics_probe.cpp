@@ -1,7 +1,9 @@
 // A small program for the end-to-end tests of the graphics screen: each key
 // takes it one step on, from the text screen into mode 1, where it writes
 // text, draws boxes and images in the screen's top-left corner, scrolls,
-// and back to the text screen. "f" asks for an image that does not fit.
+// and back to the text screen. "f" asks for an image that does not fit; "b"
+// draws a bar over row 25, which the text screen's rule for a window of 24
+// rows wants blank.
 #include <cstdint>
 #include <vector>
 
@@ -60,6 +62,9 @@ void run_probe(Runtime& rt) {
         break;
       case 'f':
         rt.put_image(316, 0, stripes, image_action::copy);
+        break;
+      case 'b':
+        rt.draw_line(0, 192, 319, 199, 2);
         break;
       case 'q':
         rt.end_program();

@@ -1,6 +1,8 @@
 // Runs a program in script mode as a child process and parses what it wrote.
 #include "tests/support/script_run.h"
 
+#include "tests/support/command_run.h"
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,13 +28,6 @@ namespace fs = std::filesystem;
 // A program that has not ended after this long is killed, so that a hung
 // program fails its test instead of hanging the suite.
 constexpr auto run_timeout = std::chrono::seconds(120);
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void write_file(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

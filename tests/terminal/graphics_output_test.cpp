@@ -273,6 +273,24 @@ TEST(PicturePlacement, LargestWholeScaleThatLeavesTheLastRowFreeCentred) {
   }
 }
 
+TEST(PicturePlacement, APictureFitsAtScaleOneWithTheLastRowFree) {
+  const struct {
+    TerminalGeometry geometry;
+    bool fits;
+  } cases[] = {
+      {{80, 24, 10, 20}, true},  // xterm's default window, in a larger font
+      {{80, 24, 6, 13}, true},   // and in its default font
+      {{54, 18, 6, 13}, true},   // 324 pixels across; 17 rows of 13 for 200 and a band, and one free
+      {{54, 17, 6, 13}, false},  // a row too few
+      {{53, 30, 6, 13}, false},  // two pixels too narrow
+  };
+  for (const auto& c : cases) {
+    const auto& g = c.geometry;
+    EXPECT_EQ(picture_fits(g), c.fits) << g.columns << " x " << g.rows << " of " << g.cell_width_px << " x "
+                                       << g.cell_height_px;
+  }
+}
+
 // ---- Sixel and kitty --------------------------------------------------------
 
 TEST(SixelPicture, AFullFrameDecodesToTheFramesPixelsScaledByAWholeNumber) {
@@ -437,6 +455,52 @@ TEST(SymbolPicture, TextStaysTextAndPicturesBecomeBlocksAndOnlyChangesAreSent) {
   EXPECT_EQ(label.find("\x1b[1;"), std::string::npos) << "row 1 did not change";
 }
 
+// The viewer's page: two words written down columns 1 and 3, one letter a
+// row, beside the header, the prompt and the labels. Each letter keeps its
+// column on every row, and the words beside them keep theirs.
+TEST(SymbolPicture, LettersWrittenDownAColumnKeepTheirColumnAndMoveNothingBesideThem) {
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  auto rt = graphics_runtime();
+  const struct {
+    const char* text;
+    int col;
+  } banners[] = {{"Orrery's", 1}, {"Picturama", 3}};
+  for (const auto& banner : banners) {
+    for (int i = 0; banner.text[i] != '\0'; ++i) {
+      rt->locate(i + 1, banner.col);
+      rt->print_text(Text(1, banner.text[i]));
+    }
+  }
+  const struct {
+    int row;
+    int col;
+    const char* text;
+  } words[] = {{1, 5, "SAMPLE  27 images"}, {1, 25, "Press a key."}, {2, 5, "ELEPHANT"},
+               {2, 17, "GIRAFFE"},          {2, 29, "KANGAROO"},      {10, 5, "ROOSTER"}};
+  for (const auto& word : words) {
+    rt->locate(word.row, word.col);
+    rt->print_text(word.text);
+  }
+  SymbolPicture picture(SymbolOptions{true, false, SymbolColours::sixteen}, TerminalGeometry{80, 25, 10, 20});
+  CellModel screen;
+  screen.feed(picture.update(rt->frame()));
+  // Text cell (r, c) stands at terminal column 2c - 1.
+  const struct {
+    int row;
+    std::string expected;
+  } rows[] = {
+      {1, "O   P   SAMPLE          27 images               Press a key."},
+      {2, "r   i   ELEPHANT                GIRAFFE                 KANGAROO"},
+      {8, "s   m"},
+      {9, "    a"},
+      {10, "        ROOSTER"},
+  };
+  for (const auto& r : rows) {
+    const std::string shown = screen.row(r.row);
+    EXPECT_EQ(shown.substr(0, std::min(shown.size(), r.expected.size())), r.expected) << "row " << r.row;
+  }
+}
+
 TEST(SymbolPicture, TheGridScalesWithTheWindowAndFitsOneOf24Rows) {
   std::setlocale(LC_CTYPE, "C.UTF-8");
   auto rt = graphics_runtime();
@@ -490,7 +554,7 @@ TEST(SymbolPicture, SymbolsStayWithinWhatTheTerminalCanShow) {
         continue;
       }
       const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-      char32_t glyph = length == 1 ? lead : lead & (0x3F >> (length - 1));
+      char32_t glyph = length == 1 ? lead : lead & (0x3Fu >> (length - 1));
       for (std::size_t k = 1; k < length; ++k) glyph = (glyph << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
       if (glyph >= 0x80 && c.allowed.find(glyph) == std::u32string::npos) strays += bytes.substr(i, length) + " ";
       i += length;

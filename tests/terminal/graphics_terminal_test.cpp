@@ -19,44 +19,15 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/command_run.h"
 #include "tests/support/script_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Command {
-  int status = -1;
-  std::string output;
-};
-
-// Runs a command (no shell) and returns its exit status and standard output.
-Command run(const std::vector<std::string>& args) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], STDOUT_FILENO);
-    close(fds[0]);
-    close(fds[1]);
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  close(fds[1]);
-  Command result;
-  char buffer[65536];
-  ssize_t count = 0;
-  while ((count = read(fds[0], buffer, sizeof buffer)) > 0)
-    result.output.append(buffer, static_cast<std::size_t>(count));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+using orrery::testing::Command;
+using orrery::testing::run_command;
 
 // Starts a command in the background with extra environment; its pid.
 pid_t start(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
@@ -81,7 +52,7 @@ void stop(pid_t pid) {
   waitpid(pid, nullptr, 0);
 }
 
-bool present(const char* tool) { return run({"sh", "-c", std::string("command -v ") + tool}).status == 0; }
+bool present(const char* tool) { return run_command({"sh", "-c", std::string("command -v ") + tool}).status == 0; }
 
 // Polls until the test holds, a bounded number of times.
 bool eventually(const std::function<bool()>& holds, int attempts = 400) {
@@ -118,7 +89,7 @@ class TmuxPane {
   bool ok() const { return ok_; }
   Command tmux(std::vector<std::string> args) const {
     args.insert(args.begin(), {"tmux", "-L", socket_});
-    return run(args);
+    return run_command(args);
   }
   std::string screen() const { return tmux({"capture-pane", "-p", "-t", "0"}).output; }
   void text(const std::string& literal) const { tmux({"send-keys", "-t", "0", "-l", literal}); }
@@ -176,6 +147,15 @@ TEST(GraphicsUnderTmux, SymbolsShowThePictureAndTheGridsTextAsText) {
       &last))
       << last;
   EXPECT_TRUE(has_block_symbol(lines_of(last)[3])) << last;
+  pane.tmux({"resize-window", "-t", "0", "-x", "80", "-y", "25"});
+  ASSERT_TRUE(pane.wait_for([](const std::string& s) { return s.starts_with("Hi"); }, &last)) << last;
+
+  // Too small a window gives the notice; once the window is large enough
+  // the picture is back and keys reach the program again.
+  pane.tmux({"resize-window", "-t", "0", "-x", "60", "-y", "20"});
+  ASSERT_TRUE(pane.wait_for([](const std::string& s) { return s.find("at least 80 x 25") != std::string::npos; },
+                            &last))
+      << last;
   pane.tmux({"resize-window", "-t", "0", "-x", "80", "-y", "25"});
   ASSERT_TRUE(pane.wait_for([](const std::string& s) { return s.starts_with("Hi"); }, &last)) << last;
 
@@ -241,12 +221,12 @@ class VirtualDisplay {
 
   // The whole screen as RGB bytes.
   std::string screenshot() const {
-    return run({"import", "-display", name_, "-window", "root", "-depth", "8", "rgb:-"}).output;
+    return run_command({"import", "-display", name_, "-window", "root", "-depth", "8", "rgb:-"}).output;
   }
   void type(const std::string& keys) const {
     // With no window manager the window under the pointer has the focus.
-    run({"env", "DISPLAY=" + name_, "xdotool", "mousemove", "100", "100"});
-    run({"env", "DISPLAY=" + name_, "xdotool", "type", keys});
+    run_command({"env", "DISPLAY=" + name_, "xdotool", "mousemove", "100", "100"});
+    run_command({"env", "DISPLAY=" + name_, "xdotool", "type", keys});
   }
 
  private:
@@ -362,6 +342,27 @@ TEST(GraphicsInXterm, SixelScreenshotMatchesTheGraphicsDump) {
     shot = display.screenshot();
     return count_colour(shot, 1) == 0 && count_colour(shot, 2) == 0 && count_colour(shot, -1) > 20;
   })) << "the picture stayed after going back to text";
+  stop(xterm);
+}
+
+// A window of 24 rows (xterm's default) has the pixels for the picture,
+// even where the picture reaches row 25, which text would need.
+TEST(GraphicsInXterm, APictureReachingRow25ShowsInAWindowOf24Rows) {
+  for (const char* tool : {"Xvfb", "xterm", "xdotool", "import"}) {
+    if (!present(tool)) GTEST_SKIP() << tool << " is not installed";
+  }
+  VirtualDisplay display;
+  ASSERT_TRUE(display.ok()) << "no X server could start";
+  const pid_t xterm =
+      start({"xterm", "-display", display.name(), "-ti", "vt340", "-geometry", "80x24+0+0", "-b", "0", "-bw", "0", "-e",
+             "env", "ORRERY_DISPLAY=terminal", "ORRERY_GRAPHICS=auto", "LANG=C.UTF-8", GRAPHICS_PROBE},
+            {});
+  ASSERT_TRUE(eventually([&] { return count_colour(display.screenshot(), -1) > 150; })) << "xterm showed nothing";
+  display.type("1b");
+  // The bar is 320 x 8 pixels of magenta, at least.
+  EXPECT_TRUE(eventually([&] { return count_colour(display.screenshot(), 2) >= 320 * 8; }))
+      << "no picture with its bar over row 25";
+  EXPECT_GE(first_cyan(display.screenshot()).x, 0) << "the rest of the picture";
   stop(xterm);
 }
 

@@ -6,8 +6,9 @@
 // file gets "pid N" first, then one line a play: "play MS" (wall-clock
 // milliseconds), and with SDL's disk driver "device MS" too: how much the
 // device had played since it opened, by the samples in its file, when play
-// returned. Then the program waits for a key (polls for one with
-// ORRERY_PLAYER_POLL set); Esc ends it.
+// returned. Then the program waits for a key until Esc, or with
+// ORRERY_PLAYER_WAIT=poll polls for one, or with ORRERY_PLAYER_WAIT=pause
+// pauses with event checks until a trapped Esc.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -59,8 +60,15 @@ void play_all(Runtime& rt) {
   if (report != nullptr) std::fclose(report);
   rt.locate(2, 1);
   rt.print_text("played");
-  const bool poll = std::getenv("ORRERY_PLAYER_POLL") != nullptr;
-  while ((poll ? rt.poll_key() : rt.wait_key()) != "\x1b") {
+  const char* wait = std::getenv("ORRERY_PLAYER_WAIT");
+  const std::string way = wait != nullptr ? wait : "";
+  if (way == "pause") {
+    rt.define_key_trap(1, 0, 1);  // Esc
+    rt.on_key(1, [&rt] { rt.end_program(); });
+    rt.key_trap_on(1);
+    for (;;) rt.pause_checking_events(500);
+  }
+  while ((way == "poll" ? rt.poll_key() : rt.wait_key()) != "\x1b") {
   }
 }
 

@@ -133,19 +133,20 @@ TEST_F(PlayerPane, ControlCDuringANoteEndsTheProgramAndSilencesTheSoundAtOnce) {
   for (std::size_t i = samples.size() - 480; i < samples.size(); ++i) ASSERT_EQ(samples[i], 0.0f) << i;
 }
 
-TEST_F(PlayerPane, TheDeviceIsClosedWhileTheProgramWaitsOrPollsForAKey) {
+TEST_F(PlayerPane, TheDeviceIsClosedWhileTheProgramWaitsPollsOrPauses) {
   const std::string socket = socket_;
-  for (const std::string way : {"", "ORRERY_PLAYER_POLL=1"}) {
-    SCOPED_TRACE(way.empty() ? "waiting" : "polling");
-    socket_ = socket + (way.empty() ? "-wait" : "-poll");
+  for (const std::string way : {"wait", "poll", "pause"}) {
+    SCOPED_TRACE(way);
+    socket_ = socket + "-" + way;
     std::filesystem::remove(folder_ / "status");
-    start("SDL_AUDIODRIVER=dummy " + way, "t255l64cde");
+    start("SDL_AUDIODRIVER=dummy ORRERY_PLAYER_WAIT=" + way, "t255l64cde");
     ASSERT_TRUE(eventually([&] { return screen().find("played") != std::string::npos; })) << screen();
     const std::string report = read_file(folder_ / "report");
     ASSERT_EQ(report.rfind("pid ", 0), 0u) << report;
     const fs::path tasks = fs::path("/proc") / report.substr(4, report.find('\n') - 4) / "task";
     // Only the program's own thread is left: no audio thread wakes while it
-    // waits (at once), or while it polls (after a second without sound).
+    // waits (at once), or while it polls or pauses (after a second without
+    // sound).
     EXPECT_TRUE(eventually([&] {
       return std::distance(fs::directory_iterator(tasks), fs::directory_iterator()) == 1;
     }));

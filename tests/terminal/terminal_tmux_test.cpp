@@ -19,50 +19,17 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/command_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Command {
-  int status = -1;
-  std::string output;
-};
+using orrery::testing::Command;
+using orrery::testing::run_command;
+using orrery::testing::read_file;
 
-// Runs a command (no shell) and returns its exit status and standard output.
-Command run(const std::vector<std::string>& args) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], STDOUT_FILENO);
-    close(fds[0]);
-    close(fds[1]);
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  close(fds[1]);
-  Command result;
-  char buffer[4096];
-  ssize_t count = 0;
-  while ((count = read(fds[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, static_cast<std::size_t>(count));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
-bool tmux_present() { return run({"tmux", "-V"}).status == 0; }
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+bool tmux_present() { return run_command({"tmux", "-V"}).status == 0; }
 
 // One tmux server of its own, with one session running a shell.
 class TmuxPane {
@@ -94,7 +61,7 @@ class TmuxPane {
 
   Command tmux(std::vector<std::string> args) const {
     args.insert(args.begin(), {"tmux", "-L", socket_});
-    return run(args);
+    return run_command(args);
   }
 
   std::string screen() const { return tmux({"capture-pane", "-p", "-t", "0"}).output; }
@@ -392,13 +359,13 @@ TEST_F(TerminalUnderTmux, BlinksCellsItselfWhereTheTerminalCannot) {
   const std::string term = pane.tmux({"show-options", "-gv", "default-terminal"}).output;
   const std::string name = term.substr(0, term.find_first_of(" \n"));
   const fs::path source = pane.folder() / "noblink.src";
-  Command described = run({"infocmp", "-x", name});
-  if (described.status != 0 || run({"tic", "-V"}).status != 0) GTEST_SKIP() << "infocmp or tic missing";
+  Command described = run_command({"infocmp", "-x", name});
+  if (described.status != 0 || run_command({"tic", "-V"}).status != 0) GTEST_SKIP() << "infocmp or tic missing";
   std::string entry = std::regex_replace(described.output, std::regex("blink=[^,]*,"), "");
   entry = std::regex_replace(entry, std::regex("^" + name + "\\|"), "orrery-noblink|", std::regex_constants::format_first_only);
   entry = std::regex_replace(entry, std::regex("\n" + name + "\\|"), "\norrery-noblink|");
   std::ofstream(source) << entry;
-  ASSERT_EQ(run({"tic", "-x", "-o", terminfo.string(), source.string()}).status, 0) << entry;
+  ASSERT_EQ(run_command({"tic", "-x", "-o", terminfo.string(), source.string()}).status, 0) << entry;
 
   start("--blink", "TERM=orrery-noblink TERMINFO=" + terminfo.string());
   const auto star_row = [](const std::string& s) {
@@ -424,7 +391,7 @@ TEST_F(TerminalUnderTmux, BlinksCellsItselfWhereTheTerminalCannot) {
 namespace {
 
 TEST(TerminalWithoutATerminal, RefusesWithAClearMessage) {
-  const Command result = run({"sh", "-c", std::string("exec ") + ORRERY_KEY_VIEWER + " </dev/null 2>&1 | cat"});
+  const Command result = run_command({"sh", "-c", std::string("exec ") + ORRERY_KEY_VIEWER + " </dev/null 2>&1 | cat"});
   EXPECT_EQ(result.output,
             "key_viewer: the terminal back end needs a terminal (use ORRERY_DISPLAY=headless)\n");
 }

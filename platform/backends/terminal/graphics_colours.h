@@ -14,4 +14,23 @@ inline const Rgb& graphics_rgb(int colour) {
   return cga_palette.at(static_cast<std::size_t>(graphics_cga_colours.at(static_cast<std::size_t>(colour & 3))));
 }
 
+// The one of the four nearest to a colour that an encoder gave back, which
+// may be a step or two off.
+inline int nearest_graphics_colour(int red, int green, int blue) {
+  int best = 0;
+  long best_distance = -1;
+  for (int colour = 0; colour < 4; ++colour) {
+    const Rgb& rgb = graphics_rgb(colour);
+    const long dr = red - rgb.red;
+    const long dg = green - rgb.green;
+    const long db = blue - rgb.blue;
+    const long distance = dr * dr + dg * dg + db * db;
+    if (best_distance < 0 || distance < best_distance) {
+      best = colour;
+      best_distance = distance;
+    }
+  }
+  return best;
+}
+
 }  // namespace orrery

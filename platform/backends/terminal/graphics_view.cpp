@@ -8,12 +8,12 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 
 #include "platform/backends/terminal/ncurses_wide.h"
 #include "platform/backends/terminal/symbol_picture.h"
+#include "platform/backends/terminal/terminal_output.h"
 #include "platform/backends/terminal/terminal_screen.h"
 
 extern char** environ;
@@ -60,39 +60,7 @@ ChafaTermInfo* term_info_for(GraphicsWay way) {
   return info;
 }
 
-// A string capability of the terminal without its padding, or the fallback.
-std::string capability(const char* name, const char* fallback) {
-  const char* text = tigetstr(name);
-  if (text == nullptr || text == reinterpret_cast<char*>(-1)) return fallback;
-  std::string bytes;
-  for (const char* at = text; *at != '\0'; ++at) {
-    if (at[0] == '$' && at[1] == '<') {
-      while (*at != '\0' && *at != '>') ++at;
-      if (*at == '\0') break;
-      continue;
-    }
-    bytes += *at;
-  }
-  return bytes;
-}
-
 }  // namespace
-
-void write_to_terminal(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (written > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd out{STDOUT_FILENO, POLLOUT, 0};
-      poll(&out, 1, 1000);
-    } else if (written < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return;  // the terminal is gone; the input side notices and ends the run
-    }
-  }
-}
 
 GraphicsView::GraphicsView(std::string setting, bool utf8, std::function<void(std::string_view)> keys)
     : setting_(std::move(setting)), utf8_(utf8), keys_(std::move(keys)) {}
@@ -157,20 +125,31 @@ void GraphicsView::give_back(TerminalScreen& painter) {
 }
 
 bool GraphicsView::draw(const Frame& frame, TerminalScreen& painter) {
-  if (frame.mode != 1 || rows_that_fit(frame, LINES, COLS) == 0) {
+  if (frame.mode != 1) {
     give_back(painter);
     return false;
   }
   if (!detected_) detect();
+  // The grid of symbols needs the text screen's cells; a picture of pixels
+  // only its pixels, which a window of 80 x 24 usually has.
+  if (rows_that_fit(frame, LINES, COLS) == 0 && !(pixels_ && picture_fits(geometry()))) {
+    give_back(painter);
+    return false;
+  }
   std::string bytes;
   if (!showing_) {
     // The screen is cleared in the terminal's own colours, as the painter
     // clears it; the cursor has no place on a picture.
-    bytes += capability("sgr0", "\x1b[m");
-    bytes += capability("clear", "\x1b[H\x1b[2J");
-    bytes += capability("civis", "\x1b[?25l");
+    const auto append = [&bytes](const char* name, const char* fallback) {
+      const char* text = string_capability(name);
+      append_capability(bytes, text != nullptr ? text : fallback);
+    };
+    append("sgr0", "\x1b[m");
+    append("clear", "\x1b[H\x1b[2J");
+    append("civis", "\x1b[?25l");
     if (pixels_) pixels_->set_geometry(geometry());
     if (symbols_) symbols_->set_geometry(geometry());
+    painter.screen_taken();
     showing_ = true;
   }
   bytes += pixels_ ? pixels_->update(frame) : symbols_->update(frame);

@@ -54,19 +54,7 @@ void set_colour_registers(std::string& sixel) {
       ++at;
       continue;
     }
-    int best = 0;
-    long best_distance = -1;
-    for (int colour = 0; colour < 4; ++colour) {
-      const Rgb& rgb = graphics_rgb(colour);
-      const long dr = percent_to_byte(red) - rgb.red;
-      const long dg = percent_to_byte(green) - rgb.green;
-      const long db = percent_to_byte(blue) - rgb.blue;
-      const long distance = dr * dr + dg * dg + db * db;
-      if (best_distance < 0 || distance < best_distance) {
-        best = colour;
-        best_distance = distance;
-      }
-    }
+    const int best = nearest_graphics_colour(percent_to_byte(red), percent_to_byte(green), percent_to_byte(blue));
     const Rgb& exact = graphics_rgb(best);
     const std::string definition = "#" + std::to_string(reg) + ";2;" + std::to_string(byte_to_percent(exact.red)) +
                                    ";" + std::to_string(byte_to_percent(exact.green)) + ";" +
@@ -95,6 +83,11 @@ PicturePlacement place_picture(const TerminalGeometry& g) {
   const int free_rows = g.rows - 1 - picture_rows(placement.scale, cell_h);
   placement.top_row = std::clamp(((g.rows - 1) * cell_h - picture_h) / 2 / cell_h, 0, std::max(free_rows, 0));
   return placement;
+}
+
+bool picture_fits(const TerminalGeometry& g) {
+  return graphics_width_px <= g.columns * std::max(g.cell_width_px, 1) &&
+         picture_rows(1, std::max(g.cell_height_px, 1)) <= g.rows - 1;
 }
 
 PixelPicture::PixelPicture(PictureProtocol protocol, ChafaTermInfo* term_info, const TerminalGeometry& geometry)

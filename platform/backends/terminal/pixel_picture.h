@@ -36,6 +36,11 @@ struct PicturePlacement {
 // that reached it would make the terminal scroll), centred in the window.
 PicturePlacement place_picture(const TerminalGeometry& geometry);
 
+// Whether the picture fits the window at scale 1, the last row left free:
+// then it can be shown though the window has fewer than 80 x 25 cells
+// (xterm's default window has 24 rows).
+bool picture_fits(const TerminalGeometry& geometry);
+
 enum class PictureProtocol { sixel, kitty };
 
 class PixelPicture {

@@ -22,20 +22,8 @@ constexpr int text_columns = 40;
 bool blank_character(std::uint8_t ch) { return ch == ' ' || ch == 255; }
 
 int nearest_colour(guint32 packed_rgb) {
-  int best = 0;
-  long best_distance = -1;
-  for (int colour = 0; colour < 4; ++colour) {
-    const Rgb& rgb = graphics_rgb(colour);
-    const long dr = static_cast<long>((packed_rgb >> 16) & 0xFF) - rgb.red;
-    const long dg = static_cast<long>((packed_rgb >> 8) & 0xFF) - rgb.green;
-    const long db = static_cast<long>(packed_rgb & 0xFF) - rgb.blue;
-    const long distance = dr * dr + dg * dg + db * db;
-    if (best_distance < 0 || distance < best_distance) {
-      best = colour;
-      best_distance = distance;
-    }
-  }
-  return best;
+  return nearest_graphics_colour(static_cast<int>((packed_rgb >> 16) & 0xFF), static_cast<int>((packed_rgb >> 8) & 0xFF),
+                                 static_cast<int>(packed_rgb & 0xFF));
 }
 
 void append_utf8_glyph(std::string& out, char32_t glyph) {
@@ -58,12 +46,22 @@ void append_utf8_glyph(std::string& out, char32_t glyph) {
 
 // Runs of text on one row of the grid: words with single blanks between
 // them, [first, last], 1-based. Two blanks or more end a run, so that labels
-// side by side keep their own places.
+// side by side keep their own places. A character alone between blanks with
+// another such character above or below it is a letter of a word written
+// down a column (the viewer's banners): it is a run of its own, or the
+// letters of such a column would be drawn beside each other on one row and
+// in their own cell on the next, and the words after them moved left.
 std::vector<std::pair<int, int>> text_runs(const Frame& frame, int row) {
-  const auto is_text = [&](int col) {
-    const std::uint8_t ch = frame.cell(row, col).ch;
+  const auto is_text_at = [&](int r, int col) {
+    if (r < 1 || r > screen_rows || col < 1 || col > text_columns) return false;
+    const std::uint8_t ch = frame.cell(r, col).ch;
     return ch != 0 && !blank_character(ch);
   };
+  const auto is_text = [&](int col) { return is_text_at(row, col); };
+  const auto alone = [&](int r, int col) {
+    return is_text_at(r, col) && !is_text_at(r, col - 1) && !is_text_at(r, col + 1);
+  };
+  const auto down_a_column = [&](int col) { return alone(row, col) && (alone(row - 1, col) || alone(row + 1, col)); };
   std::vector<std::pair<int, int>> runs;
   int col = 1;
   while (col <= text_columns) {
@@ -73,8 +71,8 @@ std::vector<std::pair<int, int>> text_runs(const Frame& frame, int row) {
     }
     int last = col;
     while (last + 1 <= text_columns &&
-           (is_text(last + 1) || (last + 2 <= text_columns && blank_character(frame.cell(row, last + 1).ch) &&
-                                  is_text(last + 2)))) {
+           (is_text(last + 1) || (blank_character(frame.cell(row, last + 1).ch) && is_text(last + 2) &&
+                                  !down_a_column(last) && !down_a_column(last + 2)))) {
       last += is_text(last + 1) ? 1 : 2;
     }
     runs.emplace_back(col, last);

@@ -26,6 +26,7 @@
 #include "platform/backends/terminal/key_decoder.h"
 #include "platform/backends/terminal/ncurses_wide.h"
 #include "platform/backends/terminal/signal_watch.h"
+#include "platform/backends/terminal/terminal_output.h"
 #include "platform/backends/terminal/terminal_screen.h"
 
 namespace orrery {
@@ -208,21 +209,8 @@ class TerminalBackend final : public Backend {
   static std::string leave_screen_bytes() {
     std::string bytes;
     // DECSCUSR 0, where the terminal takes cursor styles at all.
-    const char* style = tigetstr("Ss");
-    if (style != nullptr && style != reinterpret_cast<char*>(-1)) bytes += "\x1b[0 q";
-    for (const char* name : {"sgr0", "cnorm", "rmcup"}) {
-      const char* text = tigetstr(name);
-      if (text == nullptr || text == reinterpret_cast<char*>(-1)) continue;
-      // Padding ("$<5>") is for ncurses to interpret, not for the terminal.
-      for (const char* at = text; *at != '\0'; ++at) {
-        if (at[0] == '$' && at[1] == '<') {
-          while (*at != '\0' && *at != '>') ++at;
-          if (*at == '\0') break;
-          continue;
-        }
-        bytes += *at;
-      }
-    }
+    if (string_capability("Ss") != nullptr) bytes += "\x1b[0 q";
+    for (const char* name : {"sgr0", "cnorm", "rmcup"}) append_capability(bytes, string_capability(name));
     return bytes;
   }
 

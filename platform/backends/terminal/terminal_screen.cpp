@@ -3,12 +3,7 @@
 // blinking ones), built in one buffer and written at once.
 #include "platform/backends/terminal/terminal_screen.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <cwchar>
 #include <vector>
 
@@ -16,6 +11,7 @@
 #include "platform/backends/terminal/cursor_shape.h"
 #include "platform/backends/terminal/ncurses_wide.h"
 #include "platform/backends/terminal/small_window_notice.h"
+#include "platform/backends/terminal/terminal_output.h"
 #include "platform/codepage437.h"
 
 namespace orrery {
@@ -29,27 +25,6 @@ constexpr int max_gap_rewritten = 4;
 // Puts the terminal's own cursor style back: DECSCUSR 0. The terminfo's
 // reset (Se) often names one fixed style, a steady block, instead.
 constexpr const char* default_cursor_style = "\x1b[0 q";
-
-// A string capability of the terminal, or null when it has none.
-const char* string_capability(const char* name) {
-  const char* text = tigetstr(name);
-  return text == nullptr || text == reinterpret_cast<char*>(-1) ? nullptr : text;
-}
-
-// A capability as the terminal takes it: padding ("$<5>") is for a
-// terminal of the seventies and is left out.
-void append_capability(std::string& out, const char* text) {
-  if (text == nullptr) return;
-  for (const char* at = text; *at != '\0'; ++at) {
-    if (at[0] == '$' && at[1] == '<') {
-      const char* end = std::strchr(at, '>');
-      if (end == nullptr) break;
-      at = end;
-      continue;
-    }
-    out += *at;
-  }
-}
 
 int pen_index(int foreground, int background, bool blink) {
   return ((foreground & 15) * 16 + (background & 15)) * 2 + (blink ? 1 : 0);
@@ -74,25 +49,6 @@ bool row_25_blank(const Frame& frame) {
 // Terminal columns the frame takes: its text width, or all 80 for the
 // pixels of mode 1.
 int columns_taken(const Frame& frame) { return frame.mode == 1 || frame.width != 40 ? max_columns : 40; }
-
-// Writes all of text to the terminal, waiting when it is full (the output
-// side is blocking unless someone made it otherwise).
-void write_all(const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd out{STDOUT_FILENO, POLLOUT, 0};
-      ::poll(&out, 1, -1);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return;  // the terminal has gone; reading its input will tell
-    }
-  }
-}
 
 }  // namespace
 
@@ -141,7 +97,7 @@ TerminalScreen::TerminalScreen(bool utf8, ColourWay colours) : utf8_(utf8), colo
 }
 
 void TerminalScreen::flush() {
-  write_all(out_);
+  write_to_terminal(out_);
   out_.clear();
 }
 

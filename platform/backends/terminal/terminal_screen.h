@@ -28,6 +28,14 @@ class TerminalScreen {
   // The next draw repaints every cell (after a resize or a suspend).
   void repaint_all() { repaint_all_ = true; }
 
+  // The graphics view has cleared the screen for its picture: what this
+  // painter drew is gone, the small-window notice too, so that keys are
+  // no longer held back for it.
+  void screen_taken() {
+    repaint_all_ = true;
+    notice_shown_ = false;
+  }
+
   // The terminal's cursor may differ from what was last sent (after a
   // suspend): set it again at the next draw.
   void cursor_unknown() {
