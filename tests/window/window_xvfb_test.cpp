@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -25,6 +24,7 @@
 #include "platform/codepage437.h"
 #include "tests/window/x_client.h"
 #include "platform/fonts/font.h"
+#include "tests/support/command_run.h"
 #include "tests/support/script_run.h"
 
 extern char** environ;
@@ -43,12 +43,7 @@ constexpr auto patience = 30s;
 constexpr std::uint32_t palette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
                                        0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using orrery::testing::read_file;
 
 bool eventually(const std::function<bool()>& holds, std::chrono::milliseconds step = 50ms) {
   const auto deadline = std::chrono::steady_clock::now() + patience;
@@ -64,7 +59,8 @@ struct Command {
   std::string output;
 };
 
-// Runs a tool (no shell) on the given display; its standard output.
+// Runs a tool (no shell) on the given display; its standard output. Unlike
+// the shared run_command it sets DISPLAY and stops a tool that hangs.
 Command run(const std::vector<std::string>& args, const std::string& display) {
   int fds[2];
   if (pipe(fds) != 0) return {};
