@@ -96,7 +96,8 @@ class Installation : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "orrery-install-XXXXXX").string();
     root_ = mkdtemp(pattern.data());
     fs::create_directory(root_ / "outside");
-    install_ = run({ORRERY_CMAKE, "--install", ORRERY_BUILD_TREE, "--prefix", prefix().string()}, root_);
+    // Stripped, as the package is: what remains is what the programs use.
+    install_ = run({ORRERY_CMAKE, "--install", ORRERY_BUILD_TREE, "--prefix", prefix().string(), "--strip"}, root_);
   }
   static void TearDownTestSuite() {
     std::error_code ignored;
@@ -162,6 +163,19 @@ TEST_F(Installation, PutsEachPartInItsPlace) {
   if (validated.status != 127) {
     EXPECT_EQ(validated.status, 0);
     EXPECT_EQ(validated.out + validated.err, "");
+  }
+}
+
+// An installation, and the package made of it, carries nothing of the
+// machine it was built on: the programs know their disk only by its place
+// beside them.
+TEST_F(Installation, HoldsNoPathOfTheBuildMachine) {
+  for (const auto& entry : fs::recursive_directory_iterator(prefix())) {
+    if (!entry.is_regular_file()) continue;
+    const std::string bytes = read_file(entry.path());
+    for (const std::string tree : {ORRERY_SOURCE_TREE, ORRERY_BUILD_TREE}) {
+      EXPECT_EQ(bytes.find(tree), std::string::npos) << entry.path().lexically_relative(prefix()) << " holds " << tree;
+    }
   }
 }
 
