@@ -24,6 +24,7 @@ constexpr const char* usage_text =
     "       cliplib list LIB\n"
     "       cliplib extract LIB N OUT.png\n"
     "       cliplib check LIB\n"
+    "       cliplib --help | --version\n"
     "\n"
     "LIB is the library's base name: its names are in LIB.nam, its pictures in\n"
     "LIB.dat (either case). add fits the picture into 88 x 52 pixels, keeping its\n"
@@ -175,7 +176,11 @@ int check(const Arguments& args) {
 int main(int argc, char** argv) {
   try {
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
-      std::fputs(usage_text, stdout);
+      std::printf("cliplib: makes and inspects the picture libraries that clipview shows.\n\n%s", usage_text);
+      return 0;
+    }
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+      std::printf("cliplib (Orrery) %s\n", ORRERY_VERSION);
       return 0;
     }
     const Arguments args = parse(argc, argv);

@@ -77,12 +77,16 @@ Command run(const std::vector<std::string>& args, const fs::path& folder,
   return result;
 }
 
-std::vector<std::string> installed_programs() {
+std::vector<std::string> names_in(const char* list_text) {
   std::vector<std::string> names;
-  std::istringstream list(ORRERY_PROGRAMS);
+  std::istringstream list(list_text);
   for (std::string name; std::getline(list, name, ',');) names.push_back(name);
   return names;
 }
+
+// The disk's programs, in libexec/orrery; the tools, in bin beside orrery.
+std::vector<std::string> installed_programs() { return names_in(ORRERY_PROGRAMS); }
+std::vector<std::string> installed_tools() { return names_in(ORRERY_TOOLS); }
 
 bool is_installed(const std::string& program) {
   for (const std::string& name : installed_programs())
@@ -137,6 +141,10 @@ TEST_F(Installation, PutsEachPartInItsPlace) {
     expected.push_back("libexec/orrery/" + name);
     expected.push_back("share/man/man1/" + name + ".1.gz");
   }
+  for (const std::string& name : installed_tools()) {
+    expected.push_back("bin/" + name);
+    expected.push_back("share/man/man1/" + name + ".1.gz");
+  }
   for (const std::string& path : expected) EXPECT_TRUE(fs::exists(prefix() / path)) << path;
   if (is_installed("clipview")) {
     // The picture library, under whichever case its names have.
@@ -182,6 +190,7 @@ TEST_F(Installation, HoldsNoPathOfTheBuildMachine) {
 TEST_F(Installation, EveryCommandAnswersHelpAndVersion) {
   std::vector<fs::path> commands = {prefix() / "bin/orrery"};
   for (const std::string& name : installed_programs()) commands.push_back(program(name));
+  for (const std::string& name : installed_tools()) commands.push_back(prefix() / "bin" / name);
   for (const fs::path& command : commands) {
     const std::string name = command.filename().string();
     const Command version = run({command.string(), "--version"}, outside());
@@ -298,6 +307,7 @@ TEST_F(Installation, ManualPagesRenderWithoutWarnings) {
   if (run({"man", "--version"}, outside()).status != 0) GTEST_SKIP() << "man is not installed";
   std::vector<std::string> pages = {"orrery"};
   for (const std::string& name : installed_programs()) pages.push_back(name);
+  for (const std::string& name : installed_tools()) pages.push_back(name);
   for (const std::string& page : pages) {
     const fs::path file = prefix() / "share/man/man1" / (page + ".1.gz");
     const Command shown = run({"man", "--warnings", "-l", file.string()}, outside(), {{"MANWIDTH", "80"}});
