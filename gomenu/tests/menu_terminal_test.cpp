@@ -5,7 +5,6 @@
 // program, since the mark stands on it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,53 +12,20 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/support/command_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Command {
-  int status = -1;
-  std::string output;
-};
+using orrery::testing::CommandResult;
+using orrery::testing::run_command;
 
-// Runs a command (no shell) and returns its exit status and standard output.
-Command run(const std::vector<std::string>& args) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], STDOUT_FILENO);
-    close(fds[0]);
-    close(fds[1]);
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  close(fds[1]);
-  Command result;
-  char buffer[4096];
-  ssize_t count = 0;
-  while ((count = read(fds[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, static_cast<std::size_t>(count));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string read_file(const fs::path& path) { return orrery::testing::file_text(path.string()); }
 
 // Polls until the test holds, a bounded number of times.
 bool wait_for(const std::function<bool()>& holds) {
@@ -73,7 +39,7 @@ bool wait_for(const std::function<bool()>& holds) {
 class MenuInTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (run({"tmux", "-V"}).status != 0) GTEST_SKIP() << "tmux is not installed";
+    if (run_command({"tmux", "-V"}).status != 0) GTEST_SKIP() << "tmux is not installed";
     std::string pattern = (fs::temp_directory_path() / "gomenu-terminal-XXXXXX").string();
     folder_ = mkdtemp(pattern.data());
     socket_ = "gomenu-terminal-" + std::to_string(getpid());
@@ -100,11 +66,11 @@ class MenuInTerminal : public ::testing::Test {
     fs::remove_all(folder_, ignored);
   }
 
-  Command tmux(std::vector<std::string> args) const {
+  CommandResult tmux(std::vector<std::string> args) const {
     args.insert(args.begin(), {"tmux", "-L", socket_});
-    return run(args);
+    return run_command(args);
   }
-  std::string screen() const { return tmux({"capture-pane", "-p", "-t", "0"}).output; }
+  std::string screen() const { return tmux({"capture-pane", "-p", "-t", "0"}).out; }
   bool shows(const std::string& text) const {
     return wait_for([&] { return screen().find(text) != std::string::npos; });
   }
