@@ -281,4 +281,23 @@ TEST_F(Installation, ManualPagesRenderWithoutWarnings) {
   }
 }
 
+// Every setting that a program's --help lists is described in orrery(1),
+// where the other pages send the reader for them.
+TEST_F(Installation, TheCommandsPageDescribesEverySetting) {
+  const std::string page = read_file(fs::path(ORRERY_SOURCE_TREE) / "doc/man/orrery.1");
+  const auto section_start = page.find("\n.SH ENVIRONMENT\n");
+  ASSERT_NE(section_start, std::string::npos);
+  const std::string section = page.substr(section_start, page.find("\n.SH ", section_start + 1) - section_start);
+  const CommandResult help = run({program("balancer").string(), "--help"}, outside());
+  std::istringstream lines(help.out);
+  int settings = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("  ORRERY_", 0) != 0) continue;
+    const std::string name = line.substr(2, line.find(' ', 2) - 2);
+    ++settings;
+    EXPECT_NE(section.find(name), std::string::npos) << name << " is not described in orrery(1)";
+  }
+  EXPECT_GT(settings, 0) << help.out;
+}
+
 }  // namespace
