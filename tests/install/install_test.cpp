@@ -140,6 +140,9 @@ TEST_F(Installation, PutsEachPartInItsPlace) {
 // machine it was built on: the programs know their disk only by its place
 // beside them.
 TEST_F(Installation, HoldsNoPathOfTheBuildMachine) {
+#ifdef ORRERY_SANITIZED_BUILD
+  GTEST_SKIP() << "the sanitizers keep the source files' paths for their reports";
+#endif
   for (const auto& entry : fs::recursive_directory_iterator(prefix())) {
     if (!entry.is_regular_file()) continue;
     const std::string bytes = read_file(entry.path());
