@@ -43,7 +43,7 @@ constexpr auto patience = 30s;
 constexpr std::uint32_t palette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
                                        0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
-using orrery::testing::read_file;
+using orrery::testing::file_text;
 
 bool eventually(const std::function<bool()>& holds, std::chrono::milliseconds step = 50ms) {
   const auto deadline = std::chrono::steady_clock::now() + patience;
@@ -227,8 +227,8 @@ class Program {
 
   pid_t pid() const { return pid_; }
   const fs::path& folder() const { return folder_; }
-  std::string out() const { return read_file(folder_ / "stdout"); }
-  std::string err() const { return read_file(folder_ / "stderr"); }
+  std::string out() const { return file_text(folder_ / "stdout"); }
+  std::string err() const { return file_text(folder_ / "stderr"); }
 
   // The exit status (128 + the signal when killed) once it has ended.
   std::optional<int> status() {
@@ -616,7 +616,7 @@ TEST_F(WindowUnderXvfb, CarolsSoundsAndTakesItsTrappedKeysInAWindow) {
   const std::string window = window_of(carols->pid());
   ASSERT_FALSE(window.empty()) << carols->err();
   const auto sounded = [&] {
-    const std::string data = read_file(samples);
+    const std::string data = file_text(samples);
     return data.find_first_not_of('\0') != std::string::npos;
   };
   EXPECT_TRUE(eventually(sounded)) << "no sound reached the device";
