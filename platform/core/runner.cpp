@@ -10,6 +10,7 @@
 #include "platform/core/executable_folder.h"
 #include "platform/core/program_search.h"
 #include "platform/program_main.h"
+#include "platform/visible_text.h"
 
 namespace orrery {
 
@@ -54,20 +55,22 @@ OptionResult handle_options(const ProgramInfo& info, int argc, char** argv, Text
   if (argc > 1) {
     const std::string arg = argv[1];
     if (arg == "--help" || arg == "--version") return show(arg);
-    std::fprintf(stderr, "%s: unknown option '%s' (try --help)\n", info.name, arg.c_str());
+    std::fprintf(stderr, "%s: unknown option '%s' (try --help)\n", info.name, visible_text(arg, 40).c_str());
     return OptionResult::exit_usage;
   }
   return OptionResult::run;
 }
 
-// The message of whatever a run threw, other than RunEnd.
+// The message of whatever a run threw, other than RunEnd, fit to be shown
+// on the terminal and logged: file names and tokens from outside may hold
+// control characters.
 std::string message_of_current_exception() {
   try {
     throw;
   } catch (const std::bad_alloc&) {
     return "out of memory";
   } catch (const std::exception& e) {
-    return e.what();
+    return visible_text(e.what());
   } catch (...) {
     return "unknown failure";
   }

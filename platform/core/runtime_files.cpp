@@ -1,11 +1,8 @@
 // Runtime: numbered files and the devices "scrn:" and "lpt1:". Writes to
 // "scrn:" are direct screen output; the printer and disk files keep their
 // own output column.
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "platform/core/file_names.h"
+#include "platform/core/input_file.h"
 #include "platform/core/printer.h"
 #include "platform/core/runtime_state.h"
 
@@ -32,33 +29,13 @@ void check_number(File file) {
 
 std::string file_label(File file) { return "file " + std::to_string(file.number); }
 
-// The whole file, read at open.
-std::string read_whole(const std::string& name, const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw Failure("cannot open " + name + ": " + cause_text(errno));
-  std::string contents;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      throw Failure("cannot open " + name + ": " + cause_text(error));
-    }
-    if (n == 0) break;
-    contents.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return contents;
-}
-
 }  // namespace
 
 void Runtime::open_file(const Text& name, FileMode mode, File file, int record_length) {
   check_number(file);
   State& s = *state_;
   if (s.files.count(file.number) != 0) throw Failure(file_label(file) + " is already open");
+  if (name.empty()) throw Failure("cannot open a file with an empty name");
 
   OpenFile opened;
   opened.name = name;
@@ -79,7 +56,7 @@ void Runtime::open_file(const Text& name, FileMode mode, File file, int record_l
     const auto path = resolve_input_name(name, s.settings.disk);
     if (!path) throw Failure("cannot open " + name + ": no such file");
     opened.kind = OpenFile::Kind::input;
-    std::string contents = read_whole(name, *path);
+    std::string contents = read_input_file(*path, "cannot open " + name);
     // The length counts everything, also what follows a Ctrl-Z.
     opened.input_length = static_cast<long long>(contents.size());
     opened.input = std::make_unique<InputText>(name, std::move(contents));

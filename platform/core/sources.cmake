@@ -3,6 +3,7 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/end_reason.cpp
   core/executable_folder.cpp
   core/file_names.cpp
+  core/input_file.cpp
   core/input_text.cpp
   core/keyboard.cpp
   core/numbers.cpp
@@ -18,4 +19,5 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/runtime_keys.cpp
   core/runtime_programs.cpp
   core/settings.cpp
-  core/text_screen.cpp)
+  core/text_screen.cpp
+  core/visible_text.cpp)

@@ -230,6 +230,7 @@ ScriptResult run_script(const std::string& program, const std::string& key_scrip
     if (path.has_parent_path()) fs::create_directories(path.parent_path());
     write_file(path, bytes);
   }
+  for (const auto& [name, target] : options.links) fs::create_symlink(target, work / name);
 
   ScriptResult result;
   result.folder = work.string();

@@ -13,6 +13,7 @@
 #include "platform/backends/headless/dump_format.h"
 #include "platform/backends/headless/key_script.h"
 #include "platform/backends/headless/script_timeline.h"
+#include "platform/visible_text.h"
 
 namespace orrery {
 namespace {
@@ -186,7 +187,7 @@ std::unique_ptr<Backend> make_headless_backend(const Settings& settings) {
   try {
     if (!settings.keys_path.empty()) script = read_key_script(settings.keys_path);
   } catch (const Failure& failure) {
-    write_event(log, 0, std::string("error ") + failure.what());
+    write_event(log, 0, "error " + visible_text(failure.what()));
     write_event(log, 0, std::string("end ") + end_reason_name(EndReason::error));
     throw;
   }
