@@ -2,6 +2,11 @@
 // printout (and a printer that fails), adding entries, re-run.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "balancer/tests/script_helpers.h"
 
 namespace balancer::testing {
@@ -129,13 +134,23 @@ TEST(Printout, EnterCancelsAndOtherKeysBuzz) {
 }
 
 TEST(Printout, AFailingPrinterIsReportedAndTheEntriesAreKept) {
-  const std::vector<std::string> printers = {"|false", "no-such-folder/lpt1.txt"};
+  // A pipe that nobody reads, and commands that never end: each counts as a
+  // failed job once the printer's time is up.
+  std::string fifo_folder = (std::filesystem::temp_directory_path() / "balancer-fifo-XXXXXX").string();
+  ASSERT_NE(mkdtemp(fifo_folder.data()), nullptr);
+  const std::string fifo = fifo_folder + "/printer";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::vector<std::string> printers = {"|false", "no-such-folder/lpt1.txt", "|sleep 100", "|yes", fifo};
   for (const std::string& printer : printers) {
     RunOptions options;
     options.env["ORRERY_PRINTER"] = printer;
+    options.env["ORRERY_PRINTER_TIMEOUT"] = "0.2";
     const ScriptResult result =
         run_balancer(menu_keys + " Enter Space snap Enter snap \"3\" Enter Enter snap", options);
     ASSERT_EQ(result.exit_status, 0) << printer << ": " << result.stderr_text;
+    bool noted = false;
+    for (const std::string& event : result.events()) noted = noted || event.starts_with("print_failed printer ");
+    EXPECT_TRUE(noted) << printer << ": the failure should be in the log";
     EXPECT_EQ(result.end_reason(), "keys") << printer;
     ASSERT_GE(result.dumps.size(), 3u) << printer;
     const Dump& report = result.dumps[0];
@@ -150,6 +165,7 @@ TEST(Printout, AFailingPrinterIsReportedAndTheEntriesAreKept) {
     EXPECT_EQ(summary.trimmed_row(4), "Statement balance            $ 1000.00") << printer;
     EXPECT_EQ(summary.trimmed_row(10), "Subtotal deposits $  350.50") << printer;
   }
+  std::filesystem::remove_all(fifo_folder);
 }
 
 TEST(AddMore, DepositsUpToTheLimitOf49) {

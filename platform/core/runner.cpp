@@ -23,6 +23,7 @@ constexpr const char* settings_help[] = {
     "  ORRERY_LOG      script mode: the file that receives the event log",
     "  ORRERY_CLOCK    script mode: seconds past midnight at the start",
     "  ORRERY_PRINTER  the file that receives printer output, or |command",
+    "  ORRERY_PRINTER_TIMEOUT  seconds a printer may keep the program waiting (10)",
     "  ORRERY_MENU     the command that the menu program GOMENU stands for",
     "  ORRERY_DISK     the folder of the sample disk, for input files not found here",
 };

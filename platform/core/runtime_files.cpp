@@ -5,6 +5,7 @@
 #include "platform/core/input_file.h"
 #include "platform/core/printer.h"
 #include "platform/core/runtime_state.h"
+#include "platform/visible_text.h"
 
 namespace orrery {
 
@@ -29,6 +30,18 @@ void check_number(File file) {
 
 std::string file_label(File file) { return "file " + std::to_string(file.number); }
 
+// A printer failure is recorded in the log before it goes on to the program,
+// which may well catch it and carry on.
+template <typename Action>
+auto noting_printer_failure(Backend& backend, Action action) {
+  try {
+    return action();
+  } catch (const PrinterFailure& failure) {
+    backend.log_event("print_failed " + visible_text(failure.what()));
+    throw;
+  }
+}
+
 }  // namespace
 
 void Runtime::open_file(const Text& name, FileMode mode, File file, int record_length) {
@@ -50,7 +63,9 @@ void Runtime::open_file(const Text& name, FileMode mode, File file, int record_l
     } else {
       opened.kind = OpenFile::Kind::printer;
       s.backend->log_event("print_open lpt1:");
-      opened.output = std::make_unique<PrinterJob>(s.settings.printer);
+      opened.output = noting_printer_failure(*s.backend, [&] {
+        return std::make_unique<PrinterJob>(s.settings.printer, s.settings.printer_timeout_ms);
+      });
     }
   } else if (mode == FileMode::input) {
     const auto path = resolve_input_name(name, s.settings.disk);
@@ -77,10 +92,20 @@ void Runtime::close_file(File file) {
   // The number is free again even when delivering what was written fails.
   OpenFile closing = std::move(it->second);
   s.files.erase(it);
-  if (closing.kind == OpenFile::Kind::printer) {
-    s.backend->log_event("print_close lpt1:");
+  if (closing.kind != OpenFile::Kind::printer) {
+    if (closing.output) closing.output->close();
+    return;
   }
-  if (closing.output) closing.output->close();
+  s.backend->log_event("print_close lpt1:");
+  // A command that takes the job may write to the terminal itself.
+  struct RepaintAfterCommand {
+    Backend& backend;
+    bool command;
+    ~RepaintAfterCommand() {
+      if (command) backend.repaint();
+    }
+  } repaint{*s.backend, s.settings.printer.starts_with('|')};
+  noting_printer_failure(*s.backend, [&] { closing.output->close(); });
 }
 
 namespace {
@@ -140,7 +165,7 @@ OutputChannel* output_of(std::map<int, OpenFile>& files, File file) {
 
 void Runtime::write_text(File file, const Text& text) {
   if (OutputChannel* out = output_of(state_->files, file)) {
-    out->write_text(text);
+    noting_printer_failure(*state_->backend, [&] { out->write_text(text); });
   } else {
     print_text(text);
   }
@@ -148,7 +173,7 @@ void Runtime::write_text(File file, const Text& text) {
 
 void Runtime::write_line(File file, const Text& text) {
   if (OutputChannel* out = output_of(state_->files, file)) {
-    out->write_line(text);
+    noting_printer_failure(*state_->backend, [&] { out->write_line(text); });
   } else {
     print_line(text);
   }
@@ -156,7 +181,7 @@ void Runtime::write_line(File file, const Text& text) {
 
 void Runtime::tab_to(File file, int column) {
   if (OutputChannel* out = output_of(state_->files, file)) {
-    out->tab_to(column);
+    noting_printer_failure(*state_->backend, [&] { out->tab_to(column); });
   } else {
     tab_to(column);
   }
@@ -164,7 +189,7 @@ void Runtime::tab_to(File file, int column) {
 
 void Runtime::skip(File file, int count) {
   if (OutputChannel* out = output_of(state_->files, file)) {
-    out->skip(count);
+    noting_printer_failure(*state_->backend, [&] { out->skip(count); });
   } else {
     skip(count);
   }

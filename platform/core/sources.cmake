@@ -8,7 +8,9 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/keyboard.cpp
   core/numbers.cpp
   core/output_channel.cpp
+  core/interruptible_wait.cpp
   core/printer.cpp
+  core/printer_file.cpp
   core/program_search.cpp
   core/random_file.cpp
   core/random_source.cpp

@@ -245,7 +245,8 @@ ScriptResult run_script(const std::string& program, const std::string& key_scrip
     printer = it->second.empty() || it->second[0] == '|' ? fs::path{} : fs::path(it->second);
     if (printer.is_relative() && !printer.empty()) printer = work / printer;
   }
-  if (!printer.empty() && fs::exists(printer)) result.printer = read_file(printer);
+  // A pipe or device as the printer is the test's to read, never this.
+  if (!printer.empty() && fs::is_regular_file(printer)) result.printer = read_file(printer);
   return result;
 }
 

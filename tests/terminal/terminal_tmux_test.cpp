@@ -3,6 +3,7 @@
 // screen read back with capture-pane.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -121,9 +122,11 @@ class TmuxPane {
     return wait_for([&](const std::string& s) { return s.find(text) != std::string::npos; }, last);
   }
 
-  // Starts the key viewer from the shell, as a job of its own.
-  void start_viewer(const std::string& options = "", const std::string& environment = "") const {
-    text(environment + " sh -c 'echo $$ > " + (folder_ / "pid").string() + "; exec " + ORRERY_KEY_VIEWER + " " + options + "'");
+  // Starts the key viewer (or another program) from the shell, as a job of
+  // its own.
+  void start_viewer(const std::string& options = "", const std::string& environment = "",
+                    const std::string& program = ORRERY_KEY_VIEWER) const {
+    text(environment + " sh -c 'echo $$ > " + (folder_ / "pid").string() + "; exec " + program + " " + options + "'");
     keys({"Enter"});
   }
 
@@ -157,11 +160,12 @@ bool has_mode(const std::string& stty, const std::string& mode) {
 
 // After the viewer has ended: the exit status, the shell back, the
 // viewer's screen gone and the terminal in its usual modes.
-void expect_restored(const TmuxPane& pane, const std::string& status) {
+void expect_restored(const TmuxPane& pane, const std::string& status,
+                     const std::string& program_text = "Orrery key codes") {
   std::string last;
-  ASSERT_TRUE(pane.wait_for([](const std::string& s) {
+  ASSERT_TRUE(pane.wait_for([&](const std::string& s) {
     const std::size_t end = s.find_last_not_of(" \n");
-    return s.find("Orrery key codes") == std::string::npos && end != std::string::npos &&
+    return s.find(program_text) == std::string::npos && end != std::string::npos &&
            s.substr(0, end + 1).ends_with("shell$");
   }, &last)) << "the viewer's screen should give way to the shell prompt\n" << last;
   pane.ask_shell_for_status();
@@ -333,6 +337,28 @@ TEST_F(TerminalUnderTmux, BlinksCellsItselfWhereTheTerminalCannot) {
   EXPECT_EQ(pane.styled_screen().find("\x1b[5m"), std::string::npos);
   pane.keys({"C-c"});
   expect_restored(pane, "130");
+}
+
+TEST(TerminalUnderTmuxWaits, CtrlCEndsAWaitOnAStuckPrinter) {
+  if (!tmux_present()) GTEST_SKIP() << "tmux is not installed";
+  // A pipe that nobody reads, and a command that never ends; the printer's
+  // time is long enough that only Ctrl-C can end the wait.
+  for (const std::string& printer : {std::string("fifo"), std::string("|sleep 100")}) {
+    TmuxPane pane;
+    ASSERT_TRUE(pane.ok());
+    std::string setting = printer;
+    if (printer == "fifo") {
+      setting = (pane.folder() / "printer").string();
+      ASSERT_EQ(mkfifo(setting.c_str(), 0600), 0);
+    }
+    pane.start_viewer("", "ORRERY_PRINTER='" + setting + "' ORRERY_PRINTER_TIMEOUT=3600", SCRIPT_PROBE);
+    std::string last;
+    ASSERT_TRUE(pane.wait_for_text("SCRIPT PROBE", &last)) << last;
+    pane.text("l");
+    ASSERT_TRUE(pane.wait_for_text("KEY 108", &last)) << printer << "\n" << last;
+    pane.keys({"C-c"});
+    expect_restored(pane, "130", "SCRIPT PROBE");
+  }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "platform/backends/terminal/ncurses_wide.h"
 #include "platform/backends/terminal/signal_watch.h"
 #include "platform/backends/terminal/terminal_screen.h"
+#include "platform/core/interruptible_wait.h"
 
 namespace orrery {
 namespace {
@@ -94,6 +95,9 @@ class TerminalBackend final : public Backend {
     leaveok(stdscr, FALSE);
     set_program_modes();
     signals_->prepare_suspend(saved_modes_, leave_screen_bytes());
+    // A wait on a printer or a command answers the same signals as a wait
+    // for a key.
+    set_wait_interrupt(WaitInterrupt{signals_->wake_fd(), [this] { answer_signals(); }});
     active_terminal = this;
     static bool hooks_set = false;
     if (!hooks_set) {
@@ -153,6 +157,13 @@ class TerminalBackend final : public Backend {
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + static_cast<double>(now.tv_nsec) / 1e9;
   }
 
+  void repaint() override {
+    painter_->cursor_unknown();
+    painter_->repaint_all();
+    needs_draw_ = true;
+    if (has_shown_) draw();
+  }
+
   void finish(EndReason reason) override {
     (void)reason;
     restore_terminal();
@@ -167,6 +178,7 @@ class TerminalBackend final : public Backend {
     tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes_);
     delscreen(screen_);
     screen_ = nullptr;
+    clear_wait_interrupt();
     signals_.reset();
     if (active_terminal == this) active_terminal = nullptr;
   }
