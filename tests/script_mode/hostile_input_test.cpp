@@ -108,4 +108,19 @@ TEST_F(HostileInput, ControlCharactersInAFailureLineAreShownAsEscapes) {
   expect_visible(result.log.front(), "the log's error");
 }
 
+TEST(KeyFlood, KeysBeyondTheBufferAreDroppedWithOneBell) {
+  // A paste of 100,000 characters, all there before the program's first step.
+  const ScriptResult result = run_script(SCRIPT_PROBE, "\"" + std::string(100'000, 'a') + "\"");
+  EXPECT_EQ(result.exit_status, 0) << result.stderr_text;
+  int reads = 0;
+  int bells = 0;
+  for (const std::string& event : result.events()) {
+    if (event == "read wait 97") ++reads;
+    if (event.starts_with("tone ")) ++bells;
+  }
+  EXPECT_EQ(reads, 512);
+  EXPECT_EQ(bells, 1);
+  EXPECT_EQ(result.end_reason(), "keys");
+}
+
 }  // namespace
