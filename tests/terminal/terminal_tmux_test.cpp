@@ -97,6 +97,15 @@ class TmuxPane {
   }
 
   std::string screen() const { return tmux({"capture-pane", "-p", "-t", "0"}).output; }
+  // Whether the pane shows its alternate (full-screen) screen.
+  bool alternate_screen() const { return tmux({"display-message", "-p", "-t", "0", "#{alternate_on}"}).output == "1\n"; }
+  bool wait_for_alternate_screen(bool on) const {
+    for (int attempt = 0; attempt < 400; ++attempt) {
+      if (alternate_screen() == on) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
+  }
   // With the colours and attributes as escape sequences.
   std::string styled_screen() const { return tmux({"capture-pane", "-p", "-e", "-t", "0"}).output; }
 
@@ -297,13 +306,41 @@ TEST_F(TerminalUnderTmux, SuspendAndResumeRepaintTheScreen) {
   ASSERT_TRUE(pane.wait_for([](const std::string& s) {
     return s.find("Orrery key codes") == std::string::npos && s.find("Stopped") != std::string::npos;
   }, &last)) << last;
+  EXPECT_FALSE(pane.alternate_screen());
   pane.text("fg");
   pane.keys({"Enter"});
   ASSERT_TRUE(pane.wait_for_text("Orrery key codes", &last)) << last;
+  // Drawn on the full screen again, not on the shell's.
+  EXPECT_TRUE(pane.alternate_screen());
   pane.keys({"Right"});
   EXPECT_TRUE(pane.wait_for_text("key 1: 0 77 (", &last)) << last;
   pane.keys({"C-c"});
   expect_restored(pane, "130");
+  // Nothing was sent after the terminal was restored.
+  EXPECT_FALSE(pane.alternate_screen());
+}
+
+TEST(TerminalUnderTmuxSignals, EndingSignalsRestoreTheTerminalFirst) {
+  if (!tmux_present()) GTEST_SKIP() << "tmux is not installed";
+  for (const int number : {SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE}) {
+    TmuxPane pane;
+    ASSERT_TRUE(pane.ok());
+    pane.start_viewer();
+    std::string last;
+    ASSERT_TRUE(pane.wait_for_text("Orrery key codes", &last)) << last;
+    const pid_t pid = pane.viewer_pid();
+    ASSERT_GT(pid, 0);
+    kill(pid, number);
+    expect_restored(pane, std::to_string(128 + number));
+    EXPECT_TRUE(pane.wait_for_alternate_screen(false)) << "signal " << number;
+  }
+}
+
+TEST_F(TerminalUnderTmux, TerminalThatCannotPlaceTheCursorIsRefused) {
+  pane.start_viewer("", "TERM=dumb");
+  EXPECT_TRUE(pane.wait_for_text("key_viewer: cannot use the terminal \"dumb\": unknown type", &last)) << last;
+  expect_restored(pane, "1");
+  EXPECT_FALSE(pane.alternate_screen());
 }
 
 TEST_F(TerminalUnderTmux, BlinksCellsItselfWhereTheTerminalCannot) {

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <string>
@@ -83,18 +84,30 @@ class TerminalBackend final : public Backend {
     screen_ = newterm(nullptr, stdout, stdin);
     if (screen_ == nullptr) {
       signals_.reset();
-      const char* term = std::getenv("TERM");
-      throw Failure(std::string("cannot use the terminal \"") + (term != nullptr ? term : "") +
-                    "\": unknown type (set TERM, or use ORRERY_DISPLAY=headless)");
+      throw unknown_terminal();
     }
     set_term(screen_);
+    // A terminal that cannot place the cursor (TERM=dumb, a printing
+    // terminal) could only show garbage.
+    const char* cursor_address = tigetstr("cup");
+    if (cursor_address == nullptr || cursor_address == reinterpret_cast<char*>(-1)) {
+      endwin();
+      tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes_);
+      delscreen(screen_);
+      screen_ = nullptr;
+      signals_.reset();
+      throw unknown_terminal();
+    }
     cbreak();
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
     leaveok(stdscr, FALSE);
     set_program_modes();
-    signals_->prepare_suspend(saved_modes_, leave_screen_bytes());
+    signals_->prepare_suspend(saved_modes_, capability_bytes({"sgr0", "cnorm", "Se", "rmcup"}));
+    termios program_modes{};
+    tcgetattr(STDIN_FILENO, &program_modes);
+    signals_->prepare_resume(program_modes, capability_bytes({"smcup"}));
     // A wait on a printer or a command answers the same signals as a wait
     // for a key.
     set_wait_interrupt(WaitInterrupt{signals_->wake_fd(), [this] { answer_signals(); }});
@@ -200,11 +213,18 @@ class TerminalBackend final : public Backend {
     def_prog_mode();
   }
 
-  // What endwin would send: normal attributes, the cursor shown in the
-  // terminal's own style, out of the full-screen mode, at the bottom row.
-  static std::string leave_screen_bytes() {
+  static Failure unknown_terminal() {
+    const char* term = std::getenv("TERM");
+    return Failure(std::string("cannot use the terminal \"") + (term != nullptr ? term : "") +
+                   "\": unknown type (set TERM, or use ORRERY_DISPLAY=headless)");
+  }
+
+  // The bytes of terminal capabilities, for a signal handler to send. Leaving:
+  // what endwin would send (normal attributes, the cursor shown in the
+  // terminal's own style, out of the full-screen mode); entering: back into it.
+  static std::string capability_bytes(std::initializer_list<const char*> names) {
     std::string bytes;
-    for (const char* name : {"sgr0", "cnorm", "Se", "rmcup"}) {
+    for (const char* name : names) {
       const char* text = tigetstr(name);
       if (text == nullptr || text == reinterpret_cast<char*>(-1)) continue;
       // Padding ("$<5>") is for ncurses to interpret, not for the terminal.
@@ -257,11 +277,9 @@ class TerminalBackend final : public Backend {
     const SignalNotes notes = signals_->take();
     if (notes.end_signal != 0) throw RunEnd{EndReason::signal, "", 128 + notes.end_signal};
     if (notes.continued) {
-      // The suspend handler left the screen behind ncurses' back: come back
-      // to it, in the program's modes, and paint everything again.
+      // The handlers left the screen and came back to it behind ncurses'
+      // back: the program's modes again, and everything painted afresh.
       reset_prog_mode();
-      const char* enter = tigetstr("smcup");
-      if (enter != nullptr && enter != reinterpret_cast<char*>(-1)) putp(enter);
       painter_->cursor_unknown();
       fit_to_window();
     } else if (notes.resized) {
