@@ -39,8 +39,10 @@ std::string visible_text(std::string_view text, std::size_t max_chars) {
     const std::size_t start = pos;
     const std::optional<char32_t> ch = next_utf8(text, pos);
     if (ch && !is_shortest_form(*ch, text.substr(start, pos - start))) {
-      // An overlong form or a surrogate: each byte shown on its own.
-      for (std::size_t i = start; i < pos; ++i) shown += escape("\\x%02x", static_cast<unsigned char>(text[i]));
+      // An overlong form or a surrogate: each byte is shown on its own and
+      // counts as a character, so that the cut bounds the length in bytes.
+      pos = start + 1;
+      shown += escape("\\x%02x", static_cast<unsigned char>(text[start]));
     } else if (!ch) {
       shown += escape("\\x%02x", static_cast<unsigned char>(text[start]));
     } else if (*ch < 0x20 || *ch == 0x7f) {
