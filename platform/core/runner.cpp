@@ -7,6 +7,9 @@
 #include <new>
 #include <string>
 
+#include <unistd.h>
+
+#include "platform/backends/headless/headless_backend.h"
 #include "platform/core/executable_folder.h"
 #include "platform/core/program_search.h"
 #include "platform/program_main.h"
@@ -92,6 +95,21 @@ void start_next_program(const Text& name, const Settings& settings) {
   exec_program(*command);
 }
 
+// Settings that cannot be read in a run that would be in script mode: its
+// dump and log say so, rather than keep what an earlier run left there.
+void record_refused_settings(const std::string& message) {
+  const auto setting = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(value != nullptr ? value : "");
+  };
+  const std::string display = setting("ORRERY_DISPLAY");
+  const bool script_mode = display == "headless" || ((display.empty() || display == "auto") &&
+                                                     (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0));
+  if (script_mode) {
+    record_refused_run(setting("ORRERY_KEYS"), setting("ORRERY_DUMP"), setting("ORRERY_LOG"), message);
+  }
+}
+
 }  // namespace
 
 int run_program(const ProgramInfo& info, int argc, char** argv, const std::function<void(Runtime&)>& body) {
@@ -108,7 +126,12 @@ int run_program(const ProgramInfo& info, int argc, char** argv, const std::funct
   Settings settings;
   std::unique_ptr<Runtime> runtime;
   try {
-    settings = settings_from_environment();
+    try {
+      settings = settings_from_environment();
+    } catch (const Failure& failure) {
+      record_refused_settings(failure.what());
+      throw;
+    }
     runtime = std::make_unique<Runtime>(make_backend(settings), settings, command_text);
   } catch (...) {
     std::fprintf(stderr, "%s: %s\n", info.name, message_of_current_exception().c_str());
