@@ -2,15 +2,17 @@
 // one orderly end whatever way the run ends: the last frame shown, the
 // terminal restored, then one line on standard error for a failure, then the
 // next program started in place of this one.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
 
-#include <unistd.h>
-
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/core/executable_folder.h"
+#include "platform/core/file_names.h"
 #include "platform/core/program_search.h"
 #include "platform/program_main.h"
 #include "platform/visible_text.h"
@@ -87,12 +89,33 @@ void close_all_files(Runtime& runtime) {
   for (int number = 1; number <= 255; ++number) runtime.close_file(File{number});
 }
 
-void start_next_program(const Text& name, const Settings& settings) {
+bool names_the_menu(const Text& name) {
+  if (name.size() != 6) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char ch = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
+    if (ch != "gomenu"[i]) return false;
+  }
+  return true;
+}
+
+// Replaces this process with the next program. The exit status when that
+// cannot be done: 0 when there is simply no such program (the disk's menu
+// is optional), 1 with a message when the one asked for cannot be started.
+int start_next_program(const ProgramInfo& info, const Text& name, const Settings& settings) {
   const char* path = std::getenv("PATH");
   const auto command = find_program(name, settings.menu, executable_folder(), path == nullptr ? "" : path);
-  if (!command) return;
+  if (!command) {
+    if (!names_the_menu(name) || settings.menu.empty()) return 0;
+    std::fprintf(stderr, "%s: cannot start the menu program: ORRERY_MENU names '%s', which is not an executable file\n",
+                 info.name, visible_text(settings.menu).c_str());
+    return 1;
+  }
   std::fflush(nullptr);
   exec_program(*command);
+  const int error = errno;
+  std::fprintf(stderr, "%s: cannot start %s: %s\n", info.name, visible_text(command->path).c_str(),
+               cause_text(error).c_str());
+  return 1;
 }
 
 // Settings that cannot be read in a run that would be in script mode: its
@@ -183,7 +206,7 @@ int run_program(const ProgramInfo& info, int argc, char** argv, const std::funct
     if (!error.empty()) std::fprintf(stderr, "%s: %s\n", info.name, error.c_str());
     return 1;
   }
-  if (end.reason == EndReason::started && starts_programs) start_next_program(end.next_program, settings);
+  if (end.reason == EndReason::started && starts_programs) return start_next_program(info, end.next_program, settings);
   return end.reason == EndReason::signal ? end.status : 0;
 }
 

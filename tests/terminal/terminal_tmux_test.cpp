@@ -398,6 +398,27 @@ TEST(TerminalUnderTmuxWaits, CtrlCEndsAWaitOnAStuckPrinter) {
   }
 }
 
+TEST(TerminalUnderTmuxMenu, AMenuCommandThatCannotRunIsReported) {
+  if (!tmux_present()) GTEST_SKIP() << "tmux is not installed";
+  for (const std::string& menu : {std::string("./not-executable"), std::string("no-such-menu-program-here"),
+                                 std::string("/")}) {
+    TmuxPane pane;
+    ASSERT_TRUE(pane.ok());
+    std::ofstream(pane.folder() / "not-executable") << "#!/bin/sh\n";
+    pane.start_viewer("", "cd " + pane.folder().string() + "; ORRERY_MENU='" + menu + "'", SCRIPT_PROBE);
+    std::string last;
+    ASSERT_TRUE(pane.wait_for_text("SCRIPT PROBE", &last)) << last;
+    pane.text("g");
+    const std::string message = "script_probe: cannot start the menu program: ORRERY_MENU names '" + menu +
+                                "', which is not an executable file";
+    EXPECT_TRUE(pane.wait_for([&](const std::string&) {
+      // Lines the pane wrapped, joined again.
+      return pane.tmux({"capture-pane", "-p", "-J", "-t", "0"}).output.find(message) != std::string::npos;
+    })) << message << "\n" << pane.screen();
+    expect_restored(pane, "1", "SCRIPT PROBE");
+  }
+}
+
 }  // namespace
 
 namespace {
