@@ -197,9 +197,10 @@ class TerminalUnderTmux : public ::testing::Test {
     ASSERT_TRUE(pane.ok());
   }
 
-  void start(const std::string& options = "", const std::string& environment = "") {
-    pane.start_viewer(options, environment);
-    ASSERT_TRUE(pane.wait_for_text("Orrery key codes", &last)) << last;
+  void start(const std::string& options = "", const std::string& environment = "",
+             const std::string& program = ORRERY_KEY_VIEWER, const std::string& first_screen = "Orrery key codes") {
+    pane.start_viewer(options, environment, program);
+    ASSERT_TRUE(pane.wait_for_text(first_screen, &last)) << last;
   }
 
   TmuxPane pane;
@@ -396,6 +397,24 @@ TEST(TerminalUnderTmuxWaits, CtrlCEndsAWaitOnAStuckPrinter) {
     pane.keys({"C-c"});
     expect_restored(pane, "130", "SCRIPT PROBE");
   }
+}
+
+TEST_F(TerminalUnderTmux, ScreenIsRepaintedAfterAPrinterCommandWroteOnIt) {
+  const fs::path writer = pane.folder() / "writer";
+  std::ofstream(writer) << "#!/bin/sh\necho SCRIBBLED-BY-THE-COMMAND > /dev/tty\ntouch " +
+                               (pane.folder() / "written").string() + "\ncat > /dev/null\n";
+  ASSERT_EQ(chmod(writer.c_str(), 0700), 0);
+  start("", "ORRERY_PRINTER='|" + writer.string() + "'", SCRIPT_PROBE, "SCRIPT PROBE");
+  pane.text("l");
+  for (int attempt = 0; attempt < 400 && !fs::exists(pane.folder() / "written"); ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  ASSERT_TRUE(fs::exists(pane.folder() / "written"));
+  EXPECT_TRUE(pane.wait_for([](const std::string& s) {
+    return s.find("SCRIBBLED") == std::string::npos && s.find("KEY 108") != std::string::npos;
+  }, &last)) << last;
+  pane.keys({"C-c"});
+  expect_restored(pane, "130", "SCRIPT PROBE");
 }
 
 TEST(TerminalUnderTmuxMenu, AMenuCommandThatCannotRunIsReported) {
