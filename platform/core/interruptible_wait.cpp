@@ -39,7 +39,12 @@ int poll_interruptible(std::span<pollfd> fds, double timeout_ms) {
   std::vector<pollfd> all(fds.begin(), fds.end());
   const WaitInterrupt& interrupt = current_interrupt();
   const bool interruptible = interrupt.fd >= 0 && interrupt.answer;
-  if (interruptible) all.push_back(pollfd{interrupt.fd, POLLIN, 0});
+  if (interruptible) {
+    all.push_back(pollfd{interrupt.fd, POLLIN, 0});
+    // An ending signal that came before this wait (its byte on the pipe
+    // already taken) ends it at once.
+    interrupt.answer();
+  }
   for (;;) {
     int wait_ms = -1;
     if (deadline_ms >= 0) {

@@ -57,7 +57,7 @@ void PrinterFile::write(const std::string& text) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN) not_ready(cause_text(errno));
     pollfd output{fd_, POLLOUT, 0};
-    if (poll_interruptible({&output, 1}, timeout_ms_) == 0) {
+    if (poll_interruptible({&output, 1}, timeout_ms_) <= 0) {
       not_ready("it took nothing for " + seconds_text(timeout_ms_));
     }
   }
