@@ -9,6 +9,15 @@ option(ORRERY_FUZZ "Build the libFuzzer targets (clang), with ASan and UBSan" OF
 # input files that the current folder lacks, unless ORRERY_DISK says otherwise.
 set(ORRERY_BUILD_DISK "${PROJECT_SOURCE_DIR}/disk")
 
+# Where an installation puts things, below any prefix. The programs find the
+# disk and the orrery command finds the programs by paths relative to their
+# own executables, so that an installed tree still works when moved.
+include(GNUInstallDirs)
+set(ORRERY_PROGRAM_DIR "${CMAKE_INSTALL_LIBEXECDIR}/orrery")
+set(ORRERY_DISK_DIR "${CMAKE_INSTALL_DATADIR}/orrery/disk")
+file(RELATIVE_PATH ORRERY_INSTALLED_DISK "/prefix/${ORRERY_PROGRAM_DIR}" "/prefix/${ORRERY_DISK_DIR}")
+file(RELATIVE_PATH ORRERY_INSTALLED_PROGRAMS "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix/${ORRERY_PROGRAM_DIR}")
+
 function(orrery_target_settings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
@@ -37,7 +46,7 @@ function(orrery_program target)
   add_executable(${target} ${ARGN})
   orrery_target_settings(${target})
   target_link_libraries(${target} PRIVATE orrery_platform)
-  install(TARGETS ${target} RUNTIME DESTINATION bin)
+  install(TARGETS ${target} RUNTIME DESTINATION "${ORRERY_PROGRAM_DIR}")
 endfunction()
 
 # A GoogleTest executable registered with CTest.

@@ -112,12 +112,18 @@ class Runtime {
   Text command_line() const;  // after the program's name, no leading blanks, capitals
   [[noreturn]] void start_program(const Text& name);  // ends this program, starts that one
   [[noreturn]] void end_program();
+  // Whether start_program would find the named program (with or without its
+  // command line after a blank); in script mode too, which starts none.
+  bool program_exists(const Text& name) const;
 
   // For the program runner and tests.
   const Frame& frame() const;
   KeySink& key_sink();  // the keyboard, for handing the last frame to the back end
   Backend& backend();
   const Settings& settings() const;
+  // What became of the run's printer jobs, a line each ("the printout was
+  // appended to lpt1.txt"), for the user once the run is over.
+  std::vector<std::string> printer_report() const;
 
  private:
   struct State;

@@ -17,10 +17,12 @@ struct Settings {
   double printer_timeout_ms = 10'000;      // ORRERY_PRINTER_TIMEOUT: how long a printer may keep us waiting
   std::string menu;                       // ORRERY_MENU: the command that replaces GOMENU
   std::string disk;                       // ORRERY_DISK: folder of the sample disk
+  std::string colours = "auto";           // ORRERY_COLORS: auto, truecolor, 256 or 16
 };
 
 // Reads the settings from the environment; a setting that is not set keeps
-// its default. A malformed or out-of-range number is a Failure.
+// its default. A malformed or out-of-range number, or an unknown
+// ORRERY_COLORS, is a Failure.
 Settings settings_from_environment();
 
 }  // namespace orrery

@@ -110,6 +110,7 @@ TEST(Printout, PrintsTheWholeSummaryWithoutPauses) {
   EXPECT_TRUE(result.logged("print_open lpt1:"));
   EXPECT_TRUE(result.logged("print_close lpt1:"));
   EXPECT_EQ(highlighted_row(result.last_dump()), 4);
+  EXPECT_EQ(result.stderr_text, "balancer: the printout was appended to lpt1.txt\n");
 }
 
 TEST(Printout, LongListsPrintStraightThrough) {
@@ -134,14 +135,21 @@ TEST(Printout, EnterCancelsAndOtherKeysBuzz) {
 }
 
 TEST(Printout, AFailingPrinterIsReportedAndTheEntriesAreKept) {
-  // A pipe that nobody reads, and commands that never end: each counts as a
-  // failed job once the printer's time is up.
+  // The screen tells the failure in the program's words; why it failed is
+  // told at the end. A pipe that nobody reads and commands that never end
+  // count as failed jobs once the printer's time is up.
   std::string fifo_folder = (std::filesystem::temp_directory_path() / "balancer-fifo-XXXXXX").string();
   ASSERT_NE(mkdtemp(fifo_folder.data()), nullptr);
   const std::string fifo = fifo_folder + "/printer";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  const std::vector<std::string> printers = {"|false", "no-such-folder/lpt1.txt", "|sleep 100", "|yes", fifo};
-  for (const std::string& printer : printers) {
+  const std::vector<std::pair<std::string, std::string>> printers = {
+      {"|false", "balancer: printer job not delivered: 'false' exited with status 1\n"},
+      {"no-such-folder/lpt1.txt", "balancer: printer not ready: cannot write no-such-folder/lpt1.txt: no such file\n"},
+      {"|sleep 100", "balancer: printer job not delivered: 'sleep 100' did not finish within 0.2 s of its job\n"},
+      {"|yes", "balancer: printer job not delivered: 'yes' did not finish within 0.2 s of its job\n"},
+      {fifo, "balancer: printer not ready: cannot write " + fifo + ": nothing reads it (waited 0.2 s)\n"},
+  };
+  for (const auto& [printer, reason] : printers) {
     RunOptions options;
     options.env["ORRERY_PRINTER"] = printer;
     options.env["ORRERY_PRINTER_TIMEOUT"] = "0.2";
@@ -152,6 +160,7 @@ TEST(Printout, AFailingPrinterIsReportedAndTheEntriesAreKept) {
     for (const std::string& event : result.events()) noted = noted || event.starts_with("print_failed printer ");
     EXPECT_TRUE(noted) << printer << ": the failure should be in the log";
     EXPECT_EQ(result.end_reason(), "keys") << printer;
+    EXPECT_EQ(result.stderr_text, reason) << printer;
     ASSERT_GE(result.dumps.size(), 3u) << printer;
     const Dump& report = result.dumps[0];
     EXPECT_EQ(report.trimmed_row(21), " The printer did not take the summary.") << printer;

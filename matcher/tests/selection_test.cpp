@@ -185,7 +185,8 @@ TEST(MatcherSelection, CatalogueThatIsADeviceIsRefusedAtOnce) {
 TEST(MatcherSelection, QuizFileNameWithEscapesIsShownVisiblyWhenItFails) {
   const auto run = run_matcher("Space Enter", {{"UTILITY.DAT", crlf({"a", "b", "1", "Clear,\x1b[2J\x1b]0;x\x07.QZ", "0"})}});
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.stderr_text, "matcher: cannot open \\x1b[2J\\x1b]0;x\\x07.QZ: no such file\n");
+  EXPECT_TRUE(run.stderr_text.starts_with("matcher: cannot open \\x1b[2J\\x1b]0;x\\x07.QZ: ")) << run.stderr_text;
+  EXPECT_EQ(run.stderr_text.find('\x1b'), std::string::npos) << run.stderr_text;
 }
 
 TEST(MatcherSelection, QuizWithoutAFileNameIsRefusedAndTheListComesBack) {

@@ -82,6 +82,18 @@ std::string resolve_output_name(const std::string& name) {
   return name;
 }
 
+RecordFilePath resolve_record_name(const std::string& name, const std::string& disk_folder) {
+  if (auto found = existing_or_match(name)) return {*found, false};
+  if (auto on_disk = resolve_input_name(name, disk_folder)) return {*on_disk, true};
+  return {name, false};
+}
+
+std::string missing_input_text(const std::string& name, const std::string& disk_folder) {
+  if (split(name).has_folder || disk_folder.empty() || name.empty()) return "cannot open " + name + ": no such file";
+  return "cannot open " + name + ": not in the current folder nor in the disk folder " + disk_folder +
+         "; ORRERY_DISK names another";
+}
+
 std::string cause_text(int error_number) {
   if (error_number == ENOENT) return "no such file";
   std::string text = std::strerror(error_number);

@@ -16,7 +16,20 @@ std::optional<std::string> match_in_folder(const std::string& folder, const std:
 std::optional<std::string> resolve_input_name(const std::string& name, const std::string& disk_folder);
 
 // The path to open for writing: an existing match, else the name as given.
+// Never the disk folder, which may be read-only: what a program writes goes
+// to the current folder (or the folder the name gives).
 std::string resolve_output_name(const std::string& name);
+
+// A file of records: one of the current folder, else one of the disk folder,
+// which is then only read, else the name as given, to be created.
+struct RecordFilePath {
+  std::string path;
+  bool read_only = false;
+};
+RecordFilePath resolve_record_name(const std::string& name, const std::string& disk_folder);
+
+// The failure's message for an input file found nowhere: where it was looked for.
+std::string missing_input_text(const std::string& name, const std::string& disk_folder);
 
 // A cause as a message shows it: "no such file", "permission denied".
 std::string cause_text(int error_number);

@@ -227,6 +227,7 @@ void deliver_to_command(const std::string& command, const std::string& text, dou
   const int spawn_error = ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
+  if (spawn_error == ENOENT) not_delivered("cannot start '" + command + "': no such command");
   if (spawn_error != 0) not_delivered("cannot start '" + command + "': " + cause_text(spawn_error));
   Child child(pid);
   input_read.reset();
@@ -252,13 +253,35 @@ void deliver_to_command(const std::string& command, const std::string& text, dou
   }
 }
 
-PrinterJob::PrinterJob(const std::string& printer_setting, double timeout_ms) : timeout_ms_(timeout_ms) {
+std::vector<std::string> printer_report_lines(const PrinterRecord& record) {
+  std::vector<std::string> lines;
+  if (record.delivered == 1) lines.push_back("the printout was " + record.destination);
+  if (record.delivered > 1) {
+    lines.push_back(std::to_string(record.delivered) + " printouts were " + record.destination);
+  }
+  lines.insert(lines.end(), record.failures.begin(), record.failures.end());
+  return lines;
+}
+
+PrinterJob::PrinterJob(const std::string& printer_setting, PrinterRecord& record, double timeout_ms)
+    : record_(record), timeout_ms_(timeout_ms) {
   if (!printer_setting.empty() && printer_setting.front() == '|') {
     command_ = printer_setting.substr(1);
-    if (split_at_blanks(command_).empty()) not_delivered("no command after '|'");
+    if (split_at_blanks(command_).empty()) failed(PrinterFailure("printer job not delivered: no command after '|'"));
     return;
   }
-  file_.emplace(printer_setting.empty() ? "lpt1.txt" : printer_setting, timeout_ms);
+  file_name_ = printer_setting.empty() ? "lpt1.txt" : printer_setting;
+  try {
+    file_.emplace(file_name_, timeout_ms);
+  } catch (const PrinterFailure& failure) {
+    failed(failure);
+  }
+}
+
+void PrinterJob::failed(const PrinterFailure& failure) {
+  // The same failure again (every later write, the next job) is told once.
+  if (record_.failures.empty() || record_.failures.back() != failure.what()) record_.failures.emplace_back(failure.what());
+  throw failure;
 }
 
 PrinterJob::~PrinterJob() = default;
@@ -271,17 +294,33 @@ void PrinterJob::emit(const Text& text) {
     return;
   }
   // Written through at once, so a job is on file even if the run ends early.
-  file_->write(converted);
+  try {
+    file_->write(converted);
+  } catch (const PrinterFailure& failure) {
+    failed(failure);
+  }
 }
 
 void PrinterJob::close() {
   if (!command_.empty()) {
     std::string job = std::move(job_);
     job_.clear();
-    deliver_to_command(command_, job, timeout_ms_);
+    try {
+      deliver_to_command(command_, job, timeout_ms_);
+    } catch (const PrinterFailure& failure) {
+      failed(failure);
+    }
+    record_.destination = "handed to '" + command_ + "'";
+    ++record_.delivered;
     return;
   }
-  file_->close();
+  try {
+    file_->close();
+  } catch (const PrinterFailure& failure) {
+    failed(failure);
+  }
+  record_.destination = "appended to " + file_name_;
+  ++record_.delivered;
 }
 
 }  // namespace orrery

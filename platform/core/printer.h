@@ -5,9 +5,11 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/output_channel.h"
 #include "platform/core/printer_file.h"
+#include "platform/failure.h"
 
 namespace orrery {
 
@@ -25,9 +27,22 @@ inline constexpr double default_printer_timeout_ms = 10'000;
 void deliver_to_command(const std::string& command, const std::string& text,
                         double timeout_ms = default_printer_timeout_ms);
 
+// What became of a run's printer jobs, for the user at the end of the run:
+// a program may catch a printer failure and show only its own words.
+struct PrinterRecord {
+  std::string destination;  // "appended to lpt1.txt", "handed to 'lp'"
+  int delivered = 0;
+  std::vector<std::string> failures;  // each failure's message, in order
+};
+
+// One line for the jobs delivered, then one for each failure.
+std::vector<std::string> printer_report_lines(const PrinterRecord& record);
+
 class PrinterJob : public OutputChannel {
  public:
-  PrinterJob(const std::string& printer_setting, double timeout_ms = default_printer_timeout_ms);
+  // The job records its delivery or its failure in record, which outlives it.
+  PrinterJob(const std::string& printer_setting, PrinterRecord& record,
+             double timeout_ms = default_printer_timeout_ms);
   ~PrinterJob() override;
   PrinterJob(const PrinterJob&) = delete;
   PrinterJob& operator=(const PrinterJob&) = delete;
@@ -38,7 +53,11 @@ class PrinterJob : public OutputChannel {
   void emit(const Text& text) override;
 
  private:
+  [[noreturn]] void failed(const PrinterFailure& failure);
+
+  PrinterRecord& record_;
   std::string command_;  // empty: the job goes to the printer file
+  std::string file_name_;
   std::optional<PrinterFile> file_;
   double timeout_ms_ = default_printer_timeout_ms;
   std::string job_;

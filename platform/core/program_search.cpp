@@ -55,8 +55,18 @@ bool same_but_case(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::optional<ProgramCommand> find_program(const std::string& name, const std::string& menu_setting,
+std::optional<ProgramCommand> find_program(const std::string& name_and_arguments, const std::string& menu_setting,
                                            const std::string& own_folder, const std::string& path_variable) {
+  // The name may carry the started program's command line after a blank
+  // ("clipview SAMPLE"): the first word names the program.
+  const std::vector<std::string> name_words = split(name_and_arguments, ' ', false);
+  const std::string name = name_words.empty() ? std::string() : name_words.front();
+  const auto command_for = [&](const std::string& path) {
+    ProgramCommand command{path, {path.substr(path.rfind('/') + 1)}};
+    command.arguments.insert(command.arguments.end(), name_words.begin() + 1, name_words.end());
+    return command;
+  };
+
   // An empty PATH entry is the current folder.
   std::vector<std::string> path_folders = split(path_variable, ':', true);
   for (std::string& folder : path_folders) {
@@ -79,10 +89,10 @@ std::optional<ProgramCommand> find_program(const std::string& name, const std::s
 
   if (name.empty() || name.find('/') != std::string::npos) return std::nullopt;
   if (!own_folder.empty()) {
-    if (auto path = match_executable(own_folder, name)) return ProgramCommand{*path, {path->substr(path->rfind('/') + 1)}};
+    if (auto path = match_executable(own_folder, name)) return command_for(*path);
   }
   for (const std::string& folder : path_folders) {
-    if (auto path = match_executable(folder, name)) return ProgramCommand{*path, {path->substr(path->rfind('/') + 1)}};
+    if (auto path = match_executable(folder, name)) return command_for(*path);
   }
   return std::nullopt;
 }

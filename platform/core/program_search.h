@@ -15,7 +15,9 @@ struct ProgramCommand {
   std::vector<std::string> arguments;
 };
 
-std::optional<ProgramCommand> find_program(const std::string& name, const std::string& menu_setting,
+// name_and_arguments is what start_program was given: the program's name,
+// then the words of its command line, if any, after blanks.
+std::optional<ProgramCommand> find_program(const std::string& name_and_arguments, const std::string& menu_setting,
                                            const std::string& own_folder, const std::string& path_variable);
 
 // Replaces this process by the command; returns only when that fails.

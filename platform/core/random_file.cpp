@@ -11,16 +11,16 @@
 
 namespace orrery {
 
-RandomFile::RandomFile(std::string name, const std::string& path, int record_length)
+RandomFile::RandomFile(std::string name, const std::string& path, int record_length, bool read_only)
     : name_(std::move(name)), record_length_(record_length) {
   if (record_length < 1 || record_length > 32767) {
     throw Failure("cannot open " + name_ + ": bad record length " + std::to_string(record_length));
   }
   // Opened without waiting, so that a pipe cannot block the open; records
   // live only in a regular file.
-  constexpr int flags = O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  fd_ = ::open(path.c_str(), O_RDWR | flags, 0666);
-  if (fd_ < 0 && (errno == EACCES || errno == EROFS)) fd_ = ::open(path.c_str(), O_RDONLY | (flags & ~O_CREAT));
+  constexpr int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  if (!read_only) fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | flags, 0666);
+  if (read_only || (fd_ < 0 && (errno == EACCES || errno == EROFS))) fd_ = ::open(path.c_str(), O_RDONLY | flags);
   if (fd_ < 0) throw Failure("cannot open " + name_ + ": " + cause_text(errno));
   struct stat status {};
   if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {

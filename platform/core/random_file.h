@@ -11,9 +11,9 @@ namespace orrery {
 
 class RandomFile {
  public:
-  // Creates a missing file (empty); opens it for reading only when writing
-  // is refused, since records are only read.
-  RandomFile(std::string name, const std::string& path, int record_length);
+  // Creates a missing file (empty); opens it for reading only when asked to
+  // or when writing is refused, since records are only read.
+  RandomFile(std::string name, const std::string& path, int record_length, bool read_only = false);
   ~RandomFile();
   RandomFile(const RandomFile&) = delete;
   RandomFile& operator=(const RandomFile&) = delete;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/core/executable_folder.h"
@@ -31,11 +32,12 @@ constexpr const char* settings_help[] = {
     "  ORRERY_PRINTER_TIMEOUT  seconds a printer may keep the program waiting (10)",
     "  ORRERY_MENU     the command that the menu program GOMENU stands for",
     "  ORRERY_DISK     the folder of the sample disk, for input files not found here",
+    "  ORRERY_COLORS   auto (the default), truecolor, 256 or 16: the terminal's colours",
 };
 
 void print_help(const ProgramInfo& info) {
-  std::printf("%s: %s\n\nusage: %s\n       %s --help | --version\n\nsettings (environment variables):\n",
-              info.name, info.summary, info.usage, info.name);
+  std::printf("%s: %s\n\nusage: %s\n       %s %s | --version\n\nsettings (environment variables):\n",
+              info.name, info.summary, info.usage, info.name, info.takes_command_line ? "--help" : "-h | --help");
   for (const char* line : settings_help) std::printf("%s\n", line);
 }
 
@@ -43,13 +45,15 @@ enum class OptionResult { run, exit_ok, exit_usage };
 
 OptionResult handle_options(const ProgramInfo& info, int argc, char** argv, Text& command_text) {
   const auto show = [&](const std::string& arg) {
-    if (arg == "--help") {
-      print_help(info);
+    if (arg == "--version") {
+      std::printf("%s (Orrery) %s\n", info.name, ORRERY_VERSION);
     } else {
-      std::printf("%s %s\n", info.name, ORRERY_VERSION);
+      print_help(info);
     }
     return OptionResult::exit_ok;
   };
+  // A program whose command line is data takes only the long words as
+  // options: "-h" could be a name of its own.
   if (info.takes_command_line) {
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "--version")) return show(argv[1]);
     for (int i = 1; i < argc; ++i) {
@@ -60,7 +64,7 @@ OptionResult handle_options(const ProgramInfo& info, int argc, char** argv, Text
   }
   if (argc > 1) {
     const std::string arg = argv[1];
-    if (arg == "--help" || arg == "--version") return show(arg);
+    if (arg == "--help" || arg == "-h" || arg == "--version") return show(arg);
     std::fprintf(stderr, "%s: unknown option '%s' (try --help)\n", info.name, visible_text(arg, 40).c_str());
     return OptionResult::exit_usage;
   }
@@ -199,8 +203,16 @@ int run_program(const ProgramInfo& info, int argc, char** argv, const std::funct
       end = RunEnd{EndReason::error, {}, 1};
     }
   }
+  const std::vector<std::string> printer_lines = runtime->printer_report();
   runtime.reset();
 
+  // Now that the terminal is restored: where the printouts went, and why
+  // any did not, which a program may have told only in its own words.
+  for (const std::string& line : printer_lines) {
+    // A command's own error output is part of its failure's line.
+    const std::string shown = visible_text(line);
+    if (shown != error) std::fprintf(stderr, "%s: %s\n", info.name, shown.c_str());
+  }
   if (end.reason == EndReason::error) {
     // A back end may end the run as an error after reporting it itself.
     if (!error.empty()) std::fprintf(stderr, "%s: %s\n", info.name, error.c_str());

@@ -64,12 +64,12 @@ void Runtime::open_file(const Text& name, FileMode mode, File file, int record_l
       opened.kind = OpenFile::Kind::printer;
       s.backend->log_event("print_open lpt1:");
       opened.output = noting_printer_failure(*s.backend, [&] {
-        return std::make_unique<PrinterJob>(s.settings.printer, s.settings.printer_timeout_ms);
+        return std::make_unique<PrinterJob>(s.settings.printer, s.printer_record, s.settings.printer_timeout_ms);
       });
     }
   } else if (mode == FileMode::input) {
     const auto path = resolve_input_name(name, s.settings.disk);
-    if (!path) throw Failure("cannot open " + name + ": no such file");
+    if (!path) throw Failure(missing_input_text(name, s.settings.disk));
     opened.kind = OpenFile::Kind::input;
     std::string contents = read_input_file(*path, "cannot open " + name);
     // The length counts everything, also what follows a Ctrl-Z.
@@ -77,7 +77,8 @@ void Runtime::open_file(const Text& name, FileMode mode, File file, int record_l
     opened.input = std::make_unique<InputText>(name, std::move(contents));
   } else if (mode == FileMode::random) {
     opened.kind = OpenFile::Kind::random;
-    opened.random = std::make_unique<RandomFile>(name, resolve_output_name(name), record_length);
+    const RecordFilePath path = resolve_record_name(name, s.settings.disk);
+    opened.random = std::make_unique<RandomFile>(name, path.path, record_length, path.read_only);
   } else {
     opened.kind = OpenFile::Kind::output;
     opened.output = std::make_unique<DiskOutput>(name, resolve_output_name(name), mode == FileMode::append);
@@ -201,5 +202,7 @@ void Runtime::define_fields(File file, const std::vector<int>& widths) {
 void Runtime::get_record(File file) { random_of(state_->files, file).get_record(); }
 
 Text Runtime::field(File file, int index) const { return random_of(state_->files, file).field(index); }
+
+std::vector<std::string> Runtime::printer_report() const { return printer_report_lines(state_->printer_record); }
 
 }  // namespace orrery

@@ -1,5 +1,9 @@
 // Runtime: the command line, and ending this program or handing over to
 // another. The runner catches RunEnd and starts the next program.
+#include <cstdlib>
+
+#include "platform/core/executable_folder.h"
+#include "platform/core/program_search.h"
 #include "platform/core/runtime_state.h"
 
 namespace orrery {
@@ -21,5 +25,10 @@ void Runtime::start_program(const Text& name) {
 }
 
 void Runtime::end_program() { throw RunEnd{EndReason::program, {}, 0}; }
+
+bool Runtime::program_exists(const Text& name) const {
+  const char* path = std::getenv("PATH");
+  return find_program(name, state_->settings.menu, executable_folder(), path == nullptr ? "" : path).has_value();
+}
 
 }  // namespace orrery

@@ -8,6 +8,7 @@
 #include "platform/core/input_text.h"
 #include "platform/core/keyboard.h"
 #include "platform/core/output_channel.h"
+#include "platform/core/printer.h"
 #include "platform/core/random_file.h"
 #include "platform/core/random_source.h"
 #include "platform/core/text_screen.h"
@@ -32,6 +33,7 @@ struct Runtime::State {
   TextScreen screen;
   Keyboard keyboard;
   RandomSource random;
+  PrinterRecord printer_record;  // before files: the printer jobs refer to it
   std::map<int, OpenFile> files;
 };
 

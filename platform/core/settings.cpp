@@ -56,11 +56,14 @@ double seconds_setting(const char* name, const std::string& text, const char* ra
   return value;
 }
 
+// An installed program finds the disk by its place relative to its own
+// executable, so that any prefix, and an installation moved elsewhere, works;
+// a program of the build tree uses the tree's disk folder.
 std::string default_disk() {
   const std::string folder = executable_folder();
   if (!folder.empty()) {
     std::error_code error;
-    const std::filesystem::path installed = std::filesystem::path(folder) / ".." / "share" / "orrery" / "disk";
+    const std::filesystem::path installed = std::filesystem::path(folder) / ORRERY_INSTALLED_DISK;
     if (std::filesystem::is_directory(installed, error)) return installed.lexically_normal().string();
   }
   return ORRERY_BUILD_DISK;
@@ -84,6 +87,12 @@ Settings settings_from_environment() {
   }
   if (auto v = variable("ORRERY_MENU")) settings.menu = *v;
   settings.disk = variable("ORRERY_DISK").value_or(default_disk());
+  if (auto v = variable("ORRERY_COLORS")) {
+    if (*v != "auto" && *v != "truecolor" && *v != "256" && *v != "16") {
+      throw Failure("ORRERY_COLORS must be truecolor, 256, 16 or auto: '" + *v + "'");
+    }
+    settings.colours = *v;
+  }
   return settings;
 }
 

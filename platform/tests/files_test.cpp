@@ -118,7 +118,8 @@ TEST(Files, NamesMatchWithoutCaseAndInputFallsBackToTheDiskFolder) {
     rt.close_file(file1);
   }
   EXPECT_EQ(failure_of([&] { rt.open_file("MISSING.DAT", FileMode::input, file1); }),
-            "cannot open MISSING.DAT: no such file");
+            "cannot open MISSING.DAT: not in the current folder nor in the disk folder " + settings.disk +
+                "; ORRERY_DISK names another");
   // The disk folder serves only names without a folder of their own.
   EXPECT_EQ(failure_of([&] { rt.open_file("sub/QUIZ.QZ", FileMode::input, file1); }),
             "cannot open sub/QUIZ.QZ: no such file");
@@ -207,6 +208,50 @@ TEST(Files, RecordsAreReadInStepAndPastTheEndAreZeros) {
   rt.open_file("EMPTY.DAT", FileMode::random, File{2}, 572);
   EXPECT_EQ(rt.file_length(File{2}), 0);
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "EMPTY.DAT"));
+}
+
+TEST(Files, TheDiskFolderIsOnlyReadAndWhatIsWrittenGoesToTheCurrentFolder) {
+  TempFolder folder;
+  folder.write("disk/SAMPLE.NAM", "PICTURE1");
+  folder.write("disk/SAMPLE.DAT", "12345678");
+  folder.write("LOCAL.NAM", "here");
+  folder.write("disk/LOCAL.NAM", "not this one");
+  const std::filesystem::path disk = folder.path() / "disk";
+  // As an installed disk is: nothing in it may be written.
+  std::filesystem::permissions(disk / "SAMPLE.NAM", std::filesystem::perms::owner_read);
+  Settings settings;
+  settings.disk = disk.string();
+  auto run = make_run(settings);
+  Runtime& rt = run.rt();
+
+  // A library of the disk is read from there; one of the current folder wins.
+  const struct {
+    const char* name;
+    const char* first_field;
+  } found[] = {{"sample.nam", "PICT"}, {"SAMPLE.DAT", "1234"}, {"local.nam", "here"}};
+  for (const auto& c : found) {
+    rt.open_file(c.name, FileMode::random, file1, 4);
+    rt.define_fields(file1, {4});
+    rt.get_record(file1);
+    EXPECT_EQ(rt.field(file1, 1), c.first_field) << c.name;
+    rt.close_file(file1);
+  }
+  // A library found nowhere is made in the current folder, as is every output file.
+  rt.open_file("NEW.NAM", FileMode::random, file1, 16);
+  rt.close_file(file1);
+  rt.open_file("QUIZ.QZ", FileMode::output, file1);
+  rt.close_file(file1);
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "NEW.NAM"));
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "QUIZ.QZ"));
+  EXPECT_FALSE(std::filesystem::exists(disk / "NEW.NAM"));
+  EXPECT_FALSE(std::filesystem::exists(disk / "QUIZ.QZ"));
+
+  // A missing input file's message says where it was looked for.
+  EXPECT_EQ(failure_of([&] { rt.open_file("UTILITY.DAT", FileMode::input, file1); }),
+            "cannot open UTILITY.DAT: not in the current folder nor in the disk folder " + disk.string() +
+                "; ORRERY_DISK names another");
+  EXPECT_EQ(failure_of([&] { rt.open_file("sub/UTILITY.DAT", FileMode::input, file1); }),
+            "cannot open sub/UTILITY.DAT: no such file");
 }
 
 TEST(Files, FileNumberMisuseIsAClearFailure) {

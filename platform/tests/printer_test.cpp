@@ -72,7 +72,8 @@ TEST(Printer, UndeliverableJobsArePrinterFailures) {
     std::string message_start;
   } cases[] = {
       {"|false", "printer job not delivered: 'false' exited with status 1"},
-      {"|no-such-printer-command-here", "printer job not delivered: cannot start 'no-such-printer-command-here'"},
+      {"|no-such-printer-command-here",
+       "printer job not delivered: cannot start 'no-such-printer-command-here': no such command"},
       {"|ls no-such-entry", "printer job not delivered: 'ls no-such-entry' exited with status 2: "},
   };
   for (const auto& c : cases) {
@@ -139,9 +140,10 @@ TEST(Printer, ACommandThatNeverEndsFailsOnceItsTimeIsUp) {
 TEST(Printer, APipeThatNobodyReadsIsNotReady) {
   TempFolder folder;
   ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+  PrinterRecord record;
   // Nobody there at all.
   try {
-    PrinterJob job("pipe", short_timeout_ms);
+    PrinterJob job("pipe", record, short_timeout_ms);
     ADD_FAILURE() << "a pipe without a reader was taken";
   } catch (const PrinterFailure& failure) {
     EXPECT_STREQ(failure.what(), "printer not ready: cannot write pipe: nothing reads it (waited 0.2 s)");
@@ -149,7 +151,7 @@ TEST(Printer, APipeThatNobodyReadsIsNotReady) {
   // A reader that takes nothing: the job fills the pipe and then waits.
   const int reader = ::open("pipe", O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  PrinterJob job("pipe", short_timeout_ms);
+  PrinterJob job("pipe", record, short_timeout_ms);
   try {
     for (int i = 0; i < 2000; ++i) job.write_line(std::string(100, '-'));
     ADD_FAILURE() << "a pipe that takes nothing took the job";

@@ -2,6 +2,7 @@
 // factory, finding the next program, and the program runner's end of a run.
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -106,6 +107,22 @@ TEST(Settings, ClockAndPrinterTimeoutAreNumbersOfSecondsInRange) {
   }
 }
 
+TEST(Settings, ColoursAreAutoOrOneOfThreeWays) {
+  for (const char* good : {"auto", "truecolor", "256", "16"}) {
+    const Environment colours("ORRERY_COLORS", good);
+    EXPECT_EQ(settings_from_environment().colours, good);
+  }
+  for (const char* bad : {"24bit", "8", "TRUECOLOR"}) {
+    const Environment colours("ORRERY_COLORS", bad);
+    try {
+      (void)settings_from_environment();
+      ADD_FAILURE() << "no failure for " << bad;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.what(), "ORRERY_COLORS must be truecolor, 256, 16 or auto: '" + std::string(bad) + "'");
+    }
+  }
+}
+
 TEST(Settings, EnvironmentOverridesDefaults) {
   const Environment display("ORRERY_DISPLAY", "null");
   const Environment printer("ORRERY_PRINTER", "|lp");
@@ -153,6 +170,9 @@ TEST(ProgramSearch, BesideThisProgramThenOnPathWithoutCase) {
       {"GOMENU", "mymenu --from orrery", folder.path().string() + "/path2/mymenu", {"mymenu", "--from", "orrery"}},
       {"matcher", "mymenu", "", {}},
       {"../bin/gomenu", "", "", {}},
+      // The words after the name are the started program's command line.
+      {"carols  SAMPLE x", "", folder.path().string() + "/path2/Carols", {"Carols", "SAMPLE", "x"}},
+      {"", "", "", {}},
   };
   for (const auto& c : cases) {
     const auto found = find_program(c.name, c.menu, bin, path);
@@ -164,6 +184,17 @@ TEST(ProgramSearch, BesideThisProgramThenOnPathWithoutCase) {
     EXPECT_EQ(found->path, c.path) << c.name;
     EXPECT_EQ(found->arguments, c.arguments) << c.name;
   }
+}
+
+TEST(ProgramSearch, ARunTellsWhichProgramsItCouldStart) {
+  TempFolder folder;
+  make_executable(folder, "path/clipview");
+  const Environment path("PATH", (folder.path() / "path").c_str());
+  auto run = make_run();
+  EXPECT_TRUE(run.rt().program_exists("clipview SAMPLE"));
+  EXPECT_TRUE(run.rt().program_exists("CLIPVIEW"));
+  EXPECT_FALSE(run.rt().program_exists("carols"));
+  EXPECT_FALSE(run.rt().program_exists(""));
 }
 
 int run_with(const std::vector<std::string>& args, const std::function<void(Runtime&)>& body,
@@ -182,6 +213,7 @@ TEST(Runner, OptionsAndTheWayARunEnds) {
   TempFolder folder;
   const Environment display("ORRERY_DISPLAY", "null");
   const Environment printer("ORRERY_PRINTER", "|false");
+  const Environment disk("ORRERY_DISK", "no-disk");
   const auto nothing = [](Runtime&) {};
   const struct {
     const char* name;
@@ -195,7 +227,8 @@ TEST(Runner, OptionsAndTheWayARunEnds) {
       {"unknown option", {"-x"}, false, nothing, 2, "probe: unknown option '-x' (try --help)\n"},
       {"version", {"--version"}, false, nothing, 0, ""},
       {"a failure", {}, false, [](Runtime& rt) { rt.open_file("NONE.DAT", FileMode::input, File{1}); }, 1,
-       "probe: cannot open NONE.DAT: no such file\n"},
+       "probe: cannot open NONE.DAT: not in the current folder nor in the disk folder no-disk; ORRERY_DISK names "
+       "another\n"},
       {"a printer job left open is delivered at the end",
        {},
        false,
@@ -219,6 +252,81 @@ TEST(Runner, OptionsAndTheWayARunEnds) {
     if (std::string(c.name) == "version") {
       EXPECT_EQ(out.rfind("probe ", 0), 0u) << out;
     }
+  }
+}
+
+TEST(Runner, HelpAndVersionNameTheProgramAndTheProduct) {
+  const Environment display("ORRERY_DISPLAY", "null");
+  const std::regex version("probe \\(Orrery\\) [0-9]+\\.[0-9]+\\.[0-9]+\n");
+  const std::regex help("probe: a test program\n\nusage: probe\n(.|\n)*ORRERY_COLORS(.|\n)*");
+  const struct {
+    std::vector<std::string> args;
+    bool takes_command_line;
+    const std::regex* expected;  // null: the program runs and writes nothing
+  } cases[] = {
+      {{"--version"}, false, &version}, {{"--version"}, true, &version}, {{"--help"}, false, &help},
+      {{"-h"}, false, &help},           {{"--help"}, true, &help},       {{"-h"}, true, nullptr},
+  };
+  for (const auto& c : cases) {
+    bool ran = false;
+    ::testing::internal::CaptureStdout();
+    const int status = run_with(c.args, [&](Runtime&) { ran = true; }, c.takes_command_line);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string label = c.args[0] + (c.takes_command_line ? " (command line is data)" : "");
+    EXPECT_EQ(status, 0) << label;
+    EXPECT_EQ(ran, c.expected == nullptr) << label;
+    if (c.expected != nullptr) {
+      EXPECT_TRUE(std::regex_match(out, *c.expected)) << label << ":\n" << out;
+    } else {
+      EXPECT_EQ(out, "") << label;
+    }
+  }
+}
+
+TEST(Runner, TellsWhereThePrintoutsWentOnceTheRunIsOver) {
+  TempFolder folder;
+  folder.write("jammed", "#!/bin/sh\ncat >/dev/null\necho 'paper jam' >&2\necho 'second line' >&2\nexit 3\n");
+  ::chmod((folder.path() / "jammed").c_str(), 0755);
+  const Environment display("ORRERY_DISPLAY", "null");
+  const auto print_jobs = [](int jobs, bool catch_failures) {
+    return [=](Runtime& rt) {
+      for (int job = 0; job < jobs; ++job) {
+        try {
+          rt.open_file("LPT1:", FileMode::output, File{1});
+          rt.write_line(File{1}, "job");
+          rt.close_file(File{1});
+        } catch (const PrinterFailure&) {
+          if (!catch_failures) throw;
+        }
+      }
+    };
+  };
+  const struct {
+    std::string printer;
+    std::function<void(Runtime&)> body;
+    int status;
+    std::string error;
+  } cases[] = {
+      {"lpt1.txt", print_jobs(1, false), 0, "probe: the printout was appended to lpt1.txt\n"},
+      {"paper.txt", print_jobs(3, false), 0, "probe: 3 printouts were appended to paper.txt\n"},
+      {"|tee job.txt", print_jobs(1, false), 0, "probe: the printout was handed to 'tee job.txt'\n"},
+      {"lpt1.txt", print_jobs(0, false), 0, ""},
+      // A failure the program caught and told in its own words is told at the end.
+      {"|no-such-printer-command-here", print_jobs(1, true), 0,
+       "probe: printer job not delivered: cannot start 'no-such-printer-command-here': no such command\n"},
+      // The command's first line of errors; the same failure twice is told once.
+      {"|./jammed --now", print_jobs(2, true), 0,
+       "probe: printer job not delivered: './jammed --now' exited with status 3: paper jam\n"},
+      // One that ended the run is its failure line, told once.
+      {"no-folder/lpt1.txt", print_jobs(1, false), 1,
+       "probe: printer not ready: cannot write no-folder/lpt1.txt: no such file\n"},
+  };
+  for (const auto& c : cases) {
+    const Environment printer("ORRERY_PRINTER", c.printer.c_str());
+    ::testing::internal::CaptureStderr();
+    const int status = run_with({}, c.body);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.error) << c.printer;
+    EXPECT_EQ(status, c.status) << c.printer;
   }
 }
 

@@ -4,6 +4,9 @@
 //   --poll   look for keys the way a polling program does (idle polls)
 //   --blink  put a blinking cell on the screen
 //   --row25  write on row 25, so that the screen needs all 25 rows
+//   --palette  show the 16 colours on row 4: the digits 0-F, each in its
+//              colour on black, then 0-7 in white on each background
+//   --shapes   every key switches the cursor between underline and block
 #include <cstdio>
 #include <deque>
 #include <string>
@@ -44,6 +47,20 @@ std::string describe(int number, const KeyPress& key) {
          ", shift " + std::to_string(key.shift_state) + ")";
 }
 
+constexpr std::string_view hex_digits = "0123456789ABCDEF";
+
+void draw_palette(Frame& frame) {
+  for (int colour = 0; colour < 16; ++colour) {
+    const auto at = static_cast<std::size_t>(colour);
+    frame.cell(4, 2 + colour) = orrery::Cell{static_cast<std::uint8_t>(hex_digits[at]), static_cast<std::uint8_t>(colour)};
+  }
+  for (int colour = 0; colour < 8; ++colour) {
+    const auto at = static_cast<std::size_t>(colour);
+    frame.cell(4, 20 + colour) =
+        orrery::Cell{static_cast<std::uint8_t>(hex_digits[at]), static_cast<std::uint8_t>(colour << 4 | 0x0F)};
+  }
+}
+
 void draw_static(Frame& frame, bool blink, bool row25) {
   for (int col = 1; col <= frame.width; ++col) frame.cell(1, col) = orrery::Cell{' ', 0x1F};
   put_text(frame, 1, 2, "Orrery key codes", 0x1F);
@@ -62,11 +79,15 @@ int main(int argc, char** argv) {
   bool polling = false;
   bool blink = false;
   bool row25 = false;
+  bool palette = false;
+  bool shapes = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--poll") polling = true;
     else if (arg == "--blink") blink = true;
     else if (arg == "--row25") row25 = true;
+    else if (arg == "--palette") palette = true;
+    else if (arg == "--shapes") shapes = true;
     else {
       std::fprintf(stderr, "key_viewer: unknown option %s\n", argv[i]);
       return 2;
@@ -76,8 +97,9 @@ int main(int argc, char** argv) {
   Frame frame;
   KeyLog log;
   try {
-    backend = orrery::make_terminal_backend(orrery::Settings{});
+    backend = orrery::make_terminal_backend(orrery::settings_from_environment());
     draw_static(frame, blink, row25);
+    if (palette) draw_palette(frame);
     frame.cursor_row = 3;
     frame.cursor_col = 23;
     frame.generation = 1;
@@ -99,6 +121,7 @@ int main(int argc, char** argv) {
         lines.push_back(describe(++count, key));
         if (lines.size() > static_cast<std::size_t>(last_key_row - first_key_row + 1)) lines.pop_front();
         done = done || key == orrery::extended_key(orrery::scan::f10);
+        if (shapes) frame.cursor_start_line = frame.cursor_start_line == 0 ? 6 : 0;
       }
       for (int row = first_key_row; row <= last_key_row; ++row) {
         for (int col = 1; col <= frame.width; ++col) frame.cell(row, col) = orrery::Cell{};

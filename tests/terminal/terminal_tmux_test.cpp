@@ -2,7 +2,9 @@
 // detached tmux session of 80 x 25; keys are sent with send-keys and the
 // screen read back with capture-pane.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,7 +78,7 @@ class TmuxPane {
     const fs::path shell_rc = folder_ / "bashrc";
     std::ofstream(shell_rc) << "PS1='shell$ '\n";
     ok_ = tmux({"-f", config.string(), "new-session", "-d", "-x", "80", "-y", "25", "-e", "LANG=C.UTF-8",
-                "-e", "ORRERY_DISPLAY=terminal",
+                "-e", "ORRERY_DISPLAY=terminal", "-e", "COLORTERM=", "-e", "ORRERY_COLORS=auto",
                 "bash --noprofile --rcfile " + shell_rc.string()})
               .status == 0;
   }
@@ -157,6 +159,22 @@ class TmuxPane {
 
   std::string terminal_modes() const { return read_file(folder_ / "stty"); }
 
+  // Waits until the program in the pane has read everything typed so far
+  // (the pane's input queue is empty); whether it did.
+  bool wait_until_input_read() const {
+    const std::string tty = tmux({"display-message", "-p", "-t", "0", "#{pane_tty}"}).output;
+    const int fd = open(tty.substr(0, tty.find('\n')).c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    bool read_all = false;
+    for (int attempt = 0; attempt < 400 && !read_all; ++attempt) {
+      int waiting = -1;
+      read_all = ioctl(fd, FIONREAD, &waiting) == 0 && waiting == 0;
+      if (!read_all) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    close(fd);
+    return read_all;
+  }
+
  private:
   std::string socket_;
   fs::path folder_;
@@ -211,9 +229,10 @@ TEST_F(TerminalUnderTmux, ShowsGlyphsAndDeliversKeyCodes) {
   start("--blink");
   const std::string first = pane.screen();
   EXPECT_NE(first.find("\u2554\u2550\u2550\u2550\u2557 \u263A \u2665 \u00E9 \u2592"), std::string::npos) << first;
-  // The title bar is on blue (ANSI 4) and the star blinks.
+  // The title bar is on the adapter's blue (entry 19 of the 256 colours)
+  // and the star blinks.
   const std::string styled = pane.styled_screen();
-  EXPECT_TRUE(std::regex_search(styled, std::regex("\x1b\\[([0-9;]*;)?44(;[0-9;]*)?m(\x1b\\[[0-9;]*m)* Orrery key codes")))
+  EXPECT_TRUE(std::regex_search(styled, std::regex("\x1b\\[([0-9;]*;)?48;5;19(;[0-9;]*)?m(\x1b\\[[0-9;]*m)* Orrery key codes")))
       << styled;
   EXPECT_TRUE(std::regex_search(styled, std::regex("\x1b\\[([0-9;]*;)?5(;[0-9;]*)?m(\x1b\\[[0-9;]*m)*\\*"))) << styled;
 
@@ -266,26 +285,91 @@ TEST_F(TerminalUnderTmux, TerminateSignalRestoresTheTerminal) {
   expect_restored(pane, "143");
 }
 
-TEST_F(TerminalUnderTmux, SmallWindowShowsANoticeAndTheScreenComesBack) {
+// The pane's rows as captured, without the line ends.
+std::vector<std::string> rows_of(const std::string& screen) {
+  std::vector<std::string> rows;
+  std::istringstream lines(screen);
+  std::string line;
+  while (std::getline(lines, line)) rows.push_back(line);
+  return rows;
+}
+
+bool has_row(const std::string& screen, const std::string& row) {
+  for (const std::string& line : rows_of(screen)) {
+    if (line.find_first_not_of(' ') != std::string::npos && line.substr(line.find_first_not_of(' ')) == row) return true;
+  }
+  return false;
+}
+
+TEST_F(TerminalUnderTmux, SmallWindowNoticeHoldsBackKeysUntilTheScreenFits) {
   pane.start_viewer("--row25");
   ASSERT_TRUE(pane.wait_for_text("row 25 in use", &last)) << last;
   const std::string notice = "Please make this window at least 80 x 25";
 
-  pane.tmux({"resize-window", "-t", "0", "-y", "24"});
-  EXPECT_TRUE(pane.wait_for_text(notice, &last)) << "24 rows, row 25 in use\n" << last;
+  pane.tmux({"resize-window", "-t", "0", "-x", "79", "-y", "25"});
+  ASSERT_TRUE(pane.wait_for([&](const std::string& s) { return has_row(s, notice) && has_row(s, "Ctrl-C quits."); },
+                            &last))
+      << "79 columns\n" << last;
+  // Keys typed at the notice never reach the program, also once it is gone.
+  pane.keys({"Up"});
+  pane.text("a");
+  pane.keys({"Enter"});
+  ASSERT_TRUE(pane.wait_until_input_read());
   pane.tmux({"resize-window", "-t", "0", "-x", "80", "-y", "25"});
-  EXPECT_TRUE(pane.wait_for([&](const std::string& s) {
+  ASSERT_TRUE(pane.wait_for([&](const std::string& s) {
     return s.find("row 25 in use") != std::string::npos && s.find(notice) == std::string::npos;
   }, &last)) << last;
-  pane.tmux({"resize-window", "-t", "0", "-x", "79", "-y", "25"});
-  EXPECT_TRUE(pane.wait_for_text(notice, &last)) << "79 columns\n" << last;
-  pane.tmux({"resize-window", "-t", "0", "-x", "100", "-y", "30"});
+  pane.keys({"Down"});
+  EXPECT_TRUE(pane.wait_for_text("key 1: 0 80 (", &last)) << last;
+  EXPECT_EQ(pane.screen().find("key 2:"), std::string::npos) << pane.screen();
+
+  // 24 rows are too few while row 25 shows something; a narrow window gets
+  // the notice wrapped, never cut.
+  pane.tmux({"resize-window", "-t", "0", "-y", "24"});
+  EXPECT_TRUE(pane.wait_for_text(notice, &last)) << "24 rows, row 25 in use\n" << last;
+  pane.tmux({"resize-window", "-t", "0", "-x", "20", "-y", "25"});
   EXPECT_TRUE(pane.wait_for([&](const std::string& s) {
-    return s.find("Orrery key codes") != std::string::npos && s.find(notice) == std::string::npos;
+    return has_row(s, "Please make this") && has_row(s, "window at least") && has_row(s, "80 x 25") &&
+           has_row(s, "Ctrl-C quits.");
+  }, &last)) << "20 columns\n" << last;
+  pane.tmux({"resize-window", "-t", "0", "-x", "80", "-y", "25"});
+  EXPECT_TRUE(pane.wait_for([&](const std::string& s) {
+    return s.find("key 1: 0 80 (") != std::string::npos && s.find("80 x 25") == std::string::npos;
+  }, &last)) << "the program's screen as it stood\n" << last;
+  pane.keys({"C-c"});
+  expect_restored(pane, "130");
+}
+
+TEST_F(TerminalUnderTmux, LargeWindowShowsTheScreenCentred) {
+  start();
+  pane.tmux({"resize-window", "-t", "0", "-x", "100", "-y", "30"});
+  // (100 - 80) / 2 columns and (30 - 25) / 2 rows of blank surround.
+  const std::string margin(10, ' ');
+  ASSERT_TRUE(pane.wait_for([&](const std::string& s) {
+    const std::vector<std::string> rows = rows_of(s);
+    return rows.size() >= 5 && rows[2].starts_with(margin + " Orrery key codes");
   }, &last)) << last;
-  // Keys still come through after all that.
+  const std::vector<std::string> rows = rows_of(pane.screen());
+  ASSERT_EQ(rows.size(), 30u);
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    const std::string& line = rows[row];
+    if (row < 2 || row >= 27) {
+      EXPECT_EQ(line.find_first_not_of(' '), std::string::npos) << "row " << row << ": " << line;
+    } else {
+      EXPECT_EQ(line.substr(0, std::min<std::size_t>(line.size(), 10)).find_first_not_of(' '), std::string::npos)
+          << "row " << row << ": " << line;
+      EXPECT_LE(line.size(), 90u) << "row " << row << ": " << line;
+    }
+  }
+  EXPECT_TRUE(rows[4].starts_with(margin + " Press keys; F10 ends.")) << rows[4];
+  // The surround keeps the terminal's own colours: no colour before the
+  // screen's first row.
+  const std::vector<std::string> styled = rows_of(pane.styled_screen());
+  ASSERT_GE(styled.size(), 3u);
+  EXPECT_EQ(styled[0].find("\x1b[4"), std::string::npos) << styled[0];
+  EXPECT_EQ(styled[1].find("\x1b[4"), std::string::npos) << styled[1];
   pane.keys({"Up"});
-  EXPECT_TRUE(pane.wait_for_text("key 1: 0 72 (", &last)) << last;
+  EXPECT_TRUE(pane.wait_for_text(margin + " key 1: 0 72 (", &last)) << last;
   pane.keys({"C-c"});
   expect_restored(pane, "130");
 }

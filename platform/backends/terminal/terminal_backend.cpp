@@ -62,6 +62,18 @@ bool choose_utf8_locale() {
   return false;
 }
 
+// The colour way for this terminal: forced by ORRERY_COLORS, else what
+// COLORTERM and the terminal's description say it can show.
+ColourWay terminal_colour_way(const std::string& forced) {
+  ColourHints hints;
+  hints.forced = forced;
+  const char* colorterm = std::getenv("COLORTERM");
+  hints.colorterm = colorterm != nullptr ? colorterm : "";
+  hints.direct_flag = tigetflag("RGB") > 0 || tigetnum("RGB") > 0 || tigetflag("Tc") > 0;
+  hints.colours = tigetnum("colors");
+  return choose_colour_way(hints);
+}
+
 class TerminalBackend;
 TerminalBackend* active_terminal = nullptr;
 std::terminate_handler previous_terminate = nullptr;
@@ -72,7 +84,7 @@ void restore_at_exit();
 
 class TerminalBackend final : public Backend {
  public:
-  TerminalBackend() {
+  explicit TerminalBackend(const Settings& settings) {
     if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
       throw Failure("the terminal back end needs a terminal (use ORRERY_DISPLAY=headless)");
     }
@@ -102,9 +114,8 @@ class TerminalBackend final : public Backend {
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
-    leaveok(stdscr, FALSE);
     set_program_modes();
-    signals_->prepare_suspend(saved_modes_, capability_bytes({"sgr0", "cnorm", "Se", "rmcup"}));
+    signals_->prepare_suspend(saved_modes_, leave_screen_bytes());
     termios program_modes{};
     tcgetattr(STDIN_FILENO, &program_modes);
     signals_->prepare_resume(program_modes, capability_bytes({"smcup"}));
@@ -118,7 +129,7 @@ class TerminalBackend final : public Backend {
       previous_terminate = std::set_terminate(restore_and_terminate);
       hooks_set = true;
     }
-    painter_.emplace(utf8_);
+    painter_.emplace(utf8_, terminal_colour_way(settings.colours));
   }
 
   ~TerminalBackend() override { restore_terminal(); }
@@ -186,7 +197,7 @@ class TerminalBackend final : public Backend {
   // as a last resort at exit or on terminate.
   void restore_terminal() noexcept {
     if (screen_ == nullptr) return;
-    if (painter_) painter_->restore_cursor_style();
+    if (painter_) painter_->leave();
     endwin();
     tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes_);
     delscreen(screen_);
@@ -219,9 +230,17 @@ class TerminalBackend final : public Backend {
                    "\": unknown type (set TERM, or use ORRERY_DISPLAY=headless)");
   }
 
-  // The bytes of terminal capabilities, for a signal handler to send. Leaving:
-  // what endwin would send (normal attributes, the cursor shown in the
-  // terminal's own style, out of the full-screen mode); entering: back into it.
+  // What leaving the screen sends: normal attributes, the cursor shown in
+  // the terminal's default style, out of the full-screen mode.
+  static std::string leave_screen_bytes() {
+    std::string bytes;
+    // DECSCUSR 0, where the terminal takes cursor styles at all.
+    const char* style = tigetstr("Ss");
+    if (style != nullptr && style != reinterpret_cast<char*>(-1)) bytes += "\x1b[0 q";
+    return bytes + capability_bytes({"sgr0", "cnorm", "rmcup"});
+  }
+
+  // The bytes of terminal capabilities, for a signal handler to send.
   static std::string capability_bytes(std::initializer_list<const char*> names) {
     std::string bytes;
     for (const char* name : names) {
@@ -317,6 +336,12 @@ class TerminalBackend final : public Backend {
       last_input_ms_ = now_ms();
     }
     if (decoder_.holding() && now_ms() >= last_input_ms_ + escape_delay_ms) decoder_.expire();
+    // Keys typed at the small-window notice would move the program on
+    // unseen: they are dropped. Ctrl-C, a signal, still ends the run.
+    if (painter_->showing_notice()) {
+      decoder_.take_keys();
+      return 0;
+    }
     std::size_t delivered = 0;
     for (const KeyPress& key : decoder_.take_keys()) {
       keys.press(key);
@@ -387,8 +412,7 @@ void restore_and_terminate() {
 }  // namespace
 
 std::unique_ptr<Backend> make_terminal_backend(const Settings& settings) {
-  (void)settings;
-  return std::make_unique<TerminalBackend>();
+  return std::make_unique<TerminalBackend>(settings);
 }
 
 }  // namespace orrery

@@ -1,83 +1,109 @@
-// Shows a frame on the terminal through ncurses: glyphs of code page 437,
-// adapter colours, blink and the cursor, or a notice when the window is too
-// small for the screen.
+// Shows a frame on the terminal: glyphs of code page 437, adapter colours,
+// blink and the cursor's place and shape, the screen centred in a larger
+// window, or a notice when the window is too small for it. ncurses only
+// starts and ends the terminal; this class writes every frame itself, so
+// that colours never depend on the terminal's palette.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <map>
-#include <utility>
+#include <string>
 
+#include "platform/backends/terminal/colour_way.h"
 #include "platform/types.h"
 
 namespace orrery {
 
 class TerminalScreen {
  public:
-  // After ncurses has started: chooses the glyphs and colours the terminal
-  // can show. utf8 tells whether the locale writes UTF-8.
-  explicit TerminalScreen(bool utf8);
+  // After ncurses has started: chooses the glyphs the terminal can show.
+  // utf8 tells whether the locale writes UTF-8.
+  TerminalScreen(bool utf8, ColourWay colours);
 
-  // Writes the frame into the terminal: only what changed goes out, in one
-  // write. blink_on is the phase of blinking cells when blink is drawn here.
+  // Writes the frame into a window of LINES x COLS: only the cells that
+  // changed go out, with the cursor, in one write. blink_on is the phase of
+  // blinking cells when blink is drawn here.
   void draw(const Frame& frame, bool blink_on);
 
   // The next draw repaints every cell (after a resize or a suspend).
   void repaint_all() { repaint_all_ = true; }
 
-  // The terminal's cursor may differ from what ncurses believes (after a
+  // The terminal's cursor may differ from what was last sent (after a
   // suspend): set it again at the next draw.
   void cursor_unknown() {
-    cursor_state_ = -1;
+    cursor_shown_ = -1;
     cursor_style_ = -1;
+    pen_ = -1;
   }
 
-  // Puts the terminal's own cursor style back (Se) if the cursor's shape was
-  // ever set; before ncurses ends.
-  void restore_cursor_style();
+  // Before ncurses ends: normal attributes, the cursor shown, and in the
+  // terminal's default style if its shape was ever set.
+  void leave();
 
   // Whether the terminal blinks cells itself; if not, blinking cells are
   // drawn on and off by the caller's timer.
   bool blinks_itself() const { return blinks_itself_; }
 
- private:
-  enum class ColourDepth { none, eight, sixteen, redefined, direct };
+  // Whether the last draw showed the small-window notice instead of the frame.
+  bool showing_notice() const { return notice_shown_; }
 
-  void setup_colours();
-  int colour_number(int cga_colour) const;
-  int pair_for(int cga_foreground, int cga_background);
+ private:
+  // What one terminal cell shows.
+  struct Look {
+    char32_t glyph = U' ';
+    std::uint8_t foreground = 7;
+    std::uint8_t background = 0;
+    bool blink = false;
+    friend bool operator==(const Look&, const Look&) = default;
+  };
+  using Looks = std::array<std::array<Look, max_columns>, screen_rows>;
+
+  void text_looks(const Frame& frame, int rows, bool blink_on, Looks& looks) const;
+  void pixel_looks(const Frame& frame, int rows, Looks& looks) const;
+  void clear_window();
   void draw_notice();
-  void draw_text(const Frame& frame, int rows, bool blink_on);
-  void draw_pixels(const Frame& frame, int rows);
-  void place_cursor(const Frame& frame, int rows);
-  void show_cursor(bool visible);
+  void write_look(int terminal_row, int terminal_col, const Look& look);
+  void move_to(int terminal_row, int terminal_col);
+  void place_cursor(const Frame& frame, int rows, int top, int left);
+  void set_cursor_shown(bool shown);
+  void flush();
 
   bool utf8_ = true;
+  ColourWay colours_ = ColourWay::palette16;
   bool blinks_itself_ = false;
-  bool repaint_all_ = true;
-  bool notice_shown_ = false;
-  int cursor_state_ = -1;  // as last set with curs_set; -1 before the first
-  // The terminal's capabilities to set and reset the cursor style (Ss, Se);
-  // null when it has none.
-  const char* set_cursor_style_ = nullptr;
-  const char* reset_cursor_style_ = nullptr;
+  // The bottom-right cell scrolls a terminal that wraps at once on writing
+  // its last column: such a terminal never gets that cell written.
+  bool last_cell_scrolls_ = false;
+  std::array<char32_t, 256> glyphs_{};
+  // The colour sequence of every foreground, background and blink, made
+  // once: finding the nearest colours is too slow to do for every cell.
+  std::array<std::string, 16 * 16 * 2> pens_{};
+
+  // Terminal capabilities; null when the terminal lacks one.
+  const char* cursor_address_ = nullptr;  // cup
+  const char* clear_ = nullptr;            // clear
+  const char* normal_ = nullptr;           // sgr0
+  const char* cursor_invisible_ = nullptr;  // civis
+  const char* cursor_normal_ = nullptr;     // cnorm
+  const char* set_cursor_style_ = nullptr;  // Ss
+
+  // What the terminal shows, as last written.
+  std::string out_;  // bytes of the frame being written
+  int pen_ = -1;     // the index in pens_ last sent; -1 when unknown
+  int at_row_ = -1;  // the terminal cursor's place after the last write; -1 unknown
+  int at_col_ = -1;
+  int cursor_shown_ = -1;  // 1 shown, 0 hidden, -1 unknown
   int cursor_style_ = -1;  // the style parameter last sent; -1 for none
   bool cursor_style_sent_ = false;
-  ColourDepth depth_ = ColourDepth::none;
-  int first_redefined_colour_ = 0;
-  std::map<std::pair<int, int>, int> pairs_;
-  int next_pair_ = 1;
-  std::array<wchar_t, 256> glyphs_{};
-  // The text cells as last written, so that a frame writes only the cells
-  // that changed (a blink toggle touches only the blinking ones).
-  std::array<std::array<Cell, max_columns>, screen_rows> drawn_{};
-  int drawn_rows_ = 0;  // 0: nothing drawn that can be relied on
+  bool repaint_all_ = true;
+  bool notice_shown_ = false;
+  Looks drawn_{};
+  bool drawn_valid_ = false;
+  int drawn_rows_ = 0;
+  int drawn_top_ = 0;
+  int drawn_left_ = 0;
   int drawn_width_ = 0;
-  bool drawn_blink_on_ = true;
 };
-
-// The notice shown while the window is too small.
-inline constexpr const char* small_window_notice = "Please make this window at least 80 x 25";
 
 // How many rows of the frame fit a terminal of this size: 25, or 24 when
 // the terminal has 24 rows and row 25 shows nothing; 0 when it does not fit.

@@ -1,0 +1,225 @@
+// What the terminal back end writes, byte for byte: the key viewer runs on a
+// pseudo-terminal of 80 x 25 whose output is recorded, and the recording is
+// searched for the escape sequences of each colour way and cursor shape.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One run of the key viewer on a pseudo-terminal, with the environment
+// given (and nothing of the caller's that would change its colours).
+class RecordedViewer {
+ public:
+  RecordedViewer(const std::vector<std::string>& options, const std::map<std::string, std::string>& environment) {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ == 0) {
+      unsetenv("COLORTERM");
+      unsetenv("ORRERY_COLORS");
+      setenv("ORRERY_DISPLAY", "terminal", 1);
+      setenv("LANG", "C.UTF-8", 1);
+      setenv("TERM", "xterm-256color", 1);
+      for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+      std::vector<char*> argv = {const_cast<char*>(ORRERY_KEY_VIEWER)};
+      for (const std::string& option : options) argv.push_back(const_cast<char*>(option.c_str()));
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+  }
+  ~RecordedViewer() {
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+  }
+  RecordedViewer(const RecordedViewer&) = delete;
+  RecordedViewer& operator=(const RecordedViewer&) = delete;
+
+  bool started() const { return pid_ > 0 && master_ >= 0; }
+  const std::string& output() const { return output_; }
+
+  // Reads until the recording holds text (after position from), the viewer
+  // has ended, or ten seconds have passed. Whether the text came.
+  bool wait_for(const std::string& text, std::size_t from = 0) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (output_.find(text, from) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > give_up || !read_some(100)) return output_.find(text, from) != std::string::npos;
+    }
+    return true;
+  }
+
+  void type(const std::string& bytes) const { (void)!write(master_, bytes.data(), bytes.size()); }
+
+  // Ends the viewer with F10 and reads everything it writes until it exits;
+  // its exit status.
+  int finish() {
+    type("\x1b[21~");
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < give_up && read_some(100)) {
+    }
+    int status = 0;
+    if (waitpid(pid_, &status, 0) == pid_) ended_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  // False once the viewer's side has closed.
+  bool read_some(int timeout_ms) {
+    pollfd input{master_, POLLIN, 0};
+    if (poll(&input, 1, timeout_ms) <= 0) return true;
+    char buffer[4096];
+    const ssize_t count = read(master_, buffer, sizeof buffer);
+    if (count <= 0) return false;
+    output_.append(buffer, static_cast<std::size_t>(count));
+    return true;
+  }
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  bool ended_ = false;
+  std::string output_;
+};
+
+std::string visible(const std::string& bytes) {
+  std::string out;
+  for (const char c : bytes) {
+    if (c == '\x1b') {
+      out += "\\e";
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      out += "^" + std::string(1, static_cast<char>(c + 64));
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+struct WayCase {
+  std::string name;
+  std::map<std::string, std::string> environment;
+  // Each digit of the palette row as written: its colour sequence, then the digit.
+  std::vector<std::string> cells;
+};
+
+TEST(TerminalOutput, EachColourWayWritesTheAdaptersColoursAndNeverThePalette) {
+  const std::vector<WayCase> cases = {
+      {"COLORTERM=truecolor",
+       {{"COLORTERM", "truecolor"}},
+       {"\x1b[0;38;2;0;0;0;48;2;0;0;0m0", "\x1b[0;38;2;0;0;170;48;2;0;0;0m1", "\x1b[0;38;2;170;85;0;48;2;0;0;0m6",
+        "\x1b[0;38;2;170;170;170;48;2;0;0;0m7", "\x1b[0;38;2;85;85;85;48;2;0;0;0m8",
+        "\x1b[0;38;2;255;255;85;48;2;0;0;0mE", "\x1b[0;38;2;255;255;255;48;2;170;85;0m6"}},
+      {"COLORTERM=24bit", {{"COLORTERM", "24bit"}}, {"\x1b[0;38;2;170;85;0;48;2;0;0;0m6"}},
+      {"ORRERY_COLORS=truecolor", {{"ORRERY_COLORS", "truecolor"}}, {"\x1b[0;38;2;170;85;0;48;2;0;0;0m6"}},
+      // Brown is entry 130 (#AF5F00), not a yellow; greys come from the ramp.
+      {"a 256-colour terminal",
+       {},
+       {"\x1b[0;38;5;16;48;5;16m0", "\x1b[0;38;5;19;48;5;16m1", "\x1b[0;38;5;130;48;5;16m6",
+        "\x1b[0;38;5;248;48;5;16m7", "\x1b[0;38;5;240;48;5;16m8", "\x1b[0;38;5;227;48;5;16mE",
+        "\x1b[0;38;5;231;48;5;130m6"}},
+      {"ORRERY_COLORS=256 over COLORTERM", {{"ORRERY_COLORS", "256"}, {"COLORTERM", "truecolor"}},
+       {"\x1b[0;38;5;130;48;5;16m6"}},
+      // The adapter's order: its blue 1 is the terminal's 4, its brown 6 the terminal's 3.
+      {"ORRERY_COLORS=16",
+       {{"ORRERY_COLORS", "16"}},
+       {"\x1b[0;30;40m0", "\x1b[0;34;40m1", "\x1b[0;33;40m6", "\x1b[0;37;40m7", "\x1b[0;90;40m8", "\x1b[0;93;40mE",
+        "\x1b[0;97;43m6"}},
+  };
+  for (const WayCase& c : cases) {
+    RecordedViewer viewer({"--palette"}, c.environment);
+    ASSERT_TRUE(viewer.started());
+    ASSERT_TRUE(viewer.wait_for("Press keys")) << c.name << "\n" << visible(viewer.output());
+    EXPECT_EQ(viewer.finish(), 0) << c.name;
+    const std::string& out = viewer.output();
+    for (const std::string& cell : c.cells) {
+      EXPECT_NE(out.find(cell), std::string::npos) << c.name << ": no " << visible(cell) << " in\n" << visible(out);
+    }
+    // No palette entry set (OSC 4) and none reset (OSC 104): the user's
+    // colours stay as they were.
+    EXPECT_EQ(out.find("\x1b]4;"), std::string::npos) << c.name << "\n" << visible(out);
+    EXPECT_EQ(out.find("\x1b]104"), std::string::npos) << c.name << "\n" << visible(out);
+  }
+}
+
+// Runs a command without a shell; its exit status.
+int run_quietly(const std::vector<std::string>& args) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    freopen("/dev/null", "w", stdout);
+    freopen("/dev/null", "w", stderr);
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(TerminalOutput, ATerminalDescriptionWithDirectColourGets24BitColour) {
+  // xterm-256color with tmux's Tc flag added, in a terminfo folder of its own.
+  std::string pattern = (std::filesystem::temp_directory_path() / "orrery-pty-XXXXXX").string();
+  const std::string folder = mkdtemp(pattern.data());
+  const std::string source = folder + "/tc.src";
+  std::ofstream(source) << "orrery-tc|xterm-256color with direct colour,\n\tTc, use=xterm-256color,\n";
+  if (run_quietly({"tic", "-x", "-o", folder + "/terminfo", source}) != 0) {
+    std::filesystem::remove_all(folder);
+    GTEST_SKIP() << "tic is missing";
+  }
+  {
+    RecordedViewer viewer({"--palette"}, {{"TERM", "orrery-tc"}, {"TERMINFO", folder + "/terminfo"}});
+    ASSERT_TRUE(viewer.started());
+    ASSERT_TRUE(viewer.wait_for("Press keys")) << visible(viewer.output());
+    EXPECT_EQ(viewer.finish(), 0);
+    EXPECT_NE(viewer.output().find("\x1b[0;38;2;170;85;0;48;2;0;0;0m6"), std::string::npos) << visible(viewer.output());
+  }
+  std::filesystem::remove_all(folder);
+}
+
+TEST(TerminalOutput, TheCursorsShapeChangesWhileTheProgramRunsAndTheDefaultComesBack) {
+  RecordedViewer viewer({"--shapes"}, {});
+  ASSERT_TRUE(viewer.started());
+  ASSERT_TRUE(viewer.wait_for("Press keys")) << visible(viewer.output());
+  // The first screen's underline goes out with the screen itself.
+  ASSERT_TRUE(viewer.wait_for("\x1b[3 q")) << visible(viewer.output());
+  const std::size_t before_key = viewer.output().size();
+  viewer.type("x");
+  ASSERT_TRUE(viewer.wait_for("key 1:", before_key)) << visible(viewer.output());
+  EXPECT_TRUE(viewer.wait_for("\x1b[1 q", before_key)) << "a block after the key\n" << visible(viewer.output());
+  const std::size_t before_second = viewer.output().size();
+  viewer.type("y");
+  ASSERT_TRUE(viewer.wait_for("key 2:", before_second)) << visible(viewer.output());
+  EXPECT_TRUE(viewer.wait_for("\x1b[3 q", before_second)) << "an underline again\n" << visible(viewer.output());
+  const std::size_t running = viewer.output().size();
+
+  EXPECT_EQ(viewer.finish(), 0);
+  const std::string& out = viewer.output();
+  const std::size_t leaving = out.find("\x1b[?1049l", running);
+  ASSERT_NE(leaving, std::string::npos) << visible(out);
+  // No shape is set once the program has gone, and the terminal's default
+  // (not a steady block) is back.
+  const std::string end = out.substr(running);
+  EXPECT_NE(end.find("\x1b[0 q"), std::string::npos) << visible(end);
+  EXPECT_EQ(end.find("\x1b[2 q"), std::string::npos) << visible(end);
+  EXPECT_EQ(out.find("\x1b[1 q", leaving), std::string::npos) << visible(end);
+  EXPECT_EQ(out.find("\x1b[3 q", leaving), std::string::npos) << visible(end);
+}
+
+}  // namespace
