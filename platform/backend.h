@@ -1,6 +1,6 @@
 // The one interface between the run-time services and a back end. The core
-// holds all emulated state; a back end only shows frames, delivers key
-// presses, sounds tones and tells the time.
+// holds all emulated state and owns the sound output; a back end only shows
+// frames, delivers key presses, lets time pass and tells the time.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +21,18 @@ class KeySink {
   // Keys delivered but not yet taken by the program: still in the buffer, or
   // trapped and not yet handled.
   virtual std::size_t keys_outstanding() const = 0;
+};
+
+// What runs on the clock while the program goes on: the notes of background
+// music, which start at their own moments. Only a back end whose clock is
+// virtual calls it (a real clock needs no help: the sound output keeps time).
+class ClockTimer {
+ public:
+  virtual ~ClockTimer() = default;
+  // The next moment at which due() must be called; infinity when none.
+  virtual double next_due_ms() const = 0;
+  // The clock stands at next_due_ms() (or past it, at the end of a wait).
+  virtual void due() = 0;
 };
 
 // The moment at which the core hands over a frame.
@@ -52,20 +64,21 @@ class Backend {
   // as a key comes. Script mode advances its clock by a small step.
   virtual void idle_poll(KeySink& keys) = 0;
 
-  // Let duration_ms pass (a counting pause), delivering keys that arrive.
+  // Let duration_ms pass (a counting pause, or music sounding), delivering
+  // keys that arrive.
   virtual void pause(double duration_ms, KeySink& keys) = 0;
-
-  // Sound a tone for duration_ms and let that time pass, delivering keys.
-  virtual void tone(double frequency_hz, double duration_ms, KeySink& keys) = 0;
-
-  // Silence within music for duration_ms.
-  virtual void rest(double duration_ms, KeySink& keys) = 0;
 
   // Milliseconds since the run started.
   virtual double now_ms() const = 0;
 
   // Seconds past midnight, as the clock shows them now.
   virtual double clock_seconds() const = 0;
+
+  // Whether time is virtual (script mode): it passes only in this back end's
+  // waits, nothing sounds in real time, and sound follows this clock. Such a
+  // back end stops its clock at each moment the timer names and calls it.
+  virtual bool virtual_clock() const { return false; }
+  virtual void set_clock_timer(ClockTimer* timer) { (void)timer; }
 
   // An event of the run: "print_open lpt1:", "start_program gomenu", "error ...".
   virtual void log_event(std::string_view event) { (void)event; }

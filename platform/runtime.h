@@ -65,8 +65,14 @@ class Runtime {
   void check_events();
 
   // ---- Speaker -----------------------------------------------------------
-  void play(const Text& music);  // a music string
-  void sound_tone(float frequency_hz, float ticks);  // ticks of 1/18.2 s
+  // A music string. Octave, length, tempo, articulation and foreground or
+  // background mode carry over from one string to the next. In the
+  // foreground play returns when the string has sounded; in the background
+  // at once, the notes sounding behind whatever was queued before.
+  void play(const Text& music);
+  // Hertz 37-32767 for ticks of 1/18.2 s, in the foreground or background as
+  // music is; 0 ticks stops what sounds in the background.
+  void sound_tone(float frequency_hz, float ticks);
 
   // ---- Graphics screen ---------------------------------------------------
   // Mode 0 is the text screen, mode 1 320 x 200 pixels in four colours with
@@ -124,6 +130,10 @@ class Runtime {
   // What became of the run's printer jobs, a line each ("the printout was
   // appended to lpt1.txt"), for the user once the run is over.
   std::vector<std::string> printer_report() const;
+  // The run ends: the speaker falls silent at once and a sound file is
+  // completed; why the music was silent, if it was, for the end of the run.
+  void close_speaker();
+  std::string speaker_notice() const;
 
  private:
   struct State;

@@ -18,11 +18,13 @@ struct Settings {
   std::string menu;                       // ORRERY_MENU: the command that replaces GOMENU
   std::string disk;                       // ORRERY_DISK: folder of the sample disk
   std::string colours = "auto";           // ORRERY_COLORS: auto, truecolor, 256 or 16
+  std::string sound = "auto";             // ORRERY_SOUND: auto, off, or wav:PATH
+  int volume = 50;                        // ORRERY_VOLUME: 0-100
 };
 
 // Reads the settings from the environment; a setting that is not set keeps
 // its default. A malformed or out-of-range number, or an unknown
-// ORRERY_COLORS, is a Failure.
+// ORRERY_COLORS or ORRERY_SOUND, is a Failure.
 Settings settings_from_environment();
 
 }  // namespace orrery

@@ -33,6 +33,8 @@ constexpr const char* settings_help[] = {
     "  ORRERY_MENU     the command that the menu program GOMENU stands for",
     "  ORRERY_DISK     the folder of the sample disk, for input files not found here",
     "  ORRERY_COLORS   auto (the default), truecolor, 256 or 16: the terminal's colours",
+    "  ORRERY_SOUND    auto (the sound device, the default), off, or wav:PATH for a WAV file",
+    "  ORRERY_VOLUME   the loudness of the sound, 0 to 100 (50 by default)",
 };
 
 void print_help(const ProgramInfo& info) {
@@ -173,6 +175,8 @@ int run_program(const ProgramInfo& info, int argc, char** argv, const std::funct
     } catch (const RunEnd& run_end) {
       end = run_end;
     }
+    // Nothing sounds once the program has ended, however it ended.
+    runtime->close_speaker();
     close_all_files(*runtime);
   } catch (const RunEnd& run_end) {
     end = run_end;
@@ -180,11 +184,13 @@ int run_program(const ProgramInfo& info, int argc, char** argv, const std::funct
     error = message_of_current_exception();
     end = RunEnd{EndReason::error, {}, 1};
     try {
+      runtime->close_speaker();
       close_all_files(*runtime);
     } catch (...) {
       // The first failure is the one reported.
     }
   }
+  runtime->close_speaker();
 
   Backend& backend = runtime->backend();
   bool starts_programs = false;
@@ -204,6 +210,7 @@ int run_program(const ProgramInfo& info, int argc, char** argv, const std::funct
     }
   }
   const std::vector<std::string> printer_lines = runtime->printer_report();
+  const std::string sound_notice = runtime->speaker_notice();
   runtime.reset();
 
   // Now that the terminal is restored: where the printouts went, and why
@@ -213,6 +220,7 @@ int run_program(const ProgramInfo& info, int argc, char** argv, const std::funct
     const std::string shown = visible_text(line);
     if (shown != error) std::fprintf(stderr, "%s: %s\n", info.name, shown.c_str());
   }
+  if (!sound_notice.empty()) std::fprintf(stderr, "%s: %s\n", info.name, visible_text(sound_notice).c_str());
   if (end.reason == EndReason::error) {
     // A back end may end the run as an error after reporting it itself.
     if (!error.empty()) std::fprintf(stderr, "%s: %s\n", info.name, error.c_str());

@@ -12,6 +12,10 @@ Runtime::Runtime(std::unique_ptr<Backend> backend, Settings settings, Text comma
   state_->backend = std::move(backend);
   state_->settings = std::move(settings);
   state_->command_text = std::move(command_text);
+  State* s = state_.get();
+  state_->speaker = std::make_unique<Speaker>(*s->backend, s->settings, [s] {
+    s->backend->show(s->screen.frame(), Moment::pause, s->keyboard);
+  });
   // Keys due at the start are in the buffer before the program's first step.
   state_->backend->collect_keys(state_->keyboard);
 }
@@ -22,6 +26,8 @@ const Frame& Runtime::frame() const { return state_->screen.frame(); }
 KeySink& Runtime::key_sink() { return state_->keyboard; }
 Backend& Runtime::backend() { return *state_->backend; }
 const Settings& Runtime::settings() const { return state_->settings; }
+void Runtime::close_speaker() { state_->speaker->close(); }
+std::string Runtime::speaker_notice() const { return state_->speaker->notice(); }
 
 void Runtime::set_width(int columns) { state_->screen.set_width(columns); }
 void Runtime::clear_screen() { state_->screen.clear(); }
@@ -48,19 +54,19 @@ void Runtime::reset_text_window() { state_->screen.reset_text_window(); }
 
 void Runtime::sound_tone(float frequency_hz, float ticks) {
   // The speaker's timer cannot make tones below 37 Hz.
-  if (!(frequency_hz >= 37.0f && frequency_hz <= 32767.0f) || !(ticks <= 65535.0f)) {
+  if (!(frequency_hz >= 37.0f && frequency_hz <= 32767.0f) || !(ticks >= 0.0f && ticks <= 65535.0f)) {
     throw Failure("illegal function call: sound_tone " + number_text(frequency_hz) + "," + number_text(ticks));
   }
-  if (!(ticks > 0.0f)) return;
   State& s = *state_;
-  s.backend->show(s.screen.frame(), Moment::pause, s.keyboard);
+  if (!(ticks > 0.0f)) {
+    s.speaker->stop();
+    return;
+  }
   // A clock tick is 1/18.2 s.
-  s.backend->tone(static_cast<double>(frequency_hz), static_cast<double>(ticks) * 1000.0 / 18.2, s.keyboard);
+  s.speaker->tone(static_cast<double>(frequency_hz), static_cast<double>(ticks) * 1000.0 / 18.2, s.keyboard);
 }
 
-void Runtime::play(const Text& music) {
-  throw Failure("illegal function call: music \"" + music + "\" (no music yet)");
-}
+void Runtime::play(const Text& music) { state_->speaker->play(music, state_->keyboard); }
 
 void Runtime::pause(int rounds) {
   if (rounds <= 0) return;

@@ -15,8 +15,8 @@ constexpr double full_buffer_bell_hz = 1000;
 constexpr double full_buffer_bell_ms = 100;
 
 // One bell for keys dropped from a full buffer since the last one.
-void ring_if_keys_were_dropped(Backend& backend, Keyboard& keyboard) {
-  if (keyboard.take_bell()) backend.tone(full_buffer_bell_hz, full_buffer_bell_ms, keyboard);
+void ring_if_keys_were_dropped(Speaker& speaker, Keyboard& keyboard) {
+  if (keyboard.take_bell()) speaker.tone(full_buffer_bell_hz, full_buffer_bell_ms, keyboard);
 }
 }  // namespace
 
@@ -25,7 +25,7 @@ Text Runtime::poll_key() {
   s.backend->collect_keys(s.keyboard);
   s.backend->show(s.screen.frame(), Moment::key_request, s.keyboard);
   if (s.keyboard.empty()) s.backend->idle_poll(s.keyboard);
-  ring_if_keys_were_dropped(*s.backend, s.keyboard);
+  ring_if_keys_were_dropped(*s.speaker, s.keyboard);
   return s.keyboard.take_key();
 }
 
@@ -34,7 +34,7 @@ Text Runtime::wait_key() {
   s.backend->collect_keys(s.keyboard);
   s.backend->show(s.screen.frame(), Moment::key_request, s.keyboard);
   while (s.keyboard.empty()) s.backend->wait_for_key(s.keyboard);
-  ring_if_keys_were_dropped(*s.backend, s.keyboard);
+  ring_if_keys_were_dropped(*s.speaker, s.keyboard);
   return Text(1, *s.keyboard.take_char());
 }
 
@@ -74,7 +74,7 @@ void Runtime::check_events() {
   State& s = *state_;
   s.backend->collect_keys(s.keyboard);
   s.backend->show(s.screen.frame(), Moment::event_check, s.keyboard);
-  ring_if_keys_were_dropped(*s.backend, s.keyboard);
+  ring_if_keys_were_dropped(*s.speaker, s.keyboard);
   s.keyboard.run_pending_traps();
 }
 

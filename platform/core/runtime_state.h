@@ -11,6 +11,7 @@
 #include "platform/core/printer.h"
 #include "platform/core/random_file.h"
 #include "platform/core/random_source.h"
+#include "platform/core/speaker.h"
 #include "platform/core/text_screen.h"
 #include "platform/runtime.h"
 
@@ -35,6 +36,7 @@ struct Runtime::State {
   RandomSource random;
   PrinterRecord printer_record;  // before files: the printer jobs refer to it
   std::map<int, OpenFile> files;
+  std::unique_ptr<Speaker> speaker;  // after the back end, which it uses
 };
 
 }  // namespace orrery

@@ -59,6 +59,22 @@ double seconds_setting(const char* name, const std::string& text, const char* ra
 // An installed program finds the disk by its place relative to its own
 // executable, so that any prefix, and an installation moved elsewhere, works;
 // a program of the build tree uses the tree's disk folder.
+bool is_sound_setting(const std::string& text) {
+  return text == "auto" || text == "off" || (text.rfind("wav:", 0) == 0 && text.size() > 4);
+}
+
+// A whole number from 0 to 100, or nothing.
+std::optional<int> volume_of(const std::string& text) {
+  if (text.empty() || text.size() > 3) return std::nullopt;
+  int value = 0;
+  for (const char ch : text) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+    value = value * 10 + (ch - '0');
+  }
+  if (value > 100) return std::nullopt;
+  return value;
+}
+
 std::string default_disk() {
   const std::string folder = executable_folder();
   if (!folder.empty()) {
@@ -92,6 +108,15 @@ Settings settings_from_environment() {
       throw Failure("ORRERY_COLORS must be truecolor, 256, 16 or auto: '" + *v + "'");
     }
     settings.colours = *v;
+  }
+  if (auto v = variable("ORRERY_SOUND")) {
+    if (!is_sound_setting(*v)) throw Failure("unknown ORRERY_SOUND '" + *v + "' (auto, off or wav:PATH)");
+    settings.sound = *v;
+  }
+  if (auto v = variable("ORRERY_VOLUME")) {
+    const std::optional<int> volume = volume_of(*v);
+    if (!volume) throw Failure("ORRERY_VOLUME must be a whole number from 0 to 100: '" + *v + "'");
+    settings.volume = *volume;
   }
   return settings;
 }

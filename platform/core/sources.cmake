@@ -6,6 +6,7 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/input_file.cpp
   core/input_text.cpp
   core/keyboard.cpp
+  core/music_parser.cpp
   core/numbers.cpp
   core/output_channel.cpp
   core/interruptible_wait.cpp
@@ -21,5 +22,6 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/runtime_keys.cpp
   core/runtime_programs.cpp
   core/settings.cpp
+  core/speaker.cpp
   core/text_screen.cpp
   core/visible_text.cpp)

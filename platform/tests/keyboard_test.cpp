@@ -2,6 +2,8 @@
 // traps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/keyboard_layout.h"
 #include "platform/tests/test_support.h"
 
@@ -48,11 +50,15 @@ TEST(Keys, AFloodOfKeysIsCutAtTheBufferLimitWithOneBell) {
   ASSERT_EQ(run.rt().poll_key(), "z");
   ASSERT_EQ(run.rt().poll_key(), "y");
   EXPECT_EQ(run.rt().poll_key(), "");
-  EXPECT_EQ(run.backend->tones.size(), 1u);
+  const auto bells = [&] {
+    return std::count_if(run.backend->events.begin(), run.backend->events.end(),
+                         [](const std::string& event) { return event.starts_with("tone "); });
+  };
+  EXPECT_EQ(bells(), 1);
   // Once the buffer has been emptied, a new flood rings again.
   run.type(std::string(600, 'x'));
   EXPECT_EQ(run.rt().wait_key(), "x");
-  EXPECT_EQ(run.backend->tones.size(), 2u);
+  EXPECT_EQ(bells(), 2);
   EXPECT_EQ(run.rt().key_sink().keys_outstanding(), 511u);
 }
 
@@ -151,10 +157,10 @@ TEST(Speaker, PauseAndToneTakeTheirTimeAfterShowingTheScreen) {
   run.rt().pause(0);
   run.rt().sound_tone(50, 0.1f);
   run.rt().sound_tone(100, 0);
-  EXPECT_EQ(run.backend->pauses_ms, (std::vector<double>{250}));
-  ASSERT_EQ(run.backend->tones.size(), 1u);
-  EXPECT_EQ(run.backend->tones[0].first, 50);
-  EXPECT_NEAR(run.backend->tones[0].second, 100.0 / 18.2, 1e-6);
+  ASSERT_EQ(run.backend->pauses_ms.size(), 2u);
+  EXPECT_EQ(run.backend->pauses_ms[0], 250);
+  EXPECT_NEAR(run.backend->pauses_ms[1], 100.0 / 18.2, 1e-6);
+  EXPECT_EQ(run.backend->events, (std::vector<std::string>{"tone 50.00 5.49"}));
   EXPECT_EQ(run.backend->moments, (std::vector<Moment>{Moment::pause, Moment::pause}));
 }
 

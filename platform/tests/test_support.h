@@ -2,6 +2,7 @@
 // the screen as text, and a temporary working folder.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,22 +19,30 @@ class RecordingBackend : public Backend {
   // No key will come: the run ends as a key script that has run out would.
   void wait_for_key(KeySink&) override { throw RunEnd{EndReason::keys, {}, 0}; }
   void idle_poll(KeySink&) override { ++idle_polls; }
-  void pause(double duration_ms, KeySink&) override { pauses_ms.push_back(duration_ms); }
-  void tone(double frequency_hz, double duration_ms, KeySink&) override {
-    tones.push_back({frequency_hz, duration_ms});
+  // Time is virtual: a pause moves the clock, stopping where the timer asks.
+  void pause(double duration_ms, KeySink&) override {
+    pauses_ms.push_back(duration_ms);
+    const double end_ms = now + duration_ms;
+    while (timer != nullptr && timer->next_due_ms() <= end_ms) {
+      now = std::max(now, timer->next_due_ms());
+      timer->due();
+    }
+    now = end_ms;
   }
-  void rest(double, KeySink&) override {}
-  double now_ms() const override { return 0; }
+  double now_ms() const override { return now; }
+  bool virtual_clock() const override { return true; }
+  void set_clock_timer(ClockTimer* clock_timer) override { timer = clock_timer; }
   double clock_seconds() const override { return clock; }
   void log_event(std::string_view event) override { events.emplace_back(event); }
 
   std::vector<Moment> moments;
   std::vector<std::string> events;
   std::vector<double> pauses_ms;
-  std::vector<std::pair<double, double>> tones;
   int collects = 0;
   int idle_polls = 0;
   double clock = 0;
+  double now = 0;
+  ClockTimer* timer = nullptr;
 };
 
 struct TestRun {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -91,8 +93,24 @@ TEST(HeadlessBackend, DumpsLogAndEndOfARun) {
   EXPECT_EQ(read(folder.file("dump.txt")), "");
   backend->show(frame, Moment::key_request, keys);
 
-  backend->tone(440, 5.494, keys);
-  backend->rest(12.5, keys);
+  // Background music: the clock stops at each of its moments within a wait.
+  struct Music final : ClockTimer {
+    Backend* backend = nullptr;
+    std::vector<std::pair<double, std::string>> notes{{0, "tone 440.00 5.49"}, {5.494, "rest 12.50"}};
+    std::size_t next = 0;
+    double next_due_ms() const override {
+      return next < notes.size() ? notes[next].first : std::numeric_limits<double>::infinity();
+    }
+    void due() override {
+      EXPECT_DOUBLE_EQ(backend->now_ms(), notes[next].first);
+      backend->log_event(notes[next++].second);
+    }
+  } music;
+  music.backend = backend.get();
+  EXPECT_TRUE(backend->virtual_clock());
+  backend->set_clock_timer(&music);
+  backend->pause(17.994, keys);
+  backend->set_clock_timer(nullptr);
   EXPECT_DOUBLE_EQ(backend->now_ms(), 17.994);
   EXPECT_DOUBLE_EQ(backend->clock_seconds(), 10.017994);
 

@@ -1,7 +1,10 @@
 // A small program for the end-to-end tests of script mode: it shows a known
 // screen, reports every key it reads, and answers some keys with the service
-// a test wants to watch (tone, printer, pause, clock, traps, the ends of a run).
+// a test wants to watch (tone, music, printer, pause, clock, traps, the ends
+// of a run).
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/program_main.h"
@@ -47,6 +50,19 @@ void print_job(Runtime& rt) {
   rt.close_file(File{1});
 }
 
+// Plays the strings of PROBE_MUSIC, separated by '|', one play each.
+void play_music(Runtime& rt) {
+  const char* music = std::getenv("PROBE_MUSIC");
+  std::string strings = music != nullptr ? music : "";
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t bar = strings.find('|', start);
+    rt.play(strings.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+    if (bar == std::string::npos) break;
+    start = bar + 1;
+  }
+}
+
 void run_probe(Runtime& rt) {
   draw_screen(rt);
   bool poll_mode = false;
@@ -70,6 +86,8 @@ void run_probe(Runtime& rt) {
         draw_screen(rt);
         break;
       case 't': rt.sound_tone(440, 4); break;
+      case 'm': play_music(rt); break;
+      case 'T': std::raise(SIGTERM); break;  // ends the run as a kill would
       case 'l':
         // The screen is shown first, so that a test sees when the job starts.
         rt.check_events();

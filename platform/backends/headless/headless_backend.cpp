@@ -78,12 +78,6 @@ void write_event(OutputFile& log, double time_ms, std::string_view event) {
   log.write(std::to_string(std::llround(time_ms)) + ' ' + text + '\n');
 }
 
-std::string two_decimals(double value) {
-  char buffer[64] = {};
-  std::snprintf(buffer, sizeof buffer, "%.2f", value);
-  return buffer;
-}
-
 class HeadlessBackend final : public Backend {
  public:
   HeadlessBackend(const Settings& settings, KeyScript script, OutputFile dump, OutputFile log)
@@ -115,19 +109,9 @@ class HeadlessBackend final : public Backend {
   void idle_poll(KeySink& keys) override { timeline_.idle_poll(keys); }
   void pause(double duration_ms, KeySink& keys) override { timeline_.advance(duration_ms, keys); }
 
-  void tone(double frequency_hz, double duration_ms, KeySink& keys) override {
-    timeline_.deliver_due(keys);
-    log_event("tone " + two_decimals(frequency_hz) + " " + two_decimals(duration_ms));
-    timeline_.advance(duration_ms, keys);
-  }
-
-  void rest(double duration_ms, KeySink& keys) override {
-    timeline_.deliver_due(keys);
-    log_event("rest " + two_decimals(duration_ms));
-    timeline_.advance(duration_ms, keys);
-  }
-
   double now_ms() const override { return timeline_.now_ms(); }
+  bool virtual_clock() const override { return true; }
+  void set_clock_timer(ClockTimer* timer) override { timeline_.set_timer(timer); }
 
   double clock_seconds() const override {
     // The clock shows seconds past midnight, so it turns over there.

@@ -28,10 +28,16 @@ void ScriptTimeline::end_run(EndReason reason, double at_ms) {
   throw RunEnd{reason, {}, 0};
 }
 
+void ScriptTimeline::run_timer() {
+  if (timer_ != nullptr && timer_->next_due_ms() <= now_ms_) timer_->due();
+}
+
 void ScriptTimeline::advance_to(double target_ms, KeySink& sink, bool waiting_for_key) {
+  run_timer();
   deliver_due(sink);
   for (;;) {
     double stop_ms = std::min(target_ms, run_limit_ms);
+    if (timer_ != nullptr && timer_->next_due_ms() > now_ms_) stop_ms = std::min(stop_ms, timer_->next_due_ms());
     if (keys_left()) stop_ms = std::min(stop_ms, script_.keys[next_key_].time_ms);
     if (waiting_for_key && next_snap_ < script_.snaps.size() && script_.snaps[next_snap_].time_ms > now_ms_)
       stop_ms = std::min(stop_ms, script_.snaps[next_snap_].time_ms);
@@ -41,6 +47,7 @@ void ScriptTimeline::advance_to(double target_ms, KeySink& sink, bool waiting_fo
       end_run(EndReason::time, *script_.trailing_wait_end_ms);
     if (stop_ms >= run_limit_ms) end_run(EndReason::limit, run_limit_ms);
     now_ms_ = std::max(now_ms_, stop_ms);
+    run_timer();
     if (waiting_for_key && take_due_snaps_) take_due_snaps_(sink);
     deliver_due(sink);
     if (now_ms_ >= target_ms) return;

@@ -46,6 +46,10 @@ class ScriptTimeline {
   // stops at the time of each snap on the way.
   void on_waiting(std::function<void(const KeySink&)> take_due_snaps) { take_due_snaps_ = std::move(take_due_snaps); }
 
+  // What runs on the clock (background music): the clock stops at each of
+  // its moments on the way and calls it there. Null for none.
+  void set_timer(ClockTimer* timer) { timer_ = timer; }
+
   // Whether the next snap of the script is due: its time has come and the
   // program has taken every key before it. take_snap() marks it taken.
   bool snap_due(const KeySink& sink) const;
@@ -56,6 +60,7 @@ class ScriptTimeline {
  private:
   bool trailing_wait_pending() const;
   [[noreturn]] void end_run(EndReason reason, double at_ms);
+  void run_timer();
   void advance_to(double target_ms, KeySink& sink, bool waiting_for_key);
 
   KeyScript script_;
@@ -63,6 +68,7 @@ class ScriptTimeline {
   std::size_t next_key_ = 0;   // the first key not yet pressed
   std::size_t next_snap_ = 0;  // the first snap not yet taken
   std::function<void(const KeySink&)> take_due_snaps_;
+  ClockTimer* timer_ = nullptr;
 };
 
 }  // namespace orrery

@@ -17,10 +17,9 @@ class NullBackend : public Backend {
   void wait_for_key(KeySink&) override { throw RunEnd{EndReason::keys, {}, 0}; }
   void idle_poll(KeySink&) override { advance(idle_step_ms); }
   void pause(double duration_ms, KeySink&) override { advance(duration_ms); }
-  void tone(double, double duration_ms, KeySink&) override { advance(duration_ms); }
-  void rest(double duration_ms, KeySink&) override { advance(duration_ms); }
   double now_ms() const override { return now_ms_; }
   double clock_seconds() const override { return now_ms_ / 1000.0; }
+  bool virtual_clock() const override { return true; }
   bool starts_programs() const override { return false; }
 
  private:

@@ -160,14 +160,6 @@ class TerminalBackend final : public Backend {
 
   void pause(double duration_ms, KeySink& keys) override { wait_until(now_ms() + duration_ms, false, keys); }
 
-  // No sound yet: the time passes in silence.
-  void tone(double frequency_hz, double duration_ms, KeySink& keys) override {
-    (void)frequency_hz;
-    wait_until(now_ms() + duration_ms, false, keys);
-  }
-
-  void rest(double duration_ms, KeySink& keys) override { wait_until(now_ms() + duration_ms, false, keys); }
-
   double now_ms() const override {
     const auto elapsed = std::chrono::steady_clock::now() - started_;
     return std::chrono::duration<double, std::milli>(elapsed).count();

@@ -1,0 +1,62 @@
+// The player: it parses music strings, queues their notes and silences on
+// the sound output, waits for them in the foreground, and in script mode logs
+// each one at the moment it starts. The settings of the music carry over from
+// one string to the next for the whole run.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/core/music_parser.h"
+#include "platform/sound/sound_output.h"
+
+namespace orrery {
+
+class Speaker final : public ClockTimer {
+ public:
+  // before_wait is called before the program's time is taken by music, so
+  // that the back end shows the screen first.
+  Speaker(Backend& backend, const Settings& settings, std::function<void()> before_wait);
+  ~Speaker() override;
+  Speaker(const Speaker&) = delete;
+  Speaker& operator=(const Speaker&) = delete;
+
+  void play(const Text& music, KeySink& keys);
+  // A tone of sound_tone: in the foreground or background as music is.
+  void tone(double frequency_hz, double duration_ms, KeySink& keys);
+  // Silences what sounds in the background and drops the queue.
+  void stop();
+  // The run ends: silence at once, the sound file completed.
+  void close();
+  // Why the music was silent, for the end of the run; "" when it was not.
+  std::string notice() const;
+
+  double next_due_ms() const override;
+  void due() override;
+
+ private:
+  SoundOutput& output();
+  void queue(const Sound& sound, KeySink& keys);
+  void wait_until_played(KeySink& keys);
+
+  Backend& backend_;
+  Settings settings_;
+  std::function<void()> before_wait_;
+  MusicSettings music_;
+  std::unique_ptr<SoundOutput> output_;
+  bool closed_ = false;
+  std::string notice_;
+
+  // Script mode: the sounds queued and not yet logged, each with its start.
+  struct Logged {
+    double start_ms = 0;
+    Sound sound;
+  };
+  std::deque<Logged> to_log_;
+  double log_end_ms_ = 0;
+};
+
+}  // namespace orrery

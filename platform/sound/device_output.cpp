@@ -1,0 +1,205 @@
+// The sound device through SDL2's audio subsystem. The program's thread
+// queues spans of samples in a ring; SDL's audio thread takes them in its
+// callback, which renders them and counts what it has played: that count is
+// the clock that foreground music waits for. The callback never blocks and
+// never allocates; with nothing queued it plays silence.
+#include "platform/sound/device_output.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/sound/sound_ring.h"
+#include "platform/sound/square_synth.h"
+
+namespace orrery {
+
+namespace {
+
+// 480 samples are 10 ms at 48,000 a second: music ends within that of its
+// last sample, and the audio thread wakes 100 times a second. (A whole
+// number of milliseconds also keeps SDL's test drivers, which sleep whole
+// milliseconds a buffer, close to real time.)
+constexpr int buffer_samples = 480;
+// Room for the longest background strings; a longer one waits for room.
+constexpr std::size_t ring_capacity = 4096;
+
+// While SDL and the sound libraries below it look for a device, the ALSA
+// library writes its complaints straight to standard error, which in the
+// terminal is the screen. They go nowhere instead; the reason is kept from
+// SDL's error.
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+    std::fflush(stderr);
+    saved_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+// SDL's own log (the disk driver's warning, a device lost) would also reach
+// the screen: it is dropped while the device is in use.
+void drop_log_message(void*, int, SDL_LogPriority, const char*) {}
+
+struct Span {
+  double frequency_hz = 0;
+  std::int64_t samples = 0;
+};
+
+class DeviceOutput final : public SoundOutput {
+ public:
+  explicit DeviceOutput(float amplitude) : ring_(ring_capacity), synth_(amplitude) {}
+  ~DeviceOutput() override { close(); }
+  DeviceOutput(const DeviceOutput&) = delete;
+  DeviceOutput& operator=(const DeviceOutput&) = delete;
+
+  bool open(std::string& why) {
+    SDL_LogGetOutputFunction(&previous_log_, &previous_log_data_);
+    SDL_LogSetOutputFunction(drop_log_message, nullptr);
+    QuietStandardError quiet;
+    // The terminal back end answers Ctrl-C and SIGTERM itself.
+    if (SDL_WasInit(0) == 0) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Orrery");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      why = SDL_GetError();
+      SDL_LogSetOutputFunction(previous_log_, previous_log_data_);
+      return false;
+    }
+    SDL_AudioSpec want{};
+    want.freq = sample_rate_hz;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = buffer_samples;
+    want.callback = &DeviceOutput::callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // SDL converts to whatever the device takes.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) {
+      why = SDL_GetError();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      SDL_LogSetOutputFunction(previous_log_, previous_log_data_);
+      return false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+  }
+
+  bool queue(const Sound& sound) override {
+    if (device_ == 0) return true;
+    // Each span ends where the music's running time ends, rounded once, so
+    // that lengths never drift however many notes are played.
+    const double end_ms = queued_ms_ + sound.duration_ms;
+    const std::int64_t samples = sample_at(end_ms) - sample_at(queued_ms_);
+    if (samples <= 0) {
+      queued_ms_ = end_ms;
+      return true;
+    }
+    if (!ring_.push({sound.frequency_hz, samples})) return false;
+    queued_ms_ = end_ms;
+    queued_samples_ += samples;
+    return true;
+  }
+
+  double pending_ms() override {
+    const std::int64_t played = played_samples_.load(std::memory_order_acquire);
+    return static_cast<double>(std::max<std::int64_t>(0, queued_samples_ - played)) * 1000.0 / sample_rate_hz;
+  }
+
+  void stop() override {
+    if (device_ == 0) return;
+    // Holding the callback off for a moment is the one safe way to take
+    // the ring from its consumer.
+    SDL_LockAudioDevice(device_);
+    ring_.clear();
+    current_ = {};
+    played_samples_.store(queued_samples_, std::memory_order_release);
+    SDL_UnlockAudioDevice(device_);
+  }
+
+  void close() override {
+    if (device_ == 0) return;
+    // A tone cut off dies away over the ramp before the device goes.
+    stop();
+    if (sounding_.load(std::memory_order_acquire)) SDL_Delay(2 * buffer_samples * 1000 / sample_rate_hz + 5);
+    QuietStandardError quiet;
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_LogSetOutputFunction(previous_log_, previous_log_data_);
+  }
+
+ private:
+  static std::int64_t sample_at(double time_ms) { return std::llround(time_ms * sample_rate_hz / 1000.0); }
+
+  static void callback(void* self, Uint8* stream, int length_bytes) {
+    static_cast<DeviceOutput*>(self)->fill(reinterpret_cast<float*>(stream),
+                                           static_cast<std::size_t>(length_bytes) / sizeof(float));
+  }
+
+  void fill(float* out, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+      if (current_.samples == 0) {
+        const Span* next = ring_.front();
+        if (next == nullptr) {
+          // Nothing queued: silence (a sound that expected a join dies away).
+          synth_.render(out + done, count - done, 0, 0, false);
+          break;
+        }
+        current_ = *next;
+        ring_.pop();
+      }
+      const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(current_.samples, static_cast<std::int64_t>(count - done)));
+      const Span* after = ring_.front();
+      synth_.render(out + done, n, current_.frequency_hz, current_.samples, after != nullptr && after->frequency_hz > 0);
+      current_.samples -= static_cast<std::int64_t>(n);
+      done += n;
+      played_samples_.fetch_add(static_cast<std::int64_t>(n), std::memory_order_release);
+    }
+    sounding_.store(!synth_.silent(), std::memory_order_release);
+  }
+
+  SDL_AudioDeviceID device_ = 0;
+  SDL_LogOutputFunction previous_log_ = nullptr;
+  void* previous_log_data_ = nullptr;
+  SoundRing<Span> ring_;
+  // The program's thread only.
+  double queued_ms_ = 0;
+  std::int64_t queued_samples_ = 0;
+  // The callback only (or while it is held off).
+  SquareSynth synth_;
+  Span current_;
+  // Written by the callback, read by the program.
+  std::atomic<std::int64_t> played_samples_{0};
+  std::atomic<bool> sounding_{false};
+};
+
+}  // namespace
+
+std::unique_ptr<SoundOutput> open_sound_device(float amplitude, std::string& why) {
+  auto device = std::make_unique<DeviceOutput>(amplitude);
+  if (!device->open(why)) return nullptr;
+  return device;
+}
+
+}  // namespace orrery

@@ -1,0 +1,26 @@
+// Picks the speaker's output from ORRERY_SOUND.
+#include <utility>
+
+#include "platform/sound/clocked_output.h"
+#include "platform/sound/device_output.h"
+#include "platform/sound/sound_output.h"
+
+namespace orrery {
+
+float amplitude_for_volume(int volume) { return 0.25f * static_cast<float>(volume) / 50.0f; }
+
+std::unique_ptr<SoundOutput> make_sound_output(const Settings& settings, bool virtual_clock, SoundClock clock) {
+  const float amplitude = amplitude_for_volume(settings.volume);
+  if (settings.sound.rfind("wav:", 0) == 0) {
+    return std::make_unique<ClockedOutput>(std::move(clock), std::make_unique<WavFile>(settings.sound.substr(4)),
+                                           amplitude);
+  }
+  // Nothing sounds in virtual time; "off" keeps the timing in silence.
+  if (virtual_clock || settings.sound == "off") return std::make_unique<ClockedOutput>(std::move(clock), nullptr, amplitude);
+  std::string why;
+  if (auto device = open_sound_device(amplitude, why)) return device;
+  return std::make_unique<ClockedOutput>(std::move(clock), nullptr, amplitude,
+                                         "no sound device, so the music was silent: " + why);
+}
+
+}  // namespace orrery

@@ -1,0 +1,10 @@
+# The speaker's output: the sound device through SDL2's audio, a WAV file, or
+# silence.
+list(APPEND ORRERY_PLATFORM_SOURCES
+  sound/clocked_output.cpp
+  sound/device_output.cpp
+  sound/sound_factory.cpp
+  sound/square_synth.cpp
+  sound/wav_file.cpp)
+find_package(SDL2 REQUIRED)
+list(APPEND ORRERY_PLATFORM_LIBRARIES SDL2::SDL2)

@@ -1,0 +1,145 @@
+// Music in the terminal back end, end to end: the music player runs in a
+// detached tmux session with SDL's test drivers in place of a sound card
+// ("disk" writes what the device plays to a file), so no test makes a sound.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int run(const std::vector<std::string>& args, std::string* output = nullptr) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], STDOUT_FILENO);
+    close(fds[0]);
+    close(fds[1]);
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  char buffer[4096];
+  ssize_t count = 0;
+  while ((count = read(fds[0], buffer, sizeof buffer)) > 0)
+    if (output != nullptr) output->append(buffer, static_cast<std::size_t>(count));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool eventually(const std::function<bool()>& holds) {
+  for (int attempt = 0; attempt < 400; ++attempt) {
+    if (holds()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  return false;
+}
+
+// The player in a tmux session of its own, its standard error and exit
+// status kept in files of a fresh folder.
+class PlayerPane : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (run({"tmux", "-V"}) != 0) GTEST_SKIP() << "tmux is not installed";
+    std::string pattern = (fs::temp_directory_path() / "orrery-music-XXXXXX").string();
+    folder_ = mkdtemp(pattern.data());
+    socket_ = "orrery-music-" + std::to_string(getpid());
+  }
+  void TearDown() override {
+    if (folder_.empty()) return;
+    tmux({"kill-server"});
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  int tmux(std::vector<std::string> args, std::string* output = nullptr) const {
+    args.insert(args.begin(), {"tmux", "-L", socket_, "-f", "/dev/null"});
+    return run(args, output);
+  }
+
+  void start(const std::string& environment, const std::string& music) {
+    const std::string command = "env " + environment + " " ORRERY_MUSIC_PLAYER " '" + music + "' 2> " +
+                                (folder_ / "stderr").string() + "; echo $? > " + (folder_ / "status").string() +
+                                "; sleep 60";
+    ASSERT_EQ(tmux({"new-session", "-d", "-x", "80", "-y", "25", "-e", "LANG=C.UTF-8", "-e",
+                    "ORRERY_DISPLAY=terminal", "-c", folder_.string(), command}),
+              0);
+    ASSERT_TRUE(eventually([&] { return screen().find("Orrery music player") != std::string::npos; })) << screen();
+  }
+
+  std::string screen() const {
+    std::string text;
+    tmux({"capture-pane", "-p"}, &text);
+    return text;
+  }
+
+  // The exit status once the player has ended, or -1.
+  int status() const {
+    std::string text;
+    if (!eventually([&] { return (text = read_file(folder_ / "status")).ends_with("\n"); })) return -1;
+    return std::stoi(text);
+  }
+
+  fs::path folder_;
+  std::string socket_;
+};
+
+TEST_F(PlayerPane, ControlCDuringANoteEndsTheProgramAndSilencesTheSoundAtOnce) {
+  const fs::path raw = folder_ / "device.raw";
+  // One whole note at tempo 32: 7.5 seconds.
+  start("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw.string(), "t32mlo3a1");
+  const auto bytes_after_ms = [](double ms) { return static_cast<std::uintmax_t>(ms * 48 * sizeof(float)); };
+  ASSERT_TRUE(eventually([&] { return fs::exists(raw) && fs::file_size(raw) > bytes_after_ms(300); }));
+  tmux({"send-keys", "C-c"});
+  EXPECT_EQ(status(), 130);
+  EXPECT_EQ(read_file(folder_ / "stderr"), "");
+
+  const std::string bytes = read_file(raw);
+  std::vector<float> samples(bytes.size() / sizeof(float));
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+  ASSERT_LT(bytes.size(), bytes_after_ms(7500)) << "the note was not cut short";
+  float loudest = 0;
+  for (const float s : samples) loudest = std::max(loudest, std::fabs(s));
+  EXPECT_GT(loudest, 0.2f);
+  // The device's last samples are silence: the tone died away before it closed.
+  ASSERT_GT(samples.size(), 480u);
+  for (std::size_t i = samples.size() - 480; i < samples.size(); ++i) ASSERT_EQ(samples[i], 0.0f) << i;
+}
+
+TEST_F(PlayerPane, WithoutASoundDeviceTheMusicKeepsItsTimeAndSaysWhyAfterTheScreenIsGone) {
+  start("SDL_AUDIODRIVER=no-such-driver", "t240l16cdefgab>c");
+  ASSERT_TRUE(eventually([&] { return screen().find("played") != std::string::npos; })) << screen();
+  tmux({"send-keys", "Escape"});
+  EXPECT_EQ(status(), 0);
+  EXPECT_EQ(read_file(folder_ / "stderr"),
+            "orrery_music_player: no sound device, so the music was silent: Audio target 'no-such-driver' not "
+            "available\n");
+}
+
+}  // namespace
