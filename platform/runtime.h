@@ -48,7 +48,10 @@ class Runtime {
   void skip(int count);            // count blanks; past the row end it runs on
   int cursor_row() const;
   int cursor_col() const;
-  int screen_char(int row, int col) const;  // the character code shown there
+  // The character code shown there; in mode 1, 0 where a box or an image
+  // has changed the cell's pixels from a character's (32 where it left
+  // them all colour 0).
+  int screen_char(int row, int col) const;
   void set_text_window(int top_row, int bottom_row);
   void reset_text_window();
 
@@ -75,13 +78,21 @@ class Runtime {
   void sound_tone(float frequency_hz, float ticks);
 
   // ---- Graphics screen ---------------------------------------------------
-  // Mode 0 is the text screen, mode 1 320 x 200 pixels in four colours with
-  // 25 text rows of 40 columns; changing the mode clears the screen.
+  // Mode 0 is the text screen at the width last set, mode 1 320 x 200 pixels
+  // in four colours (0 black, 1 cyan, 2 magenta, 3 white) with 25 text rows
+  // of 40 columns drawn in colour 3 on colour 0. Setting a mode clears the
+  // screen and resets the text window. The colour switch has no effect; the
+  // only page is 0.
   void set_screen_mode(int mode, int colour_switch = 0, int page = 0);
-  // A filled box from (x1, y1) to (x2, y2), corners in either order.
+  // Mode 1: a filled box from (x1, y1) to (x2, y2) in colour 0-3, corners in
+  // either order, clipped to the screen.
   void draw_line(int x1, int y1, int x2, int y2, int colour);
-  // A packed image: word 0 its width in bits, word 1 its height in rows,
-  // then its rows of 2-bit pixels, leftmost pixel in the top bits.
+  // Mode 1: a packed image with its top-left pixel at (x, y). Word 0 its
+  // width in bits, word 1 its height in rows, then its rows of 2-bit pixels,
+  // each row padded to a whole byte, the low-order byte of each word first,
+  // the leftmost pixel in the top bits. The action is one of image_action
+  // (types.h). An image that does not lie wholly on the screen, or a buffer
+  // shorter than its header says, fails and draws nothing.
   void put_image(int x, int y, std::span<const std::int16_t> image, int action);
 
   // ---- Time --------------------------------------------------------------
@@ -98,8 +109,8 @@ class Runtime {
   // ---- Files and devices -------------------------------------------------
   // "scrn:" is the screen, written exactly as direct output; "lpt1:" is the
   // printer. Input files are matched case-insensitively, and looked for in
-  // the disk folder when the current folder lacks them. Random mode creates a
-  // missing file.
+  // the disk folder when the current folder lacks them; random-mode files
+  // too, and one found nowhere is created, empty, in the current folder.
   void open_file(const Text& name, FileMode mode, File file, int record_length = 128);
   void close_file(File file);
   long long file_length(File file);

@@ -23,6 +23,16 @@ inline constexpr int max_columns = 80;
 inline constexpr int graphics_width_px = 320;
 inline constexpr int graphics_height_px = 200;
 
+// The action codes of put_image: how each pixel of an image meets the pixel
+// beneath it. Colours are 2-bit numbers, combined bit by bit.
+namespace image_action {
+inline constexpr int combine_xor = 0;    // drawing the same image twice restores what was there
+inline constexpr int combine_or = 1;
+inline constexpr int copy = 2;           // the image as stored, whatever was beneath
+inline constexpr int inverted_copy = 3;  // colour c drawn as 3 - c
+inline constexpr int combine_and = 4;
+}  // namespace image_action
+
 // One cell of the text screen: a code page 437 character and the display's
 // attribute byte (bit 7 blink, bits 6-4 background, bits 3-0 foreground).
 struct Cell {

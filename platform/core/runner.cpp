@@ -35,6 +35,7 @@ constexpr const char* settings_help[] = {
     "  ORRERY_COLORS   auto (the default), truecolor, 256 or 16: the terminal's colours",
     "  ORRERY_SOUND    auto (the sound device, the default), off, or wav:PATH for a WAV file",
     "  ORRERY_VOLUME   the loudness of the sound, 0 to 100 (50 by default)",
+    "  ORRERY_GRAPHICS the terminal's way to show the graphics screen: auto (the default), sixel, kitty, symbols",
 };
 
 void print_help(const ProgramInfo& info) {

@@ -118,6 +118,12 @@ Settings settings_from_environment() {
     if (!volume) throw Failure("ORRERY_VOLUME must be a whole number from 0 to 100: '" + *v + "'");
     settings.volume = *volume;
   }
+  if (auto v = variable("ORRERY_GRAPHICS")) {
+    if (*v != "auto" && *v != "sixel" && *v != "kitty" && *v != "symbols") {
+      throw Failure("ORRERY_GRAPHICS must be auto, sixel, kitty or symbols: '" + *v + "'");
+    }
+    settings.graphics = *v;
+  }
   return settings;
 }
 

@@ -2,6 +2,7 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/backend_factory.cpp
   core/end_reason.cpp
   core/executable_folder.cpp
+  core/graphics_screen.cpp
   core/file_names.cpp
   core/input_file.cpp
   core/input_text.cpp

@@ -1,9 +1,12 @@
 // The text screen's output rules. A whole-screen window covers rows 1 to 24:
-// row 25 is reached only by locate and never scrolls.
+// row 25 is reached only by locate and never scrolls. In mode 1 every cell
+// written is drawn into the pixels as well.
 #include "platform/core/text_screen.h"
 
 #include <string>
+#include <vector>
 
+#include "platform/core/graphics_screen.h"
 #include "platform/failure.h"
 
 namespace orrery {
@@ -20,22 +23,61 @@ std::string optional_text(std::optional<int> value) { return value ? std::to_str
 }  // namespace
 
 std::uint8_t TextScreen::attribute() const {
+  // The graphics screen's text has one look, whatever the colours set.
+  if (frame_.mode == 1) return graphics::text_colour;
   const int blink = foreground_ >= 16 ? 0x80 : 0;
   return static_cast<std::uint8_t>(blink | (background_ << 4) | (foreground_ & 15));
 }
 
 void TextScreen::blank_row(int row) {
   for (int col = 1; col <= frame_.width; ++col) frame_.cell(row, col) = Cell{' ', attribute()};
+  if (frame_.mode == 1) graphics::blank_text_rows(frame_, row, row);
+}
+
+void TextScreen::write_cell(int row, int col, Cell cell) {
+  frame_.cell(row, col) = cell;
+  if (frame_.mode == 1) graphics::draw_glyph(frame_, row, col, cell.ch);
+}
+
+void TextScreen::reset_screen() {
+  window_top_ = 1;
+  window_bottom_ = 24;
+  if (frame_.mode == 1) graphics::clear_pixels(frame_);
+  for (int row = 1; row <= screen_rows; ++row) {
+    for (int col = 1; col <= max_columns; ++col) frame_.cell(row, col) = Cell{' ', attribute()};
+  }
+  frame_.cursor_row = 1;
+  frame_.cursor_col = 1;
+  changed();
 }
 
 void TextScreen::set_width(int columns) {
   if (columns != 40 && columns != 80) illegal_call("set_width " + std::to_string(columns));
-  frame_.width = columns;
-  window_top_ = 1;
-  window_bottom_ = 24;
-  for (int row = 1; row <= screen_rows; ++row) blank_row(row);
-  frame_.cursor_row = 1;
-  frame_.cursor_col = 1;
+  if (frame_.mode == 1 && columns != 40) illegal_call("set_width " + std::to_string(columns) + " in mode 1");
+  if (frame_.mode == 0) {
+    text_width_ = columns;
+    frame_.width = columns;
+  }
+  reset_screen();
+}
+
+void TextScreen::set_mode(int mode) {
+  if (mode != 0 && mode != 1) illegal_call("set_screen_mode " + std::to_string(mode));
+  frame_.mode = mode;
+  frame_.width = mode == 1 ? graphics_width_px / graphics::cell_px : text_width_;
+  if (mode == 0) std::vector<std::uint8_t>().swap(frame_.pixels);
+  reset_screen();
+}
+
+void TextScreen::draw_box(int x1, int y1, int x2, int y2, int colour) {
+  if (frame_.mode != 1) illegal_call("draw_line in mode 0 (the text screen)");
+  graphics::fill_box(frame_, x1, y1, x2, y2, colour);
+  changed();
+}
+
+void TextScreen::put_image(int x, int y, std::span<const std::int16_t> image, int action) {
+  if (frame_.mode != 1) illegal_call("put_image in mode 0 (the text screen)");
+  graphics::put_image(frame_, x, y, image, action);
   changed();
 }
 
@@ -82,6 +124,7 @@ void TextScreen::scroll_window() {
   for (int row = window_top_; row < window_bottom_; ++row) {
     frame_.cells.at(static_cast<std::size_t>(row - 1)) = frame_.cells.at(static_cast<std::size_t>(row));
   }
+  if (frame_.mode == 1) graphics::scroll_text_rows(frame_, window_top_, window_bottom_);
   blank_row(window_bottom_);
 }
 
@@ -96,7 +139,7 @@ void TextScreen::line_end() {
 }
 
 void TextScreen::put(std::uint8_t ch) {
-  frame_.cell(frame_.cursor_row, frame_.cursor_col) = Cell{ch, attribute()};
+  write_cell(frame_.cursor_row, frame_.cursor_col, Cell{ch, attribute()});
   // Writing into the last column moves the cursor on at once.
   if (frame_.cursor_col >= frame_.width) {
     line_end();
@@ -117,7 +160,7 @@ void TextScreen::step_left() {
 }
 
 void TextScreen::blank_at_cursor() {
-  frame_.cell(frame_.cursor_row, frame_.cursor_col) = Cell{' ', attribute()};
+  write_cell(frame_.cursor_row, frame_.cursor_col, Cell{' ', attribute()});
   changed();
 }
 

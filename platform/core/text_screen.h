@@ -1,9 +1,11 @@
-// The emulated text screen: cells, cursor, colours and the text window, with
-// the output rules of direct screen writes (fitting, wrapping, scrolling).
+// The emulated screen: cells, cursor, colours and the text window, with the
+// output rules of direct screen writes (fitting, wrapping, scrolling); in
+// mode 1 the same text drawn into the pixels of the graphics screen.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "platform/types.h"
 
@@ -14,6 +16,14 @@ class TextScreen {
   const Frame& frame() const { return frame_; }
 
   void set_width(int columns);
+  // Mode 0: the text screen at the width last set; mode 1: the graphics
+  // screen with a text grid of 40 x 25. Either clears the screen and resets
+  // the text window.
+  void set_mode(int mode);
+  int mode() const { return frame_.mode; }
+  // Mode 1 only (graphics_screen.h tells the rules).
+  void draw_box(int x1, int y1, int x2, int y2, int colour);
+  void put_image(int x, int y, std::span<const std::int16_t> image, int action);
   void clear();
   void locate(std::optional<int> row, std::optional<int> col);
   void set_cursor(bool visible, std::optional<int> start_line, std::optional<int> stop_line);
@@ -36,12 +46,15 @@ class TextScreen {
  private:
   std::uint8_t attribute() const;
   void put(std::uint8_t ch);
+  void write_cell(int row, int col, Cell cell);
+  void reset_screen();
   void write_run(const Text& text, std::size_t begin, std::size_t end);
   void scroll_window();
   void blank_row(int row);
   void changed() { ++frame_.generation; }
 
   Frame frame_;
+  int text_width_ = 80;  // the width mode 0 returns to
   int window_top_ = 1;
   int window_bottom_ = 24;
   int foreground_ = 7;

@@ -3,7 +3,10 @@
 // device.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -299,6 +302,56 @@ TEST(Files, OnlyARegularFileHoldsRecordsOrHasAName) {
       {[&] { rt.open_file("", FileMode::random, file1); }, "cannot open a file with an empty name"},
   };
   for (const auto& c : cases) EXPECT_EQ(failure_of(c.action), c.message);
+}
+
+TEST(Files, RandomFilesAreFoundHereThenOnTheDiskAndCreatedOnlyHere) {
+  TempFolder folder;
+  folder.write("disk/SAMPLE.NAM", std::string(32, 'd'));
+  folder.write("disk/BOTH.NAM", std::string(16, 'd'));
+  folder.write("both.nam", std::string(48, 'h'));
+  Settings settings;
+  settings.disk = (folder.path() / "disk").string();
+  auto run = make_run(settings);
+  Runtime& rt = run.rt();
+  const struct {
+    const char* name;
+    long long length;
+    char first;
+  } cases[] = {
+      {"SAMPLE.nam", 32, 'd'},  // on the disk only, matched without case
+      {"Both.NAM", 48, 'h'},    // the current folder comes first
+      {"NEW.NAM", 0, '\0'},     // nowhere: created here, empty
+  };
+  for (const auto& c : cases) {
+    rt.open_file(c.name, FileMode::random, file1, 16);
+    rt.define_fields(file1, {16});
+    EXPECT_EQ(rt.file_length(file1), c.length) << c.name;
+    rt.get_record(file1);
+    EXPECT_EQ(rt.field(file1, 1)[0], c.first) << c.name;
+    rt.close_file(file1);
+  }
+  std::vector<std::string> here;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    if (entry.is_regular_file()) here.push_back(entry.path().filename().string());
+  std::sort(here.begin(), here.end());
+  EXPECT_EQ(here, (std::vector<std::string>{"NEW.NAM", "both.nam"}));
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "disk" / "NEW.NAM"));
+}
+
+TEST(Files, ARandomFileOnAReadOnlyDiskIsReadAll) {
+  TempFolder folder;
+  folder.write("disk/SAMPLE.DAT", "abcd");
+  const auto on_disk = folder.path() / "disk" / "SAMPLE.DAT";
+  std::filesystem::permissions(on_disk, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                            std::filesystem::perms::others_read);
+  if (::access(on_disk.c_str(), W_OK) == 0) GTEST_SKIP() << "permissions do not bind this user";
+  Settings settings;
+  settings.disk = (folder.path() / "disk").string();
+  auto run = make_run(settings);
+  run.rt().open_file("sample.dat", FileMode::random, file1, 4);
+  run.rt().define_fields(file1, {4});
+  run.rt().get_record(file1);
+  EXPECT_EQ(run.rt().field(file1, 1), "abcd");
 }
 
 }  // namespace

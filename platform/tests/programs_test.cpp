@@ -123,6 +123,22 @@ TEST(Settings, ColoursAreAutoOrOneOfThreeWays) {
   }
 }
 
+TEST(Settings, GraphicsIsOneOfFourWays) {
+  for (const char* way : {"auto", "sixel", "kitty", "symbols"}) {
+    const Environment graphics("ORRERY_GRAPHICS", way);
+    EXPECT_EQ(settings_from_environment().graphics, way);
+  }
+  for (const char* bad : {"SIXEL", "iterm", "none"}) {
+    const Environment graphics("ORRERY_GRAPHICS", bad);
+    try {
+      (void)settings_from_environment();
+      ADD_FAILURE() << "no failure for " << bad;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.what(), "ORRERY_GRAPHICS must be auto, sixel, kitty or symbols: '" + std::string(bad) + "'");
+    }
+  }
+}
+
 TEST(Settings, EnvironmentOverridesDefaults) {
   const Environment display("ORRERY_DISPLAY", "null");
   const Environment printer("ORRERY_PRINTER", "|lp");

@@ -3,9 +3,13 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   backends/terminal/cga_colours.cpp
   backends/terminal/colour_way.cpp
   backends/terminal/cursor_shape.cpp
+  backends/terminal/graphics_answers.cpp
+  backends/terminal/graphics_view.cpp
   backends/terminal/key_decoder.cpp
+  backends/terminal/pixel_picture.cpp
   backends/terminal/signal_watch.cpp
   backends/terminal/small_window_notice.cpp
+  backends/terminal/symbol_picture.cpp
   backends/terminal/terminal_backend.cpp
   backends/terminal/terminal_screen.cpp)
 set(CURSES_NEED_NCURSES TRUE)
@@ -13,3 +17,7 @@ set(CURSES_NEED_WIDE TRUE)
 find_package(Curses REQUIRED)
 list(APPEND ORRERY_PLATFORM_LIBRARIES ${CURSES_LIBRARIES})
 include_directories(${CURSES_INCLUDE_DIRS})
+# The graphics screen's pictures: chafa encodes sixel, kitty and symbols.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(CHAFA REQUIRED IMPORTED_TARGET chafa)
+list(APPEND ORRERY_PLATFORM_LIBRARIES PkgConfig::CHAFA)

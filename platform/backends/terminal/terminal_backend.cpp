@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/backends/terminal/graphics_view.h"
 #include "platform/backends/terminal/key_decoder.h"
 #include "platform/backends/terminal/ncurses_wide.h"
 #include "platform/backends/terminal/signal_watch.h"
@@ -130,6 +131,10 @@ class TerminalBackend final : public Backend {
       hooks_set = true;
     }
     painter_.emplace(utf8_, terminal_colour_way(settings.colours));
+    graphics_.emplace(settings.graphics, utf8_, [this](std::string_view typed) {
+      decoder_.feed(typed);
+      last_input_ms_ = now_ms();
+    });
   }
 
   ~TerminalBackend() override { restore_terminal(); }
@@ -189,6 +194,7 @@ class TerminalBackend final : public Backend {
   // as a last resort at exit or on terminate.
   void restore_terminal() noexcept {
     if (screen_ == nullptr) return;
+    if (graphics_) graphics_->finish();
     if (painter_) painter_->leave();
     endwin();
     tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes_);
@@ -253,7 +259,7 @@ class TerminalBackend final : public Backend {
 
   void draw() {
     if (screen_ == nullptr) return;
-    painter_->draw(shown_, blink_on_ || !blink_timer_running());
+    if (!graphics_->draw(shown_, *painter_)) painter_->draw(shown_, blink_on_ || !blink_timer_running());
     needs_draw_ = false;
   }
 
@@ -304,6 +310,7 @@ class TerminalBackend final : public Backend {
       resizeterm(size.ws_row, size.ws_col);
     }
     painter_->repaint_all();
+    graphics_->window_changed();
     needs_draw_ = true;
     if (has_shown_) draw();
   }
@@ -381,6 +388,7 @@ class TerminalBackend final : public Backend {
   bool utf8_ = true;
   std::optional<SignalWatch> signals_;
   std::optional<TerminalScreen> painter_;
+  std::optional<GraphicsView> graphics_;
   KeyDecoder decoder_;
   Frame shown_;
   bool has_shown_ = false;

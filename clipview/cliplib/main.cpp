@@ -1,0 +1,199 @@
+// cliplib: makes and inspects the picture libraries that clipview shows.
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "clipview/cliplib/library_files.h"
+#include "clipview/cliplib/one_bit.h"
+#include "clipview/cliplib/png_file.h"
+#include "clipview/library_format.h"
+#include "platform/codepage437.h"
+
+namespace {
+
+using namespace cliplib;
+using clipview::label_bytes;
+using clipview::name_record_bytes;
+using clipview::picture_record_bytes;
+
+constexpr const char* usage_text =
+    "usage: cliplib add LIB IMAGE.png [NAME] [--threshold=N] [--dither] [--invert]\n"
+    "       cliplib list LIB\n"
+    "       cliplib extract LIB N OUT.png\n"
+    "       cliplib check LIB\n"
+    "\n"
+    "LIB is the library's base name: its names are in LIB.nam, its pictures in\n"
+    "LIB.dat (either case). add fits the picture into 88 x 52 pixels, keeping its\n"
+    "proportions, and makes its dark parts ink; the threshold between dark and\n"
+    "light is chosen from the picture unless --threshold (1-255) gives it.\n"
+    "--dither spreads grey levels into dot patterns; --invert makes the light\n"
+    "parts ink. NAME (at most 16 bytes, of which 11 show) defaults to the\n"
+    "picture file's name. extract writes picture N with ink black on white.\n";
+
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Arguments {
+  std::vector<std::string> words;
+  Conversion conversion;
+};
+
+int parse_threshold(const std::string& text) {
+  std::size_t used = 0;
+  int value = 0;
+  try {
+    value = std::stoi(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != text.size() || value < 1 || value > 255) {
+    throw UsageError("--threshold takes a whole number from 1 to 255, not '" + text + "'");
+  }
+  return value;
+}
+
+Arguments parse(int argc, char** argv) {
+  Arguments args;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--threshold=", 0) == 0) {
+      args.conversion.threshold = parse_threshold(arg.substr(12));
+    } else if (arg == "--dither") {
+      args.conversion.dither = true;
+    } else if (arg == "--invert") {
+      args.conversion.invert = true;
+    } else if (arg.size() > 2 && arg.rfind("--", 0) == 0) {
+      throw UsageError("unknown option '" + arg + "'");
+    } else {
+      args.words.push_back(arg);
+    }
+  }
+  return args;
+}
+
+void need_words(const Arguments& args, std::size_t least, std::size_t most) {
+  if (args.words.size() < least || args.words.size() > most) throw UsageError("wrong number of arguments");
+}
+
+// A name or label for the terminal: code page 437 in UTF-8, NULs as blanks.
+std::string shown(const std::string& cp437) {
+  std::string text;
+  for (const char ch : cp437) orrery::append_utf8(text, ch == '\0' ? U' ' : orrery::cp437_to_unicode(static_cast<std::uint8_t>(ch)));
+  return text;
+}
+
+std::string trimmed(std::string text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
+  return text;
+}
+
+void refuse_problems(const LibraryFiles& library) {
+  const auto problems = library_problems(library);
+  if (problems.empty()) return;
+  throw std::runtime_error(problems.front() + " (cliplib check " + library.base + " tells more)");
+}
+
+int add(const Arguments& args) {
+  need_words(args, 3, 4);
+  const LibraryFiles library = find_library(args.words[1]);
+  const std::string& image_path = args.words[2];
+  const bool named = args.words.size() > 3;
+  const std::string name = named ? args.words[3] : std::filesystem::path(image_path).stem().string();
+  std::string record_of_name;
+  try {
+    record_of_name = name_record(name);
+  } catch (const std::runtime_error& error) {
+    // The name came from the file: say how to give another.
+    if (named) throw;
+    throw std::runtime_error(std::string(error.what()) + " (give the picture a NAME after the file)");
+  }
+  const std::string picture = picture_record(fit_to_picture(read_png(image_path)), args.conversion);
+
+  // A library that does not exist yet starts empty; one whose files
+  // disagree is left alone.
+  if (file_bytes(library.names) != 0 || file_bytes(library.pictures) != 0) refuse_problems(library);
+  if (file_bytes(library.names) / name_record_bytes >= 32767) throw std::runtime_error(library.base + " is full");
+  append_picture(library, record_of_name, picture);
+  const long long count = file_bytes(library.names) / name_record_bytes;
+  std::printf("%s: picture %lld, %s\n", library.base.c_str(), count, shown(trimmed(record_of_name)).c_str());
+  if (trimmed(record_of_name).size() > static_cast<std::size_t>(label_bytes)) {
+    std::printf("note: the label shows only \"%s\"\n", shown(record_of_name.substr(0, label_bytes)).c_str());
+  }
+  return 0;
+}
+
+int list(const Arguments& args) {
+  need_words(args, 2, 2);
+  const LibraryFiles library = find_library(args.words[1]);
+  if (!std::filesystem::exists(library.names)) throw std::runtime_error(library.names + ": no such file");
+  const int count = clipview::picture_count_for(file_bytes(library.names));
+  std::printf("%s: %d pictures\n", library.base.c_str(), count);
+  for (int k = 1; k <= count; ++k) {
+    const std::string name = read_record(library.names, k, name_record_bytes);
+    std::printf("%4d  %s\n", k, shown(trimmed(name)).c_str());
+  }
+  return 0;
+}
+
+int extract(const Arguments& args) {
+  need_words(args, 4, 4);
+  const LibraryFiles library = find_library(args.words[1]);
+  if (!std::filesystem::exists(library.pictures)) throw std::runtime_error(library.pictures + ": no such file");
+  std::size_t used = 0;
+  long long k = 0;
+  try {
+    k = std::stoll(args.words[2], &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  const long long count = file_bytes(library.pictures) / picture_record_bytes;
+  if (used != args.words[2].size() || k < 1 || k > count) {
+    throw std::runtime_error(library.pictures + " has no picture '" + args.words[2] + "' (it holds " +
+                             std::to_string(count) + ")");
+  }
+  write_png(args.words[3], record_picture(read_record(library.pictures, k, picture_record_bytes)));
+  return 0;
+}
+
+int check(const Arguments& args) {
+  need_words(args, 2, 2);
+  const LibraryFiles library = find_library(args.words[1]);
+  const auto problems = library_problems(library);
+  for (const auto& problem : problems) std::fprintf(stderr, "cliplib: %s\n", problem.c_str());
+  if (!problems.empty()) return 1;
+  std::printf("%s: %lld pictures; the name and picture files agree\n", library.base.c_str(),
+              file_bytes(library.names) / name_record_bytes);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+      std::fputs(usage_text, stdout);
+      return 0;
+    }
+    const Arguments args = parse(argc, argv);
+    if (args.words.empty()) throw UsageError("no command given");
+    const std::string& command = args.words[0];
+    if (command == "add") return add(args);
+    if (args.conversion.threshold || args.conversion.dither || args.conversion.invert) {
+      throw UsageError("the picture options belong to add");
+    }
+    if (command == "list") return list(args);
+    if (command == "extract") return extract(args);
+    if (command == "check") return check(args);
+    throw UsageError("unknown command '" + command + "'");
+  } catch (const UsageError& error) {
+    std::fprintf(stderr, "cliplib: %s\n%s", error.what(), usage_text);
+    return 2;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "cliplib: %s\n", error.what());
+    return 1;
+  }
+}

@@ -1,0 +1,290 @@
+// cliplib: fitting and turning pictures into one bit, and its commands run
+// as a user runs them, on pictures and libraries made in the test.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "clipview/cliplib/library_files.h"
+#include "clipview/cliplib/one_bit.h"
+#include "clipview/cliplib/png_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace cliplib;
+
+// A picture of w x h pixels, white, with the rectangle [x0, x1) x [y0, y1) black.
+RgbaImage box_picture(int w, int h, int x0, int y0, int x1, int y1) {
+  RgbaImage image{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * 4), 255)};
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      for (int c = 0; c < 3; ++c) image.rgba[static_cast<std::size_t>((y * w + x) * 4 + c)] = 0;
+  return image;
+}
+
+bool ink_at(const std::string& record, int x, int y) {
+  return (static_cast<unsigned char>(record[static_cast<std::size_t>(y * 11 + x / 8)]) & (0x80u >> (x % 8))) != 0;
+}
+
+int ink_count(const std::string& record) {
+  int count = 0;
+  for (int y = 0; y < 52; ++y)
+    for (int x = 0; x < 88; ++x) count += ink_at(record, x, y) ? 1 : 0;
+  return count;
+}
+
+TEST(OneBit, FittingCutsMarginsKeepsProportionsAndCentresOnWhite) {
+  const struct {
+    const char* what;
+    RgbaImage source;
+    int left, top, right, bottom;  // the ink's bounds, inclusive
+  } cases[] = {
+      // Twice as wide as high: the full width, 44 rows in the middle.
+      {"wide black", box_picture(200, 100, 0, 0, 200, 100), 0, 4, 87, 47},
+      // Square: 52 x 52 in the middle.
+      {"square black", box_picture(520, 520, 0, 0, 520, 520), 18, 0, 69, 51},
+      // A small picture is enlarged to fill the whole picture.
+      {"small", box_picture(22, 13, 0, 0, 22, 13), 0, 0, 87, 51},
+      // Blank margins are cut away: a box in a corner, twice as wide as
+      // high, fills the width.
+      {"margins", box_picture(100, 100, 0, 70, 50, 95), 0, 4, 87, 47},
+  };
+  for (const auto& c : cases) {
+    const std::string record = picture_record(fit_to_picture(c.source), Conversion{});
+    int left = 88, top = 52, right = -1, bottom = -1;
+    for (int y = 0; y < 52; ++y)
+      for (int x = 0; x < 88; ++x)
+        if (ink_at(record, x, y)) {
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    EXPECT_EQ(left, c.left) << c.what;
+    EXPECT_EQ(top, c.top) << c.what;
+    EXPECT_EQ(right, c.right) << c.what;
+    EXPECT_EQ(bottom, c.bottom) << c.what;
+    EXPECT_EQ(ink_count(record), (c.right - c.left + 1) * (c.bottom - c.top + 1)) << c.what;
+  }
+}
+
+TEST(OneBit, ThresholdInvertAndDitherOnGrey) {
+  // A picture that is one grey level all over, 100 of 255.
+  GreyImage grey{88, 52, std::vector<std::uint8_t>(88 * 52, 100)};
+  const struct {
+    const char* what;
+    Conversion conversion;
+    int least, most;  // ink pixels of 4576
+  } cases[] = {
+      {"threshold above the level: all ink", {101, false, false}, 4576, 4576},
+      {"threshold at the level: no ink", {100, false, false}, 0, 0},
+      {"inverted: the light level 155 is below 156", {156, false, true}, 4576, 4576},
+      // 100/255 of white: about 61 % ink.
+      {"dithered", {std::nullopt, true, false}, 2700, 2900},
+      {"dithered and inverted", {std::nullopt, true, true}, 1700, 1900},
+  };
+  for (const auto& c : cases) {
+    const int ink = ink_count(picture_record(grey, c.conversion));
+    EXPECT_GE(ink, c.least) << c.what;
+    EXPECT_LE(ink, c.most) << c.what;
+  }
+  // Transparent parts are white: a clear picture has no ink.
+  RgbaImage clear{10, 10, std::vector<std::uint8_t>(400, 0)};
+  EXPECT_EQ(ink_count(picture_record(fit_to_picture(clear), Conversion{})), 0);
+}
+
+TEST(OneBit, TheChosenThresholdSplitsTwoLevels) {
+  GreyImage image{88, 52, std::vector<std::uint8_t>(88 * 52, 200)};
+  for (std::size_t i = 0; i < 1000; ++i) image.grey[i] = 40;
+  const int threshold = otsu_threshold(image);
+  EXPECT_GT(threshold, 40);
+  EXPECT_LE(threshold, 200);
+  EXPECT_EQ(ink_count(picture_record(image, Conversion{})), 1000);
+}
+
+// The cliplib tool run in a folder of its own.
+class CliplibRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("ORRERY_DISPLAY", "headless", 1);
+    std::string pattern = (fs::temp_directory_path() / "cliplib-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+
+  // Runs cliplib with these arguments; keeps its output and error text.
+  int cliplib(const std::string& args) {
+    const std::string command = "cd '" + folder.string() + "' && '" CLIPLIB_PATH "' " + args + " > out.txt 2> err.txt";
+    const int status = std::system(command.c_str());
+    out = read("out.txt");
+    err = read("err.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream in(folder / name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  void write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+  }
+  // A PNG of a black box on white, of 176 x 104 pixels, framed in a light
+  // grey that is not ink but keeps the margins: the box shows at half its
+  // size in the picture.
+  void box_png(const std::string& name, int x0, int y0, int x1, int y1) const {
+    GreyImage image{176, 104, std::vector<std::uint8_t>(176 * 104, 255)};
+    for (int x = 0; x < 176; ++x) image.grey[static_cast<std::size_t>(x)] = 200;
+    for (int y = 0; y < 104; ++y) image.grey[static_cast<std::size_t>(y * 176)] = 200;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) image.grey[static_cast<std::size_t>(y * 176 + x)] = 0;
+    write_png((folder / name).string(), image);
+  }
+
+  static std::string read_disk(const std::string& name) {
+    std::ifstream in(fs::path(ORRERY_SOURCE_DISK) / name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  // The PNG with its header saying 60000 x 60000 pixels, its check sum made
+  // to match: a picture that would take 14 GB once decoded.
+  static std::string huge_header(std::string png) {
+    // After the 8-byte signature: the chunk's length, "IHDR", width, height.
+    for (const std::size_t at : {16u, 20u}) {
+      const std::uint32_t side = 60000;
+      for (int i = 0; i < 4; ++i) png[at + static_cast<std::size_t>(i)] = static_cast<char>(side >> (24 - 8 * i));
+    }
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17));
+    for (int i = 0; i < 4; ++i) png[29 + static_cast<std::size_t>(i)] = static_cast<char>(crc >> (24 - 8 * i));
+    return png;
+  }
+
+  fs::path folder;
+  std::string out;
+  std::string err;
+};
+
+TEST_F(CliplibRun, AddListExtractAndCheckAMadeLibrary) {
+  box_png("left.png", 0, 0, 88, 104);
+  box_png("top.png", 0, 0, 176, 52);
+  ASSERT_EQ(cliplib("add Shapes left.png"), 0) << err;
+  ASSERT_EQ(cliplib("add Shapes top.png 'Top half box' --invert"), 0) << err;
+  EXPECT_NE(out.find("the label shows only \"Top half bo\""), std::string::npos) << out;
+  // A base name with small letters gets small extensions, blank-padded names.
+  EXPECT_EQ(read("Shapes.nam"), "left            Top half box    ");
+  const std::string pictures = read("Shapes.dat");
+  ASSERT_EQ(pictures.size(), 2u * 572u);
+  EXPECT_TRUE(ink_at(pictures, 0, 0) && ink_at(pictures, 43, 51) && !ink_at(pictures, 44, 0));
+  // Inverted: the white lower half is ink.
+  const std::string second = pictures.substr(572);
+  EXPECT_TRUE(!ink_at(second, 5, 25) && ink_at(second, 5, 26) && ink_at(second, 87, 51));
+
+  ASSERT_EQ(cliplib("list SHAPES"), 0) << err;
+  EXPECT_EQ(out, "SHAPES: 2 pictures\n   1  left\n   2  Top half box\n");
+  ASSERT_EQ(cliplib("check shapes"), 0) << err;
+  EXPECT_EQ(out, "shapes: 2 pictures; the name and picture files agree\n");
+
+  // What extract writes, add reads back to the same bits.
+  ASSERT_EQ(cliplib("extract Shapes 2 back.png"), 0) << err;
+  ASSERT_EQ(cliplib("add Again back.png"), 0) << err;
+  EXPECT_EQ(read("Again.dat"), second);
+  EXPECT_EQ(read("Again.nam"), "back            ");
+  EXPECT_EQ(cliplib("extract Shapes 3 three.png"), 1);
+  EXPECT_NE(err.find("has no picture '3' (it holds 2)"), std::string::npos) << err;
+}
+
+TEST_F(CliplibRun, RefusalsAreClearAndLeaveTheLibraryAlone) {
+  box_png("box.png", 0, 0, 10, 10);
+  box_png("a_picture_name_too_long.png", 0, 0, 10, 10);
+  write("notes.png", "these are notes, not a picture\n");
+  const std::string whole = read("box.png");
+  write("cut.png", whole.substr(0, whole.size() / 2));  // a PNG that ends inside its pixels
+  write("huge.png", huge_header(whole));
+  ASSERT_EQ(cliplib("add LIB box.png ONE"), 0) << err;
+  const struct {
+    const char* args;
+    int status;
+    const char* message;
+  } cases[] = {
+      {"add LIB notes.png", 1, "cliplib: cannot read notes.png as a PNG picture"},
+      {"add LIB missing.png", 1, "cliplib: cannot read missing.png as a PNG picture"},
+      {"add LIB cut.png", 1, "cliplib: cannot read cut.png as a PNG picture"},
+      {"add LIB huge.png", 1, "cliplib: cannot read huge.png: a picture of 60000 x 60000 pixels is too large"},
+      {"add LIB box.png SEVENTEEN_LETTERS", 1,
+       "cliplib: the name \"SEVENTEEN_LETTERS\" is 17 bytes long; a name holds at most 16\n"},
+      {"add LIB a_picture_name_too_long.png", 1,
+       "is 23 bytes long; a name holds at most 16 (give the picture a NAME after the file)"},
+      {"add LIB box.png '\xe2\x82\xac uro'", 1, "has a character that code page 437 lacks"},
+      {"add LIB box.png --threshold=0", 2, "--threshold takes a whole number from 1 to 255, not '0'"},
+      {"add LIB box.png --sharpen", 2, "cliplib: unknown option '--sharpen'"},
+      {"list LIB --invert", 2, "the picture options belong to add"},
+      {"paint LIB", 2, "cliplib: unknown command 'paint'"},
+      {"check", 2, "cliplib: wrong number of arguments"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(cliplib(c.args), c.status) << c.args;
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.args << ": " << err;
+    EXPECT_EQ(read("LIB.NAM"), "ONE             ") << c.args;
+    EXPECT_EQ(read("LIB.DAT").size(), 572u) << c.args;
+  }
+}
+
+TEST_F(CliplibRun, CheckFindsFilesThatDisagreeAndAddLeavesThemAlone) {
+  box_png("box.png", 0, 0, 10, 10);
+  const struct {
+    const char* what;
+    std::string names;
+    std::string pictures;
+    const char* message;
+  } cases[] = {
+      {"a name too many", std::string(32, 'n'), std::string(572, '\0'),
+       "LIB.NAM holds 2 names but LIB.DAT 1 pictures"},
+      {"a broken name record", std::string(20, 'n'), std::string(572, '\0'),
+       "LIB.NAM: 20 bytes are not a whole number of 16-byte name records"},
+      {"a broken picture record", std::string(16, 'n'), std::string(600, '\0'),
+       "LIB.DAT: 600 bytes are not a whole number of 572-byte picture records"},
+  };
+  for (const auto& c : cases) {
+    write("LIB.NAM", c.names);
+    write("LIB.DAT", c.pictures);
+    EXPECT_EQ(cliplib("check LIB"), 1) << c.what;
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.what << ": " << err;
+    EXPECT_EQ(cliplib("add LIB box.png"), 1) << c.what;
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.what << ": " << err;
+    EXPECT_EQ(read("LIB.NAM"), c.names) << c.what;
+    EXPECT_EQ(read("LIB.DAT"), c.pictures) << c.what;
+  }
+  fs::remove(folder / "LIB.DAT");
+  EXPECT_EQ(cliplib("check LIB"), 1);
+  EXPECT_NE(err.find("LIB.DAT: no such file"), std::string::npos) << err;
+}
+
+TEST_F(CliplibRun, TheDisksLibraryPassesItsCheck) {
+  ASSERT_EQ(cliplib("check '" ORRERY_SOURCE_DISK "/SAMPLE'"), 0) << err;
+  EXPECT_NE(out.find("27 pictures; the name and picture files agree"), std::string::npos) << out;
+  ASSERT_EQ(cliplib("list '" ORRERY_SOURCE_DISK "/SAMPLE'"), 0) << err;
+  EXPECT_NE(out.find("   1  ELEPHANT\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("  27  SCISSORS\n"), std::string::npos) << out;
+}
+
+TEST_F(CliplibRun, TheDisksLibraryIsMadeAgainByItsScript) {
+  if (std::system("dpkg -L openclipart-png > /dev/null 2>&1") != 0) GTEST_SKIP() << "openclipart-png is not installed";
+  const std::string script = std::string(ORRERY_SOURCE_TREE) + "/tools/make-sample-library";
+  ASSERT_EQ(std::system(("'" + script + "' '" CLIPLIB_PATH "' '" + (folder / "AGAIN").string() + "' > /dev/null").c_str()), 0);
+  EXPECT_TRUE(read("AGAIN.NAM") == read_disk("SAMPLE.NAM")) << "the names differ";
+  EXPECT_TRUE(read("AGAIN.DAT") == read_disk("SAMPLE.DAT")) << "the pictures differ";
+}
+
+}  // namespace

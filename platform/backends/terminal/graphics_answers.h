@@ -1,0 +1,36 @@
+// Asking the terminal how it can show pictures: the queries sent, the
+// answers read back from among typed keys, and the way chosen from them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orrery {
+
+enum class GraphicsWay { sixel, kitty, symbols };
+
+// What the terminal said about itself.
+struct TerminalAnswers {
+  bool finished = false;  // the device attributes came: every answer is in
+  bool sixel = false;     // the device attributes include sixel graphics (4)
+  bool kitty = false;     // the kitty graphics query was answered OK
+  int cell_width_px = 0;  // the size of a text cell, when the terminal told it
+  int cell_height_px = 0;
+};
+
+// The queries, in one write: a kitty graphics query (when asked for), the
+// cell size in pixels, and last the device attributes, which every terminal
+// answers, so that their answer marks the end of all the others.
+std::string graphics_queries(bool ask_kitty);
+
+// Takes the answers out of what the terminal sent. Bytes that belong to no
+// answer (keys typed meanwhile) are appended to keys; an answer cut off at
+// the end stays in pending for the next read.
+void take_answers(std::string& pending, TerminalAnswers& answers, std::string& keys);
+
+// The way from the setting ("auto", "sixel", "kitty" or "symbols") and the
+// answers: sixel where it is offered (it can send only what changed), then
+// kitty, else symbols.
+GraphicsWay choose_graphics_way(std::string_view setting, const TerminalAnswers& answers);
+
+}  // namespace orrery

@@ -1,0 +1,70 @@
+// The graphics screen in character cells, for terminals that show no
+// pictures: chafa picks a block symbol and two of the four colours for each
+// cell, while the text of the 40 x 25 grid is shown as text. Only the cells
+// that changed are sent again.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/backends/terminal/pixel_picture.h"
+#include "platform/types.h"
+
+struct ChafaCanvas;
+
+namespace orrery {
+
+enum class SymbolColours { direct, indexed_256, sixteen, eight };
+
+struct SymbolOptions {
+  bool utf8 = true;      // the locale writes UTF-8; otherwise ASCII only
+  bool console = false;  // the Linux console, whose font has only the half blocks
+  SymbolColours colours = SymbolColours::sixteen;
+};
+
+class SymbolPicture {
+ public:
+  SymbolPicture(const SymbolOptions& options, const TerminalGeometry& geometry);
+  ~SymbolPicture();
+  SymbolPicture(const SymbolPicture&) = delete;
+  SymbolPicture& operator=(const SymbolPicture&) = delete;
+
+  // The bytes that bring the terminal's cells from what they show to this
+  // frame; nothing when no cell changed.
+  std::string update(const Frame& frame);
+
+  // The window changed size or its screen was cleared: the next update
+  // sends every cell, laid out for this geometry.
+  void set_geometry(const TerminalGeometry& geometry);
+
+  // Cells of the picture for each text row and column: 2 x 1 in an 80 x 25
+  // window, 4 x 2 from 160 x 50, 8 x 4 from 320 x 100.
+  int scale() const { return scale_; }
+
+ private:
+  struct TermCell {
+    char32_t glyph = U' ';
+    std::uint8_t foreground = 3;
+    std::uint8_t background = 0;
+    friend bool operator==(const TermCell&, const TermCell&) = default;
+  };
+
+  void compose(const Frame& frame);
+  std::string colours_sequence(int foreground, int background) const;
+
+  SymbolOptions options_;
+  TerminalGeometry geometry_;
+  int scale_ = 1;
+  int columns_ = 80;  // cells of the picture across and down
+  int rows_ = 25;
+  int shown_rows_ = 25;  // fewer when the window has fewer rows
+  int left_ = 0;
+  int top_ = 0;
+  ChafaCanvas* canvas_ = nullptr;
+  std::vector<std::uint8_t> rgba_;
+  std::vector<TermCell> cells_;
+  std::vector<TermCell> drawn_;  // empty: the terminal shows nothing of ours
+};
+
+}  // namespace orrery

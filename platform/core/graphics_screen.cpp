@@ -1,0 +1,165 @@
+// The pixel operations of the graphics screen. After a box or an image the
+// cells it covered are settled: a cell keeps its character while its pixels
+// still show that character's glyph, reads as a blank when they are all
+// background, and as 0 (no character) otherwise.
+#include "platform/core/graphics_screen.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/failure.h"
+#include "platform/fonts/font.h"
+
+namespace orrery::graphics {
+namespace {
+
+[[noreturn]] void illegal_call(const std::string& call) { throw Failure("illegal function call: " + call); }
+
+std::size_t at(int x, int y) {
+  return static_cast<std::size_t>(y) * static_cast<std::size_t>(graphics_width_px) + static_cast<std::size_t>(x);
+}
+
+std::uint8_t* pixel_row(Frame& frame, int y) { return frame.pixels.data() + at(0, y); }
+
+// Whether the 8 x 8 pixels of a cell are exactly the glyph of ch.
+bool cell_shows(const Frame& frame, int row, int col, std::uint8_t ch) {
+  const auto glyph = glyph_8x8(ch);
+  const int x0 = (col - 1) * cell_px;
+  const int y0 = (row - 1) * cell_px;
+  for (int dy = 0; dy < cell_px; ++dy) {
+    const std::uint8_t bits = glyph[static_cast<std::size_t>(dy)];
+    for (int dx = 0; dx < cell_px; ++dx) {
+      const bool lit = ((bits >> (7 - dx)) & 1) != 0;
+      if (frame.pixels[at(x0 + dx, y0 + dy)] != (lit ? text_colour : background_colour)) return false;
+    }
+  }
+  return true;
+}
+
+bool cell_blank(const Frame& frame, int row, int col) {
+  const int x0 = (col - 1) * cell_px;
+  const int y0 = (row - 1) * cell_px;
+  for (int dy = 0; dy < cell_px; ++dy) {
+    const std::uint8_t* begin = frame.pixels.data() + at(x0, y0 + dy);
+    if (std::any_of(begin, begin + cell_px, [](std::uint8_t p) { return p != background_colour; })) return false;
+  }
+  return true;
+}
+
+// The cells that the pixel box [x0, x1] x [y0, y1] (inclusive, on screen)
+// touches, after it was drawn.
+void settle_cells(Frame& frame, int x0, int y0, int x1, int y1) {
+  for (int row = y0 / cell_px + 1; row <= y1 / cell_px + 1; ++row) {
+    for (int col = x0 / cell_px + 1; col <= x1 / cell_px + 1; ++col) {
+      Cell& cell = frame.cell(row, col);
+      if (cell.ch != 0 && cell_shows(frame, row, col, cell.ch)) continue;
+      cell.ch = cell_blank(frame, row, col) ? ' ' : 0;
+    }
+  }
+}
+
+std::uint8_t combine(std::uint8_t beneath, std::uint8_t drawn, int action) {
+  switch (action) {
+    case image_action::combine_xor: return static_cast<std::uint8_t>(beneath ^ drawn);
+    case image_action::combine_or: return static_cast<std::uint8_t>(beneath | drawn);
+    case image_action::copy: return drawn;
+    case image_action::inverted_copy: return static_cast<std::uint8_t>(3 - drawn);
+    case image_action::combine_and: return static_cast<std::uint8_t>(beneath & drawn);
+    default: return beneath;
+  }
+}
+
+std::string position(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+
+}  // namespace
+
+void clear_pixels(Frame& frame) {
+  frame.pixels.assign(static_cast<std::size_t>(graphics_width_px) * static_cast<std::size_t>(graphics_height_px),
+                      background_colour);
+}
+
+void draw_glyph(Frame& frame, int row, int col, std::uint8_t ch) {
+  const auto glyph = glyph_8x8(ch);
+  const int x0 = (col - 1) * cell_px;
+  for (int dy = 0; dy < cell_px; ++dy) {
+    const std::uint8_t bits = glyph[static_cast<std::size_t>(dy)];
+    std::uint8_t* out = pixel_row(frame, (row - 1) * cell_px + dy) + x0;
+    for (int dx = 0; dx < cell_px; ++dx) {
+      out[dx] = ((bits >> (7 - dx)) & 1) != 0 ? text_colour : background_colour;
+    }
+  }
+}
+
+void blank_text_rows(Frame& frame, int first_row, int last_row) {
+  std::uint8_t* begin = pixel_row(frame, (first_row - 1) * cell_px);
+  std::uint8_t* end = pixel_row(frame, last_row * cell_px - 1) + graphics_width_px;
+  std::fill(begin, end, background_colour);
+}
+
+void scroll_text_rows(Frame& frame, int top_row, int bottom_row) {
+  if (bottom_row <= top_row) return;
+  std::uint8_t* to = pixel_row(frame, (top_row - 1) * cell_px);
+  const std::uint8_t* from = pixel_row(frame, top_row * cell_px);
+  const std::uint8_t* end = pixel_row(frame, bottom_row * cell_px - 1) + graphics_width_px;
+  std::copy(from, end, to);
+}
+
+void fill_box(Frame& frame, int x1, int y1, int x2, int y2, int colour) {
+  if (colour < 0 || colour > 3) illegal_call("draw_line colour " + std::to_string(colour));
+  const int x0 = std::max(std::min(x1, x2), 0);
+  const int x_end = std::min(std::max(x1, x2), graphics_width_px - 1);
+  const int y0 = std::max(std::min(y1, y2), 0);
+  const int y_end = std::min(std::max(y1, y2), graphics_height_px - 1);
+  if (x0 > x_end || y0 > y_end) return;
+  for (int y = y0; y <= y_end; ++y) {
+    std::uint8_t* row = pixel_row(frame, y);
+    std::fill(row + x0, row + x_end + 1, static_cast<std::uint8_t>(colour));
+  }
+  settle_cells(frame, x0, y0, x_end, y_end);
+}
+
+void put_image(Frame& frame, int x, int y, std::span<const std::int16_t> image, int action) {
+  if (image.size() < 2) {
+    illegal_call("put_image at " + position(x, y) + ": the buffer is too short for an image header");
+  }
+  if (action < image_action::combine_xor || action > image_action::combine_and) {
+    illegal_call("put_image action " + std::to_string(action));
+  }
+  const int width_bits = image[0];
+  const int height_px = image[1];
+  if (width_bits < 0 || height_px < 0 || width_bits % 2 != 0) {
+    illegal_call("put_image at " + position(x, y) + ": an image " + std::to_string(width_bits) + " bits wide and " +
+                 std::to_string(height_px) + " rows high is not one of 2-bit pixels");
+  }
+  const int width_px = width_bits / 2;
+  const std::string size_text = std::to_string(width_px) + " x " + std::to_string(height_px);
+  if (x < 0 || y < 0 || x > graphics_width_px - width_px || y > graphics_height_px - height_px) {
+    illegal_call("put_image at " + position(x, y) + ": an image of " + size_text + " pixels does not fit the screen");
+  }
+  const std::size_t row_bytes = (static_cast<std::size_t>(width_bits) + 7) / 8;
+  const std::size_t data_bytes = row_bytes * static_cast<std::size_t>(height_px);
+  const std::size_t words_needed = 2 + (data_bytes + 1) / 2;
+  if (image.size() < words_needed) {
+    illegal_call("put_image at " + position(x, y) + ": an image of " + size_text + " pixels needs " +
+                 std::to_string(words_needed) + " words, the buffer holds " + std::to_string(image.size()));
+  }
+  if (width_px == 0 || height_px == 0) return;
+
+  const auto data_byte = [&image](std::size_t i) {
+    const auto word = static_cast<std::uint16_t>(image[2 + i / 2]);
+    return static_cast<std::uint8_t>(i % 2 == 0 ? word & 0xFF : word >> 8);
+  };
+  for (int dy = 0; dy < height_px; ++dy) {
+    std::uint8_t* out = pixel_row(frame, y + dy) + x;
+    const std::size_t row_start = static_cast<std::size_t>(dy) * row_bytes;
+    for (int dx = 0; dx < width_px; ++dx) {
+      const auto k = static_cast<std::size_t>(dx);
+      const int shift = 6 - 2 * (dx % 4);
+      const auto drawn = static_cast<std::uint8_t>((data_byte(row_start + k / 4) >> shift) & 3);
+      out[dx] = combine(out[dx], drawn, action);
+    }
+  }
+  settle_cells(frame, x, y, x + width_px - 1, y + height_px - 1);
+}
+
+}  // namespace orrery::graphics
