@@ -21,6 +21,8 @@ class KeySink {
   // Keys delivered but not yet taken by the program: still in the buffer, or
   // trapped and not yet handled.
   virtual std::size_t keys_outstanding() const = 0;
+  // Whether a trapped key is waiting for its handler to run.
+  virtual bool trap_pending() const { return false; }
 };
 
 // What runs on the clock while the program goes on: the notes of background
@@ -67,6 +69,18 @@ class Backend {
   // Let duration_ms pass (a counting pause, or music sounding), delivering
   // keys that arrive.
   virtual void pause(double duration_ms, KeySink& keys) = 0;
+
+  // Let up to duration_ms pass, returning as soon as a trapped key is
+  // pending (keys.trap_pending()); the milliseconds that passed. May return
+  // earlier still, when the back end wants an event check (script mode: a
+  // snap comes due); the caller checks and asks again. The default lets one
+  // millisecond pass at a time, so that a back end without a wait of its
+  // own acts on a trapped key in time, at the cost of waking that often.
+  virtual double wait_for_trap(double duration_ms, KeySink& keys) {
+    const double step_ms = duration_ms < 1 ? duration_ms : 1;
+    pause(step_ms, keys);
+    return step_ms;
+  }
 
   // Milliseconds since the run started.
   virtual double now_ms() const = 0;

@@ -66,6 +66,12 @@ class Runtime {
   void key_trap_off(int slot);
   void on_key(int slot, std::function<void()> handler);
   void check_events();
+  // A counting pause of `rounds` rounds with an event check at every round,
+  // as pause(1) and check_events in a loop would be, but the back end sleeps
+  // until the pause ends or a trapped key comes. Returns after the check at
+  // which a handler ran, with the rounds still to come; 0 when the pause ran
+  // out.
+  int pause_checking_events(int rounds);
 
   // ---- Speaker -----------------------------------------------------------
   // A music string. Octave, length, tempo, articulation and foreground or
@@ -138,13 +144,13 @@ class Runtime {
   KeySink& key_sink();  // the keyboard, for handing the last frame to the back end
   Backend& backend();
   const Settings& settings() const;
-  // What became of the run's printer jobs, a line each ("the printout was
-  // appended to lpt1.txt"), for the user once the run is over.
-  std::vector<std::string> printer_report() const;
   // The run ends: the speaker falls silent at once and a sound file is
   // completed; why the music was silent, if it was, for the end of the run.
   void close_speaker();
   std::string speaker_notice() const;
+  // What became of the run's printer jobs, a line each ("the printout was
+  // appended to lpt1.txt"), for the user once the run is over.
+  std::vector<std::string> printer_report() const;
 
  private:
   struct State;

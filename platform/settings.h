@@ -17,15 +17,15 @@ struct Settings {
   double printer_timeout_ms = 10'000;      // ORRERY_PRINTER_TIMEOUT: how long a printer may keep us waiting
   std::string menu;                       // ORRERY_MENU: the command that replaces GOMENU
   std::string disk;                       // ORRERY_DISK: folder of the sample disk
-  std::string colours = "auto";           // ORRERY_COLORS: auto, truecolor, 256 or 16
   std::string sound = "auto";             // ORRERY_SOUND: auto, off, or wav:PATH
   int volume = 50;                        // ORRERY_VOLUME: 0-100
+  std::string colours = "auto";           // ORRERY_COLORS: auto, truecolor, 256 or 16
   std::string graphics = "auto";          // ORRERY_GRAPHICS: auto, sixel, kitty, symbols
 };
 
 // Reads the settings from the environment; a setting that is not set keeps
 // its default. A malformed or out-of-range number, or an unknown
-// ORRERY_COLORS, ORRERY_SOUND or ORRERY_GRAPHICS, is a Failure.
+// ORRERY_SOUND, ORRERY_VOLUME, ORRERY_COLORS or ORRERY_GRAPHICS, is a Failure.
 Settings settings_from_environment();
 
 }  // namespace orrery

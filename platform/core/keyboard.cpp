@@ -3,6 +3,7 @@
 // buffer always did.
 #include "platform/core/keyboard.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -10,9 +11,19 @@
 
 namespace orrery {
 
+namespace {
+// Scroll Lock, Num Lock, Caps Lock and Insert in the shift state.
+constexpr std::uint8_t lock_bits = 0xF0;
+}  // namespace
+
 void Keyboard::press(const KeyPress& key) {
   for (Trap& t : traps_) {
-    if (t.defined && t.enabled && key.scan_code == t.scan_code && key.shift_state == t.shift_state) {
+    // The lock keys count only for a trap that names one, so that a trap for
+    // a plain key takes it whatever the lock keys are.
+    const std::uint8_t state = (t.shift_state & lock_bits) != 0
+                                   ? key.shift_state
+                                   : static_cast<std::uint8_t>(key.shift_state & ~lock_bits);
+    if (t.defined && t.enabled && key.scan_code == t.scan_code && state == t.shift_state) {
       ++t.pending;
       return;
     }
@@ -36,6 +47,12 @@ std::size_t Keyboard::keys_outstanding() const {
   std::size_t count = buffer_.size();
   for (const Trap& t : traps_) count += t.pending;
   return count;
+}
+
+bool Keyboard::trap_pending() const {
+  for (const Trap& t : traps_)
+    if (t.pending != 0) return true;
+  return false;
 }
 
 Text Keyboard::take_key() {
@@ -85,14 +102,19 @@ void Keyboard::set_trap_enabled(int slot, bool enabled) {
 
 void Keyboard::set_handler(int slot, std::function<void()> handler) { trap(slot, "on_key").handler = std::move(handler); }
 
-void Keyboard::run_pending_traps() {
+bool Keyboard::run_pending_traps() {
+  bool ran = false;
   for (Trap& t : traps_) {
     if (t.pending == 0) continue;
     t.pending = 0;
     // A copy, so that a handler may replace its own slot's handler safely.
     const std::function<void()> handler = t.handler;
-    if (handler) handler();
+    if (handler) {
+      ran = true;
+      handler();
+    }
   }
+  return ran;
 }
 
 }  // namespace orrery

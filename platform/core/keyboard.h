@@ -23,6 +23,7 @@ class Keyboard : public KeySink {
 
   void press(const KeyPress& key) override;
   std::size_t keys_outstanding() const override;
+  bool trap_pending() const override;
 
   bool empty() const { return buffer_.empty(); }
   // What is left of the key at the front, taken whole; "" when empty.
@@ -36,8 +37,9 @@ class Keyboard : public KeySink {
   void define_trap(int slot, int shift_state, int scan_code);
   void set_trap_enabled(int slot, bool enabled);
   void set_handler(int slot, std::function<void()> handler);
-  // Clears each pending trap in slot order and runs its handler.
-  void run_pending_traps();
+  // Clears each pending trap in slot order and runs its handler; true when
+  // a handler ran.
+  bool run_pending_traps();
 
  private:
   struct Trap {

@@ -32,9 +32,9 @@ constexpr const char* settings_help[] = {
     "  ORRERY_PRINTER_TIMEOUT  seconds a printer may keep the program waiting (10)",
     "  ORRERY_MENU     the command that the menu program GOMENU stands for",
     "  ORRERY_DISK     the folder of the sample disk, for input files not found here",
-    "  ORRERY_COLORS   auto (the default), truecolor, 256 or 16: the terminal's colours",
     "  ORRERY_SOUND    auto (the sound device, the default), off, or wav:PATH for a WAV file",
     "  ORRERY_VOLUME   the loudness of the sound, 0 to 100 (50 by default)",
+    "  ORRERY_COLORS   auto (the default), truecolor, 256 or 16: the terminal's colours",
     "  ORRERY_GRAPHICS the terminal's way to show the graphics screen: auto (the default), sixel, kitty, symbols",
 };
 
@@ -210,18 +210,19 @@ int run_program(const ProgramInfo& info, int argc, char** argv, const std::funct
       end = RunEnd{EndReason::error, {}, 1};
     }
   }
-  const std::vector<std::string> printer_lines = runtime->printer_report();
   const std::string sound_notice = runtime->speaker_notice();
+  const std::vector<std::string> printer_lines = runtime->printer_report();
   runtime.reset();
 
-  // Now that the terminal is restored: where the printouts went, and why
-  // any did not, which a program may have told only in its own words.
+  // Now that the terminal is restored: why the music was silent, where the
+  // printouts went, and why any did not, which a program may have told only
+  // in its own words.
+  if (!sound_notice.empty()) std::fprintf(stderr, "%s: %s\n", info.name, visible_text(sound_notice).c_str());
   for (const std::string& line : printer_lines) {
     // A command's own error output is part of its failure's line.
     const std::string shown = visible_text(line);
     if (shown != error) std::fprintf(stderr, "%s: %s\n", info.name, shown.c_str());
   }
-  if (!sound_notice.empty()) std::fprintf(stderr, "%s: %s\n", info.name, visible_text(sound_notice).c_str());
   if (end.reason == EndReason::error) {
     // A back end may end the run as an error after reporting it itself.
     if (!error.empty()) std::fprintf(stderr, "%s: %s\n", info.name, error.c_str());

@@ -77,6 +77,9 @@ void Runtime::open_file(const Text& name, FileMode mode, File file, int record_l
     opened.input = std::make_unique<InputText>(name, std::move(contents));
   } else if (mode == FileMode::random) {
     opened.kind = OpenFile::Kind::random;
+    // An existing record file is found where input files are (here, then on
+    // the disk, read only), so that a library on the disk is read from any
+    // folder; only a file found nowhere is created, here.
     const RecordFilePath path = resolve_record_name(name, s.settings.disk);
     opened.random = std::make_unique<RandomFile>(name, path.path, record_length, path.read_only);
   } else {

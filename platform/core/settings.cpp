@@ -56,9 +56,6 @@ double seconds_setting(const char* name, const std::string& text, const char* ra
   return value;
 }
 
-// An installed program finds the disk by its place relative to its own
-// executable, so that any prefix, and an installation moved elsewhere, works;
-// a program of the build tree uses the tree's disk folder.
 bool is_sound_setting(const std::string& text) {
   return text == "auto" || text == "off" || (text.rfind("wav:", 0) == 0 && text.size() > 4);
 }
@@ -75,6 +72,9 @@ std::optional<int> volume_of(const std::string& text) {
   return value;
 }
 
+// An installed program finds the disk by its place relative to its own
+// executable, so that any prefix, and an installation moved elsewhere, works;
+// a program of the build tree uses the tree's disk folder.
 std::string default_disk() {
   const std::string folder = executable_folder();
   if (!folder.empty()) {
@@ -103,12 +103,6 @@ Settings settings_from_environment() {
   }
   if (auto v = variable("ORRERY_MENU")) settings.menu = *v;
   settings.disk = variable("ORRERY_DISK").value_or(default_disk());
-  if (auto v = variable("ORRERY_COLORS")) {
-    if (*v != "auto" && *v != "truecolor" && *v != "256" && *v != "16") {
-      throw Failure("ORRERY_COLORS must be truecolor, 256, 16 or auto: '" + *v + "'");
-    }
-    settings.colours = *v;
-  }
   if (auto v = variable("ORRERY_SOUND")) {
     if (!is_sound_setting(*v)) throw Failure("unknown ORRERY_SOUND '" + *v + "' (auto, off or wav:PATH)");
     settings.sound = *v;
@@ -117,6 +111,12 @@ Settings settings_from_environment() {
     const std::optional<int> volume = volume_of(*v);
     if (!volume) throw Failure("ORRERY_VOLUME must be a whole number from 0 to 100: '" + *v + "'");
     settings.volume = *volume;
+  }
+  if (auto v = variable("ORRERY_COLORS")) {
+    if (*v != "auto" && *v != "truecolor" && *v != "256" && *v != "16") {
+      throw Failure("ORRERY_COLORS must be truecolor, 256, 16 or auto: '" + *v + "'");
+    }
+    settings.colours = *v;
   }
   if (auto v = variable("ORRERY_GRAPHICS")) {
     if (*v != "auto" && *v != "sixel" && *v != "kitty" && *v != "symbols") {

@@ -18,6 +18,7 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/random_source.cpp
   core/runner.cpp
   core/runtime.cpp
+  core/runtime_event_pause.cpp
   core/runtime_files.cpp
   core/runtime_graphics.cpp
   core/runtime_keys.cpp

@@ -14,7 +14,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <utility>
 
+#include "platform/sound/clocked_output.h"
 #include "platform/sound/sound_ring.h"
 #include "platform/sound/square_synth.h"
 
@@ -67,7 +70,8 @@ struct Span {
 
 class DeviceOutput final : public SoundOutput {
  public:
-  explicit DeviceOutput(float amplitude) : ring_(ring_capacity), synth_(amplitude) {}
+  DeviceOutput(float amplitude, SoundClock clock)
+      : clock_(std::move(clock)), amplitude_(amplitude), ring_(ring_capacity), synth_(amplitude) {}
   ~DeviceOutput() override { close(); }
   DeviceOutput(const DeviceOutput&) = delete;
   DeviceOutput& operator=(const DeviceOutput&) = delete;
@@ -105,6 +109,7 @@ class DeviceOutput final : public SoundOutput {
   }
 
   bool queue(const Sound& sound) override {
+    if (lost()) return silent_->queue(sound);
     if (device_ == 0) return true;
     // Each span ends where the music's running time ends, rounded once, so
     // that lengths never drift however many notes are played.
@@ -121,11 +126,13 @@ class DeviceOutput final : public SoundOutput {
   }
 
   double pending_ms() override {
+    if (lost()) return silent_->pending_ms();
     const std::int64_t played = played_samples_.load(std::memory_order_acquire);
     return static_cast<double>(std::max<std::int64_t>(0, queued_samples_ - played)) * 1000.0 / sample_rate_hz;
   }
 
   void stop() override {
+    if (silent_) silent_->stop();
     if (device_ == 0) return;
     // Holding the callback off for a moment is the one safe way to take
     // the ring from its consumer.
@@ -137,6 +144,7 @@ class DeviceOutput final : public SoundOutput {
   }
 
   void close() override {
+    if (silent_) silent_->close();
     if (device_ == 0) return;
     // A tone cut off dies away over the ramp before the device goes.
     stop();
@@ -148,7 +156,23 @@ class DeviceOutput final : public SoundOutput {
     SDL_LogSetOutputFunction(previous_log_, previous_log_data_);
   }
 
+ std::string notice() const override { return silent_ ? silent_->notice() : std::string(); }
+
  private:
+  // A device that goes away (unplugged, its sound server gone) stops SDL
+  // calling back, and music waiting for its clock would wait for ever: the
+  // rest of the run keeps its time in silence instead, from what was left.
+  bool lost() {
+    if (silent_) return true;
+    if (device_ == 0 || SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_STOPPED) return false;
+    const double left_ms = static_cast<double>(std::max<std::int64_t>(0, queued_samples_ - played_samples_.load())) *
+                           1000.0 / sample_rate_hz;
+    silent_ = std::make_unique<ClockedOutput>(clock_, nullptr, amplitude_,
+                                              "the sound device was lost, so the rest of the music was silent");
+    silent_->queue({0, left_ms});
+    return true;
+  }
+
   static std::int64_t sample_at(double time_ms) { return std::llround(time_ms * sample_rate_hz / 1000.0); }
 
   static void callback(void* self, Uint8* stream, int length_bytes) {
@@ -179,6 +203,9 @@ class DeviceOutput final : public SoundOutput {
     sounding_.store(!synth_.silent(), std::memory_order_release);
   }
 
+  SoundClock clock_;
+  float amplitude_ = 0;
+  std::unique_ptr<ClockedOutput> silent_;  // once the device is lost
   SDL_AudioDeviceID device_ = 0;
   SDL_LogOutputFunction previous_log_ = nullptr;
   void* previous_log_data_ = nullptr;
@@ -196,8 +223,8 @@ class DeviceOutput final : public SoundOutput {
 
 }  // namespace
 
-std::unique_ptr<SoundOutput> open_sound_device(float amplitude, std::string& why) {
-  auto device = std::make_unique<DeviceOutput>(amplitude);
+std::unique_ptr<SoundOutput> open_sound_device(float amplitude, SoundClock clock, std::string& why) {
+  auto device = std::make_unique<DeviceOutput>(amplitude, std::move(clock));
   if (!device->open(why)) return nullptr;
   return device;
 }

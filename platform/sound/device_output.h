@@ -9,7 +9,8 @@
 
 namespace orrery {
 
-// The default device, or nothing when none opens; why then says why.
-std::unique_ptr<SoundOutput> open_sound_device(float amplitude, std::string& why);
+// The default device, or nothing when none opens; why then says why. The
+// clock keeps the music's time should the device be lost during the run.
+std::unique_ptr<SoundOutput> open_sound_device(float amplitude, SoundClock clock, std::string& why);
 
 }  // namespace orrery

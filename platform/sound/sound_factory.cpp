@@ -18,7 +18,7 @@ std::unique_ptr<SoundOutput> make_sound_output(const Settings& settings, bool vi
   // Nothing sounds in virtual time; "off" keeps the timing in silence.
   if (virtual_clock || settings.sound == "off") return std::make_unique<ClockedOutput>(std::move(clock), nullptr, amplitude);
   std::string why;
-  if (auto device = open_sound_device(amplitude, why)) return device;
+  if (auto device = open_sound_device(amplitude, clock, why)) return device;
   return std::make_unique<ClockedOutput>(std::move(clock), nullptr, amplitude,
                                          "no sound device, so the music was silent: " + why);
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 
 #include "platform/keyboard_layout.h"
 #include "platform/tests/test_support.h"
@@ -132,6 +134,95 @@ TEST(KeyTraps, OnlyAnEnabledTrapOfTheSameShiftStateTakesTheKey) {
   rt.key_trap_off(3);
   run.type(" ");
   EXPECT_EQ(rt.poll_key(), " ");
+}
+
+TEST(KeyTraps, LockKeysCountOnlyForATrapThatNamesThem) {
+  constexpr std::uint8_t caps_lock = 0x40, num_lock = 0x20;
+  auto run = make_run();
+  Runtime& rt = run.rt();
+  int plain = 0;
+  int with_caps = 0;
+  rt.define_key_trap(1, 0, scan::space);
+  rt.define_key_trap(2, caps_lock, scan::esc);
+  rt.on_key(1, [&] { ++plain; });
+  rt.on_key(2, [&] { ++with_caps; });
+  rt.key_trap_on(1);
+  rt.key_trap_on(2);
+  const auto press = [&](char ch, std::uint8_t state) {
+    KeyPress key = character_key(static_cast<std::uint8_t>(ch));
+    key.shift_state = state;
+    run.press(key);
+    rt.check_events();
+  };
+  press(' ', caps_lock | num_lock);
+  press(' ', num_lock);
+  EXPECT_EQ(plain, 2);
+  press(27, caps_lock);
+  EXPECT_EQ(with_caps, 1);
+  press(27, 0);  // the trap asks for Caps Lock
+  EXPECT_EQ(with_caps, 1);
+  EXPECT_EQ(rt.poll_key(), "\x1b");
+}
+
+// A clock of its own that a key interrupts at a set moment, for the pause
+// that checks events; its waits are the default one-millisecond steps.
+class TimedKeyBackend final : public testing::RecordingBackend {
+ public:
+  void pause(double duration_ms, KeySink& keys) override {
+    now_ms_ += duration_ms;
+    if (key_due_ms >= 0 && now_ms_ >= key_due_ms) {
+      keys.press(key);
+      key_due_ms = -1;
+    }
+  }
+  double now_ms() const override { return now_ms_; }
+
+  double key_due_ms = -1;
+  KeyPress key = character_key(' ');
+
+ private:
+  double now_ms_ = 0;
+};
+
+TEST(KeyTraps, PauseCheckingEventsRunsTheHandlerInTheRoundOfTheKey) {
+  const struct {
+    const char* name;
+    double key_ms;       // -1: none
+    bool handled;        // whether slot 1 has a handler
+    int rounds_left;     // what the pause returns
+    double ended_ms;
+  } cases[] = {
+      {"no key: the whole pause", -1, true, 0, 2000},
+      {"a trapped key ends it after its round", 500, true, 1500, 500},
+      {"in the last round", 2000, true, 0, 2000},
+      {"a trap without a handler does not", 500, false, 0, 2000},
+  };
+  for (const auto& c : cases) {
+    auto backend = std::make_unique<TimedKeyBackend>();
+    TimedKeyBackend& clock = *backend;
+    Runtime rt(std::move(backend), Settings{});
+    int handled = 0;
+    rt.define_key_trap(1, 0, scan::space);
+    if (c.handled) rt.on_key(1, [&] { ++handled; });
+    rt.key_trap_on(1);
+    clock.key_due_ms = c.key_ms;
+    EXPECT_EQ(rt.pause_checking_events(2000), c.rounds_left) << c.name;
+    EXPECT_EQ(clock.now_ms(), c.ended_ms) << c.name;
+    EXPECT_EQ(handled, c.handled && c.key_ms >= 0 ? 1 : 0) << c.name;
+  }
+}
+
+TEST(KeyTraps, PauseCheckingEventsLeavesOtherKeysInTheBuffer) {
+  auto backend = std::make_unique<TimedKeyBackend>();
+  TimedKeyBackend& clock = *backend;
+  Runtime rt(std::move(backend), Settings{});
+  rt.define_key_trap(1, 0, scan::esc);
+  rt.on_key(1, [] {});
+  rt.key_trap_on(1);
+  clock.key_due_ms = 10;
+  clock.key = character_key('x');
+  EXPECT_EQ(rt.pause_checking_events(100), 0);
+  EXPECT_EQ(rt.poll_key(), "x");
 }
 
 TEST(KeyTraps, HandlerMayEndTheRun) {

@@ -107,34 +107,34 @@ TEST(Settings, ClockAndPrinterTimeoutAreNumbersOfSecondsInRange) {
   }
 }
 
-TEST(Settings, ColoursAreAutoOrOneOfThreeWays) {
-  for (const char* good : {"auto", "truecolor", "256", "16"}) {
-    const Environment colours("ORRERY_COLORS", good);
-    EXPECT_EQ(settings_from_environment().colours, good);
-  }
-  for (const char* bad : {"24bit", "8", "TRUECOLOR"}) {
-    const Environment colours("ORRERY_COLORS", bad);
-    try {
-      (void)settings_from_environment();
-      ADD_FAILURE() << "no failure for " << bad;
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.what(), "ORRERY_COLORS must be truecolor, 256, 16 or auto: '" + std::string(bad) + "'");
+// Settings that name one of a few ways: each way is taken, anything else is
+// refused with a message that lists the ways.
+TEST(Settings, WaysAreTakenAndOthersRefused) {
+  const struct {
+    const char* variable;
+    std::string Settings::*field;
+    std::vector<const char*> ways;
+    std::vector<const char*> refused;
+    const char* message;
+  } cases[] = {
+      {"ORRERY_COLORS", &Settings::colours, {"auto", "truecolor", "256", "16"}, {"24bit", "8", "TRUECOLOR"},
+       "ORRERY_COLORS must be truecolor, 256, 16 or auto: '"},
+      {"ORRERY_GRAPHICS", &Settings::graphics, {"auto", "sixel", "kitty", "symbols"}, {"SIXEL", "iterm", "none"},
+       "ORRERY_GRAPHICS must be auto, sixel, kitty or symbols: '"},
+  };
+  for (const auto& c : cases) {
+    for (const char* way : c.ways) {
+      const Environment setting(c.variable, way);
+      EXPECT_EQ(settings_from_environment().*c.field, way) << c.variable;
     }
-  }
-}
-
-TEST(Settings, GraphicsIsOneOfFourWays) {
-  for (const char* way : {"auto", "sixel", "kitty", "symbols"}) {
-    const Environment graphics("ORRERY_GRAPHICS", way);
-    EXPECT_EQ(settings_from_environment().graphics, way);
-  }
-  for (const char* bad : {"SIXEL", "iterm", "none"}) {
-    const Environment graphics("ORRERY_GRAPHICS", bad);
-    try {
-      (void)settings_from_environment();
-      ADD_FAILURE() << "no failure for " << bad;
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.what(), "ORRERY_GRAPHICS must be auto, sixel, kitty or symbols: '" + std::string(bad) + "'");
+    for (const char* bad : c.refused) {
+      const Environment setting(c.variable, bad);
+      try {
+        (void)settings_from_environment();
+        ADD_FAILURE() << "no failure for " << c.variable << "=" << bad;
+      } catch (const Failure& failure) {
+        EXPECT_EQ(failure.what(), c.message + std::string(bad) + "'");
+      }
     }
   }
 }

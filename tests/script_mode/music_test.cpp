@@ -85,6 +85,16 @@ TEST(MusicScript, ToneFollowsTheMusicModeAndZeroTicksStopsTheBackground) {
             "0 read wait 109\n0 read wait 116\n0 tone 440.00 219.78\n1000 read wait 120\n1000 end keys\n");
 }
 
+TEST(MusicScript, ATrappedKeyPressedDuringMusicIsHandledAtTheCheckAfterIt) {
+  // "k" traps F1; F1 comes 200 ms into a one-second foreground string, and
+  // its handler runs at the probe's event check once the string has sounded.
+  const ScriptResult result = play("cd", "\"k\" \"m\" wait:200 F1 wait:2000 \"x\"");
+  ASSERT_EQ(result.exit_status, 0) << result.stderr_text;
+  EXPECT_EQ(joined(result.log),
+            "0 read wait 107\n0 read wait 109\n0 tone 261.63 437.50\n438 rest 62.50\n500 tone 293.66 437.50\n"
+            "938 rest 62.50\n1000 trap F1\n2200 read wait 120\n2200 end keys\n");
+}
+
 TEST(MusicScript, AFaultyStringEndsTheRunWithAClearMessage) {
   const ScriptResult result = play("o3g4x", "\"m\" \"x\"");
   EXPECT_EQ(result.exit_status, 1);

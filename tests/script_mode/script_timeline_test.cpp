@@ -18,6 +18,12 @@ struct FakeSink final : KeySink {
     pressed.push_back(key.chars + "@" + std::to_string(static_cast<long long>(clock.now_ms())));
   }
   std::size_t keys_outstanding() const override { return pressed.size() - taken; }
+  // A Space stands for a trapped key: pending until the test takes it.
+  bool trap_pending() const override {
+    for (std::size_t i = taken; i < pressed.size(); ++i)
+      if (pressed[i].starts_with(" @")) return true;
+    return false;
+  }
   void take_all() { taken = pressed.size(); }
 
   const ScriptTimeline& clock;
@@ -190,6 +196,35 @@ TEST(ScriptTimeline, SnapsComeDueWhileTheProgramWaits) {
     ends([&] { timeline.wait_for_key(sink); });
     EXPECT_EQ(taken, c.snaps) << c.script;
   }
+}
+
+TEST(ScriptTimeline, AdvanceUntilTrapStopsAtTheTrappedKeyOrTheNextSnap) {
+  struct Case {
+    std::string script;
+    double start_ms;     // the clock is taken there first, every key taken
+    double duration_ms;
+    double stops_at_ms;
+  };
+  const std::vector<Case> cases = {
+      {"wait:500 \"a\" wait:500 Space wait:5000", 0, 2000, 1000},  // passes the untrapped key
+      {"wait:3000 Space wait:5000", 0, 2000, 2000},                 // the key comes after the end
+      {"wait:1000 Space wait:5000", 0.25, 2000, 1000},              // at the key's own moment
+      {"wait:700 snap wait:5000", 0, 2000, 700},                    // a snap wants a check there
+      {"snap wait:5000", 100, 2000, 2100},                          // a snap already past does not
+  };
+  for (const Case& c : cases) {
+    ScriptTimeline timeline = timeline_of(c.script);
+    FakeSink sink(timeline);
+    timeline.advance(c.start_ms, sink);
+    sink.take_all();
+    timeline.advance_until_trap(c.duration_ms, sink);
+    EXPECT_DOUBLE_EQ(timeline.now_ms(), c.stops_at_ms) << c.script;
+  }
+  // The script's trailing wait still ends the run on the way.
+  ScriptTimeline timeline = timeline_of("wait:300");
+  FakeSink sink(timeline);
+  EXPECT_EQ(ends([&] { timeline.advance_until_trap(2000, sink); }), EndReason::time);
+  EXPECT_DOUBLE_EQ(timeline.now_ms(), 300);
 }
 
 }  // namespace

@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -406,13 +406,17 @@ TEST(SymbolPicture, TextStaysTextAndPicturesBecomeBlocksAndOnlyChangesAreSent) {
   std::setlocale(LC_CTYPE, "C.UTF-8");
   auto rt = graphics_runtime();
   draw_page(*rt, "FIRST LABEL");
+  rt->locate(12, 5);
+  rt->print_text("SLEEPY CAT ");
+  rt->locate(12, 17);
+  rt->print_text("HORSE");
   SymbolPicture picture(SymbolOptions{true, false, SymbolColours::indexed_256}, TerminalGeometry{80, 25, 10, 20});
   CellModel screen;
   const std::string full = picture.update(rt->frame());
   screen.feed(full);
-  // Text cell (r, c) stands at terminal columns 2c - 1 and 2c; a run of text
-  // is written from its first cell on.
-  EXPECT_EQ(screen.row(1), "        SAMPLE  27 images");
+  // Text cell (r, c) stands at terminal columns 2c - 1 and 2c; a run of
+  // words is written from its first cell on, and two blanks end a run.
+  EXPECT_EQ(screen.row(1), "        SAMPLE          27 images");
   EXPECT_EQ(screen.row(2), "        FIRST LABEL");
   for (int r = 3; r <= 8; ++r) {
     const std::string row = screen.row(r);
@@ -421,13 +425,14 @@ TEST(SymbolPicture, TextStaysTextAndPicturesBecomeBlocksAndOnlyChangesAreSent) {
     EXPECT_LE(row.size(), 8u + 44u) << "row " << r;
   }
   EXPECT_EQ(screen.row(10), "");
+  EXPECT_EQ(screen.row(12), "        SLEEPY CAT" + std::string(14, ' ') + "HORSE") << "labels side by side";
   EXPECT_EQ(picture.update(rt->frame()), "");
 
   draw_page(*rt, "OTHER LABEL");
   const std::string label = picture.update(rt->frame());
   screen.feed(label);
   EXPECT_EQ(screen.row(2), "        OTHER LABEL");
-  EXPECT_EQ(screen.row(1), "        SAMPLE  27 images");
+  EXPECT_EQ(screen.row(1), "        SAMPLE          27 images");
   EXPECT_LT(label.size() * 10, full.size()) << label.size() << " bytes for the label, " << full.size() << " in all";
   EXPECT_EQ(label.find("\x1b[1;"), std::string::npos) << "row 1 did not change";
 }
@@ -455,6 +460,42 @@ TEST(SymbolPicture, TheGridScalesWithTheWindowAndFitsOneOf24Rows) {
         << c.geometry.columns << " x " << c.geometry.rows;
     EXPECT_EQ(bytes.find("\x1b[" + std::to_string(c.geometry.rows + 1) + ";"), std::string::npos)
         << "nothing below the window";
+  }
+}
+
+TEST(SymbolPicture, SymbolsStayWithinWhatTheTerminalCanShow) {
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  auto rt = graphics_runtime();
+  draw_page(*rt, "Caf\x82 \x01");  // an accented letter and a face: not ASCII
+  const struct {
+    const char* name;
+    SymbolOptions options;
+    std::u32string allowed;  // besides ASCII letters and the blank
+  } cases[] = {
+      {"no UTF-8: ASCII only", {false, false, SymbolColours::eight}, U""},
+      {"the Linux console: the half blocks",
+       {true, true, SymbolColours::sixteen},
+       U"\u2580\u2584\u258C\u2590\u2588\u00E9\u263A"},
+  };
+  for (const auto& c : cases) {
+    SymbolPicture picture(c.options, TerminalGeometry{80, 25, 10, 20});
+    const std::string bytes = picture.update(rt->frame());
+    std::string strays;
+    for (std::size_t i = 0; i < bytes.size();) {
+      const auto lead = static_cast<unsigned char>(bytes[i]);
+      if (lead == 0x1b) {  // a control sequence
+        std::size_t end = i + 2;
+        while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
+        i = end + 1;
+        continue;
+      }
+      const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+      char32_t glyph = length == 1 ? lead : lead & (0x3F >> (length - 1));
+      for (std::size_t k = 1; k < length; ++k) glyph = (glyph << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+      if (glyph >= 0x80 && c.allowed.find(glyph) == std::u32string::npos) strays += bytes.substr(i, length) + " ";
+      i += length;
+    }
+    EXPECT_EQ(strays, "") << c.name;
   }
 }
 

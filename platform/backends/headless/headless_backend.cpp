@@ -109,6 +109,12 @@ class HeadlessBackend final : public Backend {
   void idle_poll(KeySink& keys) override { timeline_.idle_poll(keys); }
   void pause(double duration_ms, KeySink& keys) override { timeline_.advance(duration_ms, keys); }
 
+  double wait_for_trap(double duration_ms, KeySink& keys) override {
+    const double start_ms = timeline_.now_ms();
+    timeline_.advance_until_trap(duration_ms, keys);
+    return timeline_.now_ms() - start_ms;
+  }
+
   double now_ms() const override { return timeline_.now_ms(); }
   bool virtual_clock() const override { return true; }
   void set_clock_timer(ClockTimer* timer) override { timeline_.set_timer(timer); }

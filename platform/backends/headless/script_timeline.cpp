@@ -58,6 +58,18 @@ void ScriptTimeline::advance(double duration_ms, KeySink& sink) {
   advance_to(now_ms_ + std::max(0.0, duration_ms), sink, false);
 }
 
+void ScriptTimeline::advance_until_trap(double duration_ms, KeySink& sink) {
+  double stop_ms = now_ms_ + std::max(0.0, duration_ms);
+  if (next_snap_ < script_.snaps.size() && script_.snaps[next_snap_].time_ms > now_ms_)
+    stop_ms = std::min(stop_ms, script_.snaps[next_snap_].time_ms);
+  deliver_due(sink);
+  while (!sink.trap_pending() && now_ms_ < stop_ms) {
+    double step_ms = stop_ms;
+    if (keys_left()) step_ms = std::min(step_ms, script_.keys[next_key_].time_ms);
+    advance_to(step_ms, sink, false);
+  }
+}
+
 void ScriptTimeline::wait_for_key(KeySink& sink) {
   deliver_due(sink);
   if (keys_left()) {

@@ -32,6 +32,11 @@ class ScriptTimeline {
   // the hour does; the clock then stands at that moment.
   void advance(double duration_ms, KeySink& sink);
 
+  // Like advance, but stops as soon as a trapped key is pending (at that
+  // key's moment) or the next snap's time comes, so that the program can
+  // check events there.
+  void advance_until_trap(double duration_ms, KeySink& sink);
+
   // The program waits for a key with an empty buffer: the clock jumps to the
   // next key's time. Throws RunEnd{keys} when the script has nothing left.
   void wait_for_key(KeySink& sink);

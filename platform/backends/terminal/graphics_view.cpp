@@ -1,6 +1,6 @@
 // Asking the terminal, and handing the screen between the text painter and
-// the pictures. The picture is written straight to the terminal, past
-// ncurses, which is told to forget what it believes the screen holds.
+// the pictures. Both write straight to the terminal; the painter is told to
+// repaint everything when it has the screen again.
 #include "platform/backends/terminal/graphics_view.h"
 
 #include <chafa.h>
@@ -58,6 +58,22 @@ ChafaTermInfo* term_info_for(GraphicsWay way) {
     set(CHAFA_TERM_SEQ_END_KITTY_IMAGE, "\x1b_Gm=0\x1b\\");
   }
   return info;
+}
+
+// A string capability of the terminal without its padding, or the fallback.
+std::string capability(const char* name, const char* fallback) {
+  const char* text = tigetstr(name);
+  if (text == nullptr || text == reinterpret_cast<char*>(-1)) return fallback;
+  std::string bytes;
+  for (const char* at = text; *at != '\0'; ++at) {
+    if (at[0] == '$' && at[1] == '<') {
+      while (*at != '\0' && *at != '>') ++at;
+      if (*at == '\0') break;
+      continue;
+    }
+    bytes += *at;
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -146,19 +162,19 @@ bool GraphicsView::draw(const Frame& frame, TerminalScreen& painter) {
     return false;
   }
   if (!detected_) detect();
+  std::string bytes;
   if (!showing_) {
-    // ncurses clears the screen and from then on believes it blank; the
-    // cursor has no place on a picture.
-    werase(stdscr);
-    clearok(curscr, TRUE);
-    curs_set(0);
-    wnoutrefresh(stdscr);
-    doupdate();
+    // The screen is cleared in the terminal's own colours, as the painter
+    // clears it; the cursor has no place on a picture.
+    bytes += capability("sgr0", "\x1b[m");
+    bytes += capability("clear", "\x1b[H\x1b[2J");
+    bytes += capability("civis", "\x1b[?25l");
     if (pixels_) pixels_->set_geometry(geometry());
     if (symbols_) symbols_->set_geometry(geometry());
     showing_ = true;
   }
-  write_to_terminal(pixels_ ? pixels_->update(frame) : symbols_->update(frame));
+  bytes += pixels_ ? pixels_->update(frame) : symbols_->update(frame);
+  write_to_terminal(bytes);
   return true;
 }
 

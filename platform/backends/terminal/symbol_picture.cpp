@@ -7,6 +7,7 @@
 #include <chafa.h>
 
 #include <algorithm>
+#include <array>
 #include <cwchar>
 
 #include "platform/backends/terminal/graphics_colours.h"
@@ -55,28 +56,26 @@ void append_utf8_glyph(std::string& out, char32_t glyph) {
   }
 }
 
-// Runs of text on one row of the grid: the cells from a character to the
-// last of those that follow it with at most two blanks between, so that
-// "SAMPLE  27 images" is one run. [first, last], 1-based.
+// Runs of text on one row of the grid: words with single blanks between
+// them, [first, last], 1-based. Two blanks or more end a run, so that labels
+// side by side keep their own places.
 std::vector<std::pair<int, int>> text_runs(const Frame& frame, int row) {
+  const auto is_text = [&](int col) {
+    const std::uint8_t ch = frame.cell(row, col).ch;
+    return ch != 0 && !blank_character(ch);
+  };
   std::vector<std::pair<int, int>> runs;
   int col = 1;
   while (col <= text_columns) {
-    const std::uint8_t ch = frame.cell(row, col).ch;
-    if (ch == 0 || blank_character(ch)) {
+    if (!is_text(col)) {
       ++col;
       continue;
     }
     int last = col;
-    int next = col + 1;
-    while (next <= text_columns) {
-      int gap_end = next;
-      while (gap_end <= text_columns && gap_end - next < 3 && blank_character(frame.cell(row, gap_end).ch)) ++gap_end;
-      if (gap_end > text_columns || gap_end - next >= 3) break;
-      const std::uint8_t following = frame.cell(row, gap_end).ch;
-      if (following == 0) break;
-      last = gap_end;
-      next = gap_end + 1;
+    while (last + 1 <= text_columns &&
+           (is_text(last + 1) || (last + 2 <= text_columns && blank_character(frame.cell(row, last + 1).ch) &&
+                                  is_text(last + 2)))) {
+      last += is_text(last + 1) ? 1 : 2;
     }
     runs.emplace_back(col, last);
     col = last + 1;

@@ -165,6 +165,12 @@ class TerminalBackend final : public Backend {
 
   void pause(double duration_ms, KeySink& keys) override { wait_until(now_ms() + duration_ms, false, keys); }
 
+  double wait_for_trap(double duration_ms, KeySink& keys) override {
+    const double start_ms = now_ms();
+    wait_until(start_ms + duration_ms, false, keys, true);
+    return now_ms() - start_ms;
+  }
+
   double now_ms() const override {
     const auto elapsed = std::chrono::steady_clock::now() - started_;
     return std::chrono::duration<double, std::milli>(elapsed).count();
@@ -353,12 +359,14 @@ class TerminalBackend final : public Backend {
   [[noreturn]] void lost_terminal() { throw RunEnd{EndReason::signal, "", 128 + SIGHUP}; }
 
   // The one wait of this back end: until the deadline, or until a key has
-  // been delivered when until_key is set. Sleeps in poll(2) with nothing
-  // to wake it but input, a signal, the escape delay or the blink timer.
-  void wait_until(double deadline_ms, bool until_key, KeySink& keys) {
+  // been delivered when until_key is set, or until a trapped key is pending
+  // when until_trap is. Sleeps in poll(2) with nothing to wake it but input,
+  // a signal, the escape delay or the blink timer.
+  void wait_until(double deadline_ms, bool until_key, KeySink& keys, bool until_trap = false) {
     for (;;) {
       answer_signals();
-      if (collect(keys) > 0 && until_key) return;
+      const bool delivered = collect(keys) > 0;
+      if ((delivered && until_key) || (until_trap && keys.trap_pending())) return;
       double now = now_ms();
       if (blink_timer_running() && now >= next_blink_ms_) {
         blink_on_ = !blink_on_;

@@ -21,13 +21,7 @@
 namespace orrery {
 namespace {
 
-constexpr char32_t upper_half_block = 0x2580;
-constexpr int pixels_per_column = graphics_width_px / max_columns;    // 4
-constexpr int pixels_per_row = graphics_height_px / screen_rows;      // 8
-
-// The four colours of the graphics screen as adapter colours: black, then
-// the bright cyan, magenta and white of its usual palette.
-constexpr std::array<int, 4> graphics_colours = {0, 11, 13, 15};
+constexpr int pixels_per_row = graphics_height_px / screen_rows;  // 8
 
 // The most unchanged cells of a row written again to spare a cursor move.
 constexpr int max_gap_rewritten = 4;
@@ -75,26 +69,6 @@ bool row_25_blank(const Frame& frame) {
     if (!blank_character(cell.ch) || split_attribute(cell.attr).background != 0) return false;
   }
   return true;
-}
-
-// The most common colour other than 0 in a block of pixels, so that thin
-// lines survive the coarse picture; 0 when the block is empty.
-int block_colour(const Frame& frame, int top_px, int left_px, int height_px, int width_px) {
-  std::array<int, 4> counts{};
-  for (int y = top_px; y < top_px + height_px; ++y) {
-    for (int x = left_px; x < left_px + width_px; ++x) {
-      const auto at = static_cast<std::size_t>(y * graphics_width_px + x);
-      if (at < frame.pixels.size()) ++counts.at(frame.pixels[at] & 3U);
-    }
-  }
-  int best = 0;
-  for (int colour = 1; colour < 4; ++colour) {
-    if (counts.at(static_cast<std::size_t>(colour)) > 0 &&
-        (best == 0 || counts.at(static_cast<std::size_t>(colour)) > counts.at(static_cast<std::size_t>(best)))) {
-      best = colour;
-    }
-  }
-  return graphics_colours.at(static_cast<std::size_t>(best));
 }
 
 // Terminal columns the frame takes: its text width, or all 80 for the
@@ -219,12 +193,10 @@ void TerminalScreen::draw(const Frame& frame, bool blink_on) {
   // The screen stands in the middle of a larger window; the rest is blank.
   const int top = (LINES - rows) / 2;
   const int left = (COLS - width) / 2;
+  // A picture of the graphics screen is drawn by the graphics view; this
+  // painter draws text.
   Looks looks{};
-  if (frame.mode == 1) {
-    pixel_looks(frame, rows, looks);
-  } else {
-    text_looks(frame, rows, blink_on, looks);
-  }
+  text_looks(frame, rows, blink_on, looks);
   if (repaint_all_ || notice_shown_ || !drawn_valid_ || rows != drawn_rows_ || top != drawn_top_ ||
       left != drawn_left_ || width != drawn_width_) {
     clear_window();
@@ -275,21 +247,6 @@ void TerminalScreen::text_looks(const Frame& frame, int rows, bool blink_on, Loo
           look.glyph = U' ';
         }
       }
-    }
-  }
-}
-
-void TerminalScreen::pixel_looks(const Frame& frame, int rows, Looks& looks) const {
-  const int half_px = pixels_per_row / 2;
-  for (int row = 0; row < rows; ++row) {
-    for (int col = 0; col < max_columns; ++col) {
-      const int top = block_colour(frame, row * pixels_per_row, col * pixels_per_column, half_px, pixels_per_column);
-      const int bottom =
-          block_colour(frame, row * pixels_per_row + half_px, col * pixels_per_column, half_px, pixels_per_column);
-      Look& look = looks.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(col));
-      look.glyph = utf8_ ? upper_half_block : (top != 0 || bottom != 0 ? U'#' : U' ');
-      look.foreground = static_cast<std::uint8_t>(top);
-      look.background = static_cast<std::uint8_t>(bottom);
     }
   }
 }

@@ -59,7 +59,6 @@ class TerminalScreen {
   using Looks = std::array<std::array<Look, max_columns>, screen_rows>;
 
   void text_looks(const Frame& frame, int rows, bool blink_on, Looks& looks) const;
-  void pixel_looks(const Frame& frame, int rows, Looks& looks) const;
   void clear_window();
   void draw_notice();
   void write_look(int terminal_row, int terminal_col, const Look& look);

@@ -1,0 +1,76 @@
+// The speaker's settings: ORRERY_SOUND names an output, ORRERY_VOLUME a
+// level from 0 to 100; anything else is refused with the value in the message.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "platform/failure.h"
+#include "platform/settings.h"
+#include "platform/sound/sound_output.h"
+
+namespace orrery {
+namespace {
+
+struct Variable {
+  Variable(const char* name, const char* value) : name_(name) { ::setenv(name, value, 1); }
+  ~Variable() { ::unsetenv(name_); }
+  Variable(const Variable&) = delete;
+  Variable& operator=(const Variable&) = delete;
+  const char* name_;
+};
+
+std::string refusal(const char* name, const char* value) {
+  const Variable variable(name, value);
+  try {
+    (void)settings_from_environment();
+  } catch (const Failure& failure) {
+    return failure.what();
+  }
+  return "accepted";
+}
+
+TEST(SpeakerSettings, SoundIsAutoOffOrAWavFile) {
+  EXPECT_EQ(settings_from_environment().sound, "auto");
+  for (const char* good : {"auto", "off", "wav:music.wav", "wav:a b/c.wav"}) {
+    const Variable sound("ORRERY_SOUND", good);
+    EXPECT_EQ(settings_from_environment().sound, good);
+  }
+  for (const char* bad : {"on", "wav:", "WAV:x.wav", "device"}) {
+    EXPECT_EQ(refusal("ORRERY_SOUND", bad), "unknown ORRERY_SOUND '" + std::string(bad) + "' (auto, off or wav:PATH)");
+  }
+}
+
+TEST(SpeakerSettings, VolumeIsAWholeNumberUpToAHundred) {
+  EXPECT_EQ(settings_from_environment().volume, 50);
+  const struct {
+    const char* value;
+    int volume;
+  } good[] = {{"0", 0}, {"7", 7}, {"50", 50}, {"100", 100}, {"007", 7}};
+  for (const auto& c : good) {
+    const Variable volume("ORRERY_VOLUME", c.value);
+    EXPECT_EQ(settings_from_environment().volume, c.volume) << c.value;
+  }
+  for (const char* bad : {"101", "-1", "50%", "1000", "loud", " 5"}) {
+    EXPECT_EQ(refusal("ORRERY_VOLUME", bad),
+              "ORRERY_VOLUME must be a whole number from 0 to 100: '" + std::string(bad) + "'");
+  }
+  EXPECT_FLOAT_EQ(amplitude_for_volume(50), 0.25f);
+  EXPECT_FLOAT_EQ(amplitude_for_volume(100), 0.5f);
+  EXPECT_FLOAT_EQ(amplitude_for_volume(0), 0.0f);
+}
+
+TEST(SpeakerSettings, AWavFileThatCannotBeMadeIsAFailureNamingIt) {
+  Settings settings;
+  settings.sound = "wav:no-such-folder/music.wav";
+  try {
+    (void)make_sound_output(settings, true, [] { return 0.0; });
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(std::string(failure.what()),
+              "cannot create sound file no-such-folder/music.wav: No such file or directory");
+  }
+}
+
+}  // namespace
+}  // namespace orrery

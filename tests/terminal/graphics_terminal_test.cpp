@@ -1,0 +1,368 @@
+// The graphics screen in real terminals, driven through the graphics probe:
+// under tmux (no pictures there) the symbols, with the grid's text readable
+// in capture-pane; in xterm as a VT340 under an Xvfb of its own, a
+// screenshot whose pixels match the probe's graphics dump in script mode.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/script_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Command {
+  int status = -1;
+  std::string output;
+};
+
+// Runs a command (no shell) and returns its exit status and standard output.
+Command run(const std::vector<std::string>& args) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], STDOUT_FILENO);
+    close(fds[0]);
+    close(fds[1]);
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  Command result;
+  char buffer[65536];
+  ssize_t count = 0;
+  while ((count = read(fds[0], buffer, sizeof buffer)) > 0)
+    result.output.append(buffer, static_cast<std::size_t>(count));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+// Starts a command in the background with extra environment; its pid.
+pid_t start(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
+    const int null = ::open("/dev/null", O_RDWR);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+void stop(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+}
+
+bool present(const char* tool) { return run({"sh", "-c", std::string("command -v ") + tool}).status == 0; }
+
+// Polls until the test holds, a bounded number of times.
+bool eventually(const std::function<bool()>& holds, int attempts = 400) {
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    if (holds()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  return false;
+}
+
+// ---- Symbols under tmux -----------------------------------------------------
+
+class TmuxPane {
+ public:
+  explicit TmuxPane(const std::string& command) {
+    static int counter = 0;
+    socket_ = "orrery-graphics-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+    std::string pattern = (fs::temp_directory_path() / "orrery-graphics-XXXXXX").string();
+    folder_ = mkdtemp(pattern.data());
+    const fs::path config = folder_ / "tmux.conf";
+    std::ofstream(config) << "set -g status off\nset -g escape-time 0\n";
+    ok_ = tmux({"-f", config.string(), "new-session", "-d", "-x", "80", "-y", "25", "-e", "LANG=C.UTF-8", "-e",
+                "ORRERY_DISPLAY=terminal", "-e", "ORRERY_GRAPHICS=auto", "-c", folder_.string(), command})
+              .status == 0;
+  }
+  ~TmuxPane() {
+    tmux({"kill-server"});
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  TmuxPane(const TmuxPane&) = delete;
+  TmuxPane& operator=(const TmuxPane&) = delete;
+
+  bool ok() const { return ok_; }
+  Command tmux(std::vector<std::string> args) const {
+    args.insert(args.begin(), {"tmux", "-L", socket_});
+    return run(args);
+  }
+  std::string screen() const { return tmux({"capture-pane", "-p", "-t", "0"}).output; }
+  void text(const std::string& literal) const { tmux({"send-keys", "-t", "0", "-l", literal}); }
+  bool wait_for(const std::function<bool(const std::string&)>& holds, std::string* last) const {
+    return eventually([&] {
+      *last = screen();
+      return holds(*last);
+    });
+  }
+
+ private:
+  std::string socket_;
+  fs::path folder_;
+  bool ok_ = false;
+};
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool has_block_symbol(const std::string& line) {
+  // The block elements U+2580 to U+259F are E2 96 80 to E2 96 9F in UTF-8.
+  for (std::size_t i = 0; i + 2 < line.size(); ++i) {
+    if (static_cast<unsigned char>(line[i]) == 0xE2 && static_cast<unsigned char>(line[i + 1]) == 0x96) return true;
+  }
+  return false;
+}
+
+TEST(GraphicsUnderTmux, SymbolsShowThePictureAndTheGridsTextAsText) {
+  if (!present("tmux")) GTEST_SKIP() << "tmux is not installed";
+  TmuxPane pane(GRAPHICS_PROBE);
+  ASSERT_TRUE(pane.ok());
+  std::string last;
+  ASSERT_TRUE(pane.wait_for([](const std::string& s) { return s.starts_with("TEXT BEFORE"); }, &last)) << last;
+
+  pane.text("1");
+  ASSERT_TRUE(pane.wait_for([](const std::string& s) { return s.starts_with("Hi"); }, &last)) << last;
+  auto lines = lines_of(last);
+  ASSERT_GE(lines.size(), 3u) << last;
+  EXPECT_TRUE(has_block_symbol(lines[0])) << "the boxes beside the text\n" << last;
+  EXPECT_TRUE(has_block_symbol(lines[1])) << "the images\n" << last;
+  EXPECT_NE(lines[2].find(" ok"), std::string::npos) << last;
+  EXPECT_EQ(last.find("TEXT BEFORE"), std::string::npos) << last;
+
+  // A larger window: the picture is drawn again, in its middle.
+  pane.tmux({"resize-window", "-t", "0", "-x", "100", "-y", "30"});
+  ASSERT_TRUE(pane.wait_for(
+      [](const std::string& s) {
+        const auto rows = lines_of(s);
+        return rows.size() >= 5 && rows[2].starts_with(std::string(10, ' ') + "Hi") && rows[0].empty();
+      },
+      &last))
+      << last;
+  EXPECT_TRUE(has_block_symbol(lines_of(last)[3])) << last;
+  pane.tmux({"resize-window", "-t", "0", "-x", "80", "-y", "25"});
+  ASSERT_TRUE(pane.wait_for([](const std::string& s) { return s.starts_with("Hi"); }, &last)) << last;
+
+  pane.text("s");  // two rows scroll: "ok" comes to the top
+  ASSERT_TRUE(pane.wait_for([](const std::string& s) { return s.find(" ok") < s.find('\n'); }, &last)) << last;
+  lines = lines_of(last);
+  ASSERT_GE(lines.size(), 23u) << last;
+  EXPECT_EQ(lines[19].substr(0, 1), "a") << last;
+  EXPECT_EQ(lines[22].substr(0, 1), "d") << last;
+
+  pane.text("0");
+  ASSERT_TRUE(pane.wait_for([](const std::string& s) { return s.starts_with("BACK"); }, &last)) << last;
+  EXPECT_FALSE(has_block_symbol(last)) << "no picture left behind\n" << last;
+  EXPECT_EQ(last.find("ok"), std::string::npos) << last;
+}
+
+// ---- Sixel in xterm under Xvfb -----------------------------------------------
+
+constexpr int screen_width_px = 800;
+constexpr int screen_height_px = 600;
+
+// An X server of its own: Xvfb picks a display number that no other server
+// holds and tells it through a pipe once it is ready.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      const int null = ::open("/dev/null", O_RDWR);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+      const std::string fd = std::to_string(fds[1]);
+      const std::string screen = std::to_string(screen_width_px) + "x" + std::to_string(screen_height_px) + "x24";
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    for (;;) {
+      pollfd in{fds[0], POLLIN, 0};
+      char ch = 0;
+      if (poll(&in, 1, 20'000) <= 0 || read(fds[0], &ch, 1) != 1 || ch == '\n') break;
+      number += ch;
+    }
+    close(fds[0]);
+    if (number.empty()) {
+      stop(pid);
+      return;
+    }
+    pid_ = pid;
+    name_ = ":" + number;
+  }
+  ~VirtualDisplay() { stop(pid_); }
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+  bool ok() const { return pid_ > 0; }
+  const std::string& name() const { return name_; }
+
+  // The whole screen as RGB bytes.
+  std::string screenshot() const {
+    return run({"import", "-display", name_, "-window", "root", "-depth", "8", "rgb:-"}).output;
+  }
+  void type(const std::string& keys) const {
+    // With no window manager the window under the pointer has the focus.
+    run({"env", "DISPLAY=" + name_, "xdotool", "mousemove", "100", "100"});
+    run({"env", "DISPLAY=" + name_, "xdotool", "type", keys});
+  }
+
+ private:
+  pid_t pid_ = 0;
+  std::string name_;
+};
+
+struct Pixel {
+  int r, g, b;
+};
+
+Pixel pixel_at(const std::string& shot, int x, int y) {
+  const auto at = static_cast<std::size_t>((y * screen_width_px + x) * 3);
+  return {static_cast<unsigned char>(shot[at]), static_cast<unsigned char>(shot[at + 1]),
+          static_cast<unsigned char>(shot[at + 2])};
+}
+
+// The colour number of a screenshot pixel, or -1.
+int colour_of(const Pixel& p) {
+  const Pixel colours[] = {{0, 0, 0}, {0x55, 0xFF, 0xFF}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0xFF}};
+  for (int c = 0; c < 4; ++c) {
+    if (std::abs(p.r - colours[c].r) <= 3 && std::abs(p.g - colours[c].g) <= 3 && std::abs(p.b - colours[c].b) <= 3)
+      return c;
+  }
+  return -1;
+}
+
+// The top-left pixel of colour 1 and how many of that colour follow it on
+// its row; x is -1 when there is none.
+struct PixelRun {
+  int x = -1;
+  int y = -1;
+  int length = 0;
+};
+
+PixelRun first_cyan(const std::string& shot) {
+  if (shot.size() < static_cast<std::size_t>(screen_width_px * screen_height_px * 3)) return {};
+  for (int y = 0; y < screen_height_px; ++y) {
+    for (int x = 0; x < screen_width_px; ++x) {
+      if (colour_of(pixel_at(shot, x, y)) != 1) continue;
+      PixelRun run{x, y, 0};
+      while (x + run.length < screen_width_px && colour_of(pixel_at(shot, x + run.length, y)) == 1) ++run.length;
+      return run;
+    }
+  }
+  return {};
+}
+
+// How many pixels are of the colour number, or with -1 of any colour but black.
+int count_colour(const std::string& shot, int colour) {
+  int count = 0;
+  for (std::size_t at = 0; at + 2 < shot.size(); at += 3) {
+    const Pixel p{static_cast<unsigned char>(shot[at]), static_cast<unsigned char>(shot[at + 1]),
+                  static_cast<unsigned char>(shot[at + 2])};
+    if (colour < 0 ? colour_of(p) != 0 : colour_of(p) == colour) ++count;
+  }
+  return count;
+}
+
+TEST(GraphicsInXterm, SixelScreenshotMatchesTheGraphicsDump) {
+  for (const char* tool : {"Xvfb", "xterm", "xdotool", "import"}) {
+    if (!present(tool)) GTEST_SKIP() << tool << " is not installed";
+  }
+  // The frame the probe shows after "1", from script mode.
+  const auto expected = orrery::testing::run_script(GRAPHICS_PROBE, "\"1\" snap");
+  ASSERT_EQ(expected.exit_status, 0) << expected.stderr_text;
+  const auto& frame = expected.dumps.at(0);
+  ASSERT_EQ(frame.mode, 1);
+
+  VirtualDisplay display;
+  ASSERT_TRUE(display.ok()) << "no X server could start";
+  const pid_t xterm =
+      start({"xterm", "-display", display.name(), "-ti", "vt340", "-geometry", "80x30+0+0", "-b", "0", "-bw", "0", "-e",
+             "env", "ORRERY_DISPLAY=terminal", "ORRERY_GRAPHICS=auto", "LANG=C.UTF-8", GRAPHICS_PROBE},
+            {});
+  // The probe's first screen is text: more pixels other than black than
+  // xterm's cursor alone has (6 x 13 in its usual font).
+  ASSERT_TRUE(eventually([&] { return count_colour(display.screenshot(), -1) > 150; })) << "xterm showed nothing";
+
+  display.type("1");
+  std::string shot;
+  PixelRun cyan;
+  // The first of the probe's boxes is cyan, 8 pixels wide from (16, 2).
+  ASSERT_TRUE(eventually([&] {
+    shot = display.screenshot();
+    cyan = first_cyan(shot);
+    return cyan.x >= 0 && cyan.length % 8 == 0 && cyan.length > 0;
+  })) << "no picture in the screenshot";
+  const int scale = cyan.length / 8;
+  const int left = cyan.x - 16 * scale;
+  const int top = cyan.y - 2 * scale;
+  ASSERT_GE(left, 0);
+  ASSERT_GE(top, 0);
+  ASSERT_LE(left + 320 * scale, screen_width_px);
+  ASSERT_LE(top + 200 * scale, screen_height_px);
+  int wrong = 0;
+  std::string first_wrong;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const int want = frame.rows.at(static_cast<std::size_t>(y)).at(static_cast<std::size_t>(x)) - '0';
+      const int got = colour_of(pixel_at(shot, left + x * scale, top + y * scale));
+      if (got != want && wrong++ == 0) {
+        first_wrong = "(" + std::to_string(x) + ", " + std::to_string(y) + "): " + std::to_string(got) + " for " +
+                      std::to_string(want);
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "first at " << first_wrong;
+
+  // Back to text: the picture goes, the text comes.
+  display.type("0");
+  EXPECT_TRUE(eventually([&] {
+    shot = display.screenshot();
+    return count_colour(shot, 1) == 0 && count_colour(shot, 2) == 0 && count_colour(shot, -1) > 20;
+  })) << "the picture stayed after going back to text";
+  stop(xterm);
+}
+
+}  // namespace
