@@ -183,10 +183,6 @@ class HeadlessBackend final : public Backend {
   bool shown_ = false;
 };
 
-}  // namespace
-
-namespace {
-
 // Whether two paths name one file: the same file on disk, or the same name
 // for one that does not exist yet. Devices are never refused (/dev/null may
 // well take both the dump and the log).
