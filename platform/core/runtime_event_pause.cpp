@@ -11,6 +11,7 @@ int Runtime::pause_checking_events(int rounds) {
   State& s = *state_;
   // A round lasts one millisecond, as in pause().
   double left_ms = rounds;
+  s.speaker->release_idle_device(idle_device_release_ms);
   while (left_ms > 0) {
     s.backend->show(s.screen.frame(), Moment::pause, s.keyboard);
     left_ms -= s.backend->wait_for_trap(left_ms, s.keyboard);

@@ -24,7 +24,10 @@ Text Runtime::poll_key() {
   State& s = *state_;
   s.backend->collect_keys(s.keyboard);
   s.backend->show(s.screen.frame(), Moment::key_request, s.keyboard);
-  if (s.keyboard.empty()) s.backend->idle_poll(s.keyboard);
+  if (s.keyboard.empty()) {
+    s.speaker->release_idle_device(idle_device_release_ms);
+    s.backend->idle_poll(s.keyboard);
+  }
   ring_if_keys_were_dropped(*s.speaker, s.keyboard);
   return s.keyboard.take_key();
 }
@@ -33,6 +36,7 @@ Text Runtime::wait_key() {
   State& s = *state_;
   s.backend->collect_keys(s.keyboard);
   s.backend->show(s.screen.frame(), Moment::key_request, s.keyboard);
+  if (s.keyboard.empty()) s.speaker->release_idle_device(0);
   while (s.keyboard.empty()) s.backend->wait_for_key(s.keyboard);
   ring_if_keys_were_dropped(*s.speaker, s.keyboard);
   return Text(1, *s.keyboard.take_char());

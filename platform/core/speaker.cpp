@@ -20,10 +20,9 @@ constexpr double full_queue_wait_ms = 50;
 
 // The kernel lets a long sleep run late by up to a thousandth of it (timer
 // slack, at most 100 ms), so a long wait aims a little early and the last
-// few milliseconds are waited for on their own (virtual time needs none of
-// this): a 36-second string then ends
-// within a millisecond instead of 36 late, at the cost of two or three extra
-// wake-ups.
+// few milliseconds are waited for on their own: a 36-second string then
+// ends within a millisecond or two instead of 36 late, for two or three
+// extra wake-ups. Virtual time needs none of this.
 constexpr double early_share = 1.0 / 128;
 constexpr double short_wait_ms = 20;
 
@@ -73,6 +72,7 @@ void Speaker::tone(double frequency_hz, double duration_ms, KeySink& keys) {
 
 void Speaker::queue(const Sound& sound, KeySink& keys) {
   SoundOutput& out = output();
+  idle_since_ms_ = -1;
   // A background string longer than the device's queue waits for room, as
   // the speaker's own buffer once made it do.
   while (!out.queue(sound)) backend_.pause(std::min(full_queue_wait_ms, std::max(out.pending_ms(), 1.0)), keys);
@@ -98,6 +98,19 @@ void Speaker::stop() {
   if (output_) output_->stop();
   to_log_.clear();
   log_end_ms_ = std::min(log_end_ms_, backend_.now_ms());
+}
+
+void Speaker::release_idle_device(double idle_for_ms) {
+  if (!output_ || !output_->idle_device()) {
+    idle_since_ms_ = -1;
+    return;
+  }
+  const double now_ms = backend_.now_ms();
+  if (idle_since_ms_ < 0) idle_since_ms_ = now_ms;
+  if (now_ms - idle_since_ms_ < idle_for_ms) return;
+  output_->close();
+  output_.reset();
+  idle_since_ms_ = -1;
 }
 
 void Speaker::close() {

@@ -15,6 +15,11 @@
 
 namespace orrery {
 
+// How long a sound device must have had nothing to play before a pause or a
+// poll for keys gives it back: a program that beeps between polls or pauses
+// then keeps it, and one that has gone quiet lets it go.
+inline constexpr double idle_device_release_ms = 1000;
+
 class Speaker final : public ClockTimer {
  public:
   // before_wait is called before the program's time is taken by music, so
@@ -29,6 +34,11 @@ class Speaker final : public ClockTimer {
   void tone(double frequency_hz, double duration_ms, KeySink& keys);
   // Silences what sounds in the background and drops the queue.
   void stop();
+  // The program waits, polls or pauses: a sound device that has had
+  // nothing to play for at least idle_for_ms is closed, so that its audio
+  // thread does not wake a hundred times a second while the program sits
+  // waiting. The next sound opens it again.
+  void release_idle_device(double idle_for_ms);
   // The run ends: silence at once, the sound file completed.
   void close();
   // Why the music was silent, for the end of the run; "" when it was not.
@@ -49,6 +59,7 @@ class Speaker final : public ClockTimer {
   std::unique_ptr<SoundOutput> output_;
   bool closed_ = false;
   std::string notice_;
+  double idle_since_ms_ = -1;  // when the device was first seen idle; -1: not idle
 
   // Script mode: the sounds queued and not yet logged, each with its start.
   struct Logged {

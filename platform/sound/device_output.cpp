@@ -28,8 +28,10 @@ namespace {
 // 480 samples are 10 ms at 48,000 a second: music ends within that of its
 // last sample, and the audio thread wakes 100 times a second. (A whole
 // number of milliseconds also keeps SDL's test drivers, which sleep whole
-// milliseconds a buffer, close to real time.)
+// milliseconds a buffer, from running 7% fast.)
 constexpr int buffer_samples = 480;
+// How many of its last buffers a device may still be playing when closed.
+constexpr std::int64_t drain_buffers = 3;
 // Room for the longest background strings; a longer one waits for room.
 constexpr std::size_t ring_capacity = 4096;
 
@@ -146,9 +148,11 @@ class DeviceOutput final : public SoundOutput {
   void close() override {
     if (silent_) silent_->close();
     if (device_ == 0) return;
-    // A tone cut off dies away over the ramp before the device goes.
+    // A tone cut off dies away over the ramp, and what the device still
+    // holds of the wave plays out, before the device goes: closing it
+    // mid-wave would click.
     stop();
-    if (sounding_.load(std::memory_order_acquire)) SDL_Delay(2 * buffer_samples * 1000 / sample_rate_hz + 5);
+    if (recently_audible()) SDL_Delay(drain_buffers * buffer_samples * 1000 / sample_rate_hz + 5);
     QuietStandardError quiet;
     SDL_CloseAudioDevice(device_);
     device_ = 0;
@@ -156,7 +160,9 @@ class DeviceOutput final : public SoundOutput {
     SDL_LogSetOutputFunction(previous_log_, previous_log_data_);
   }
 
- std::string notice() const override { return silent_ ? silent_->notice() : std::string(); }
+  bool idle_device() override { return !lost() && device_ != 0 && pending_ms() <= 0; }
+
+  std::string notice() const override { return silent_ ? silent_->notice() : std::string(); }
 
  private:
   // A device that goes away (unplugged, its sound server gone) stops SDL
@@ -171,6 +177,10 @@ class DeviceOutput final : public SoundOutput {
                                               "the sound device was lost, so the rest of the music was silent");
     silent_->queue({0, left_ms});
     return true;
+  }
+
+  bool recently_audible() const {
+    return fills_.load(std::memory_order_acquire) - last_audible_fill_.load(std::memory_order_acquire) < drain_buffers;
   }
 
   static std::int64_t sample_at(double time_ms) { return std::llround(time_ms * sample_rate_hz / 1000.0); }
@@ -200,7 +210,14 @@ class DeviceOutput final : public SoundOutput {
       done += n;
       played_samples_.fetch_add(static_cast<std::int64_t>(n), std::memory_order_release);
     }
-    sounding_.store(!synth_.silent(), std::memory_order_release);
+    const std::int64_t fill = fills_.load(std::memory_order_relaxed) + 1;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (out[i] != 0.0f) {
+        last_audible_fill_.store(fill, std::memory_order_release);
+        break;
+      }
+    }
+    fills_.store(fill, std::memory_order_release);
   }
 
   SoundClock clock_;
@@ -218,7 +235,9 @@ class DeviceOutput final : public SoundOutput {
   Span current_;
   // Written by the callback, read by the program.
   std::atomic<std::int64_t> played_samples_{0};
-  std::atomic<bool> sounding_{false};
+  std::atomic<std::int64_t> fills_{0};
+  // Starts far enough back that a device that has played nothing closes at once.
+  std::atomic<std::int64_t> last_audible_fill_{-drain_buffers};
 };
 
 }  // namespace

@@ -37,8 +37,13 @@ class SoundOutput {
   // Silences at once and drops the queue.
   virtual void stop() = 0;
 
-  // The run ends: silence, a file completed and closed. Nothing sounds after.
+  // Silence, a file completed and closed, a device given back: at the end of
+  // the run, or for an idle device. Nothing sounds after.
   virtual void close() = 0;
+
+  // Whether this output holds a sound device, open and with nothing left to
+  // play, that could be closed until the next sound.
+  virtual bool idle_device() { return false; }
 
   // Why the music was silent or its file incomplete, for one line at the end
   // of the run; "" when nothing went wrong.

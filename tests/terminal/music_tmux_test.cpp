@@ -84,7 +84,8 @@ class PlayerPane : public ::testing::Test {
   }
 
   void start(const std::string& environment, const std::string& music) {
-    const std::string command = "env " + environment + " " ORRERY_MUSIC_PLAYER " '" + music + "' 2> " +
+    const std::string command = "env ORRERY_PLAYER_REPORT=" + (folder_ / "report").string() + " " + environment +
+                                " " ORRERY_MUSIC_PLAYER " '" + music + "' 2> " +
                                 (folder_ / "stderr").string() + "; echo $? > " + (folder_ / "status").string() +
                                 "; sleep 60";
     ASSERT_EQ(tmux({"new-session", "-d", "-x", "80", "-y", "25", "-e", "LANG=C.UTF-8", "-e",
@@ -130,6 +131,29 @@ TEST_F(PlayerPane, ControlCDuringANoteEndsTheProgramAndSilencesTheSoundAtOnce) {
   // The device's last samples are silence: the tone died away before it closed.
   ASSERT_GT(samples.size(), 480u);
   for (std::size_t i = samples.size() - 480; i < samples.size(); ++i) ASSERT_EQ(samples[i], 0.0f) << i;
+}
+
+TEST_F(PlayerPane, TheDeviceIsClosedWhileTheProgramWaitsPollsOrPauses) {
+  const std::string socket = socket_;
+  for (const std::string way : {"wait", "poll", "pause"}) {
+    SCOPED_TRACE(way);
+    socket_ = socket + "-" + way;
+    std::filesystem::remove(folder_ / "status");
+    start("SDL_AUDIODRIVER=dummy ORRERY_PLAYER_WAIT=" + way, "t255l64cde");
+    ASSERT_TRUE(eventually([&] { return screen().find("played") != std::string::npos; })) << screen();
+    const std::string report = read_file(folder_ / "report");
+    ASSERT_EQ(report.rfind("pid ", 0), 0u) << report;
+    const fs::path tasks = fs::path("/proc") / report.substr(4, report.find('\n') - 4) / "task";
+    // Only the program's own thread is left: no audio thread wakes while it
+    // waits (at once), or while it polls or pauses (after a second without
+    // sound).
+    EXPECT_TRUE(eventually([&] {
+      return std::distance(fs::directory_iterator(tasks), fs::directory_iterator()) == 1;
+    }));
+    tmux({"send-keys", "Escape"});
+    EXPECT_EQ(status(), 0);
+    tmux({"kill-server"});
+  }
 }
 
 TEST_F(PlayerPane, WithoutASoundDeviceTheMusicKeepsItsTimeAndSaysWhyAfterTheScreenIsGone) {
