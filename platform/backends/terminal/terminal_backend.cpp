@@ -186,9 +186,7 @@ class TerminalBackend final : public Backend {
 
   void repaint() override {
     painter_->cursor_unknown();
-    painter_->repaint_all();
-    needs_draw_ = true;
-    if (has_shown_) draw();
+    fit_to_window();
   }
 
   void finish(EndReason reason) override {
