@@ -1,6 +1,9 @@
 # One place for the compiler settings of every target of the project.
 
 option(ORRERY_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+# The fuzzing build (clang only): every target instrumented for libFuzzer and
+# the sanitizers, and the fuzz targets of fuzz/ added.
+option(ORRERY_FUZZ "Build the libFuzzer targets (clang), with ASan and UBSan" OFF)
 
 # The programs of the build tree find the source tree's sample disk through
 # a link at the top of the build folder, a folder or two above their
@@ -25,12 +28,16 @@ function(orrery_target_settings target)
     # GCC 12 reports std::string assignments from literals as overlapping
     # copies once they are inlined at -O2 (a known false positive of the
     # compiler); the check says nothing about our code.
-    -Wno-restrict
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
     # Program numbers are single precision and every intermediate result is
     # stored before the next step: no fused multiply-add, no fast-math.
     -ffp-contract=off -fno-fast-math)
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
-  if(ORRERY_SANITIZE)
+  if(ORRERY_FUZZ)
+    target_compile_options(${target} PRIVATE
+      -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
+  elseif(ORRERY_SANITIZE)
     target_compile_options(${target} PRIVATE
       -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)

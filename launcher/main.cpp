@@ -13,6 +13,7 @@
 #include "gomenu/menu_items.h"
 #include "platform/core/executable_folder.h"
 #include "platform/core/program_search.h"
+#include "platform/visible_text.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
   }
   const gomenu::MenuItem* item = item_named(first);
   if (item == nullptr && first != "gomenu") {
-    std::fprintf(stderr, "orrery: no program '%s' on this disk (try --help)\n", first.c_str());
+    std::fprintf(stderr, "orrery: no program '%s' on this disk (try --help)\n", orrery::visible_text(first, 40).c_str());
     return 2;
   }
   std::string command = item != nullptr && args.size() == 1 ? std::string(item->command) : first;

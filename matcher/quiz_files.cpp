@@ -122,6 +122,8 @@ void Matcher::load_catalogue() {
 
 void Matcher::load_quiz() {
   auto& s = state;
+  // A catalogue line with nothing after its comma: no file could be meant.
+  if (s.quiz_file.empty()) throw QuizRefused(Text(catalogue_name) + " gives this quiz no file name");
   QuizTable table;
   read_data_file(rt, s.quiz_file, [&] { table = read_quiz_table(rt, s.quiz_file); });
 

@@ -97,6 +97,11 @@ class Backend {
   // An event of the run: "print_open lpt1:", "start_program gomenu", "error ...".
   virtual void log_event(std::string_view event) { (void)event; }
 
+  // Something else may have written to the display behind the back end's
+  // back (a printer command can write to the terminal): paint all of it
+  // again.
+  virtual void repaint() {}
+
   // The run ends: the last frame has been shown; restore what was changed.
   virtual void finish(EndReason reason) { (void)reason; }
 

@@ -14,6 +14,7 @@ struct Settings {
   std::string log_path;                   // ORRERY_LOG: event log (script mode)
   double clock_start_seconds = 0;         // ORRERY_CLOCK (script mode)
   std::string printer = "lpt1.txt";       // ORRERY_PRINTER: file, or "|command"
+  double printer_timeout_ms = 10'000;      // ORRERY_PRINTER_TIMEOUT: how long a printer may keep us waiting
   std::string menu;                       // ORRERY_MENU: the command that replaces GOMENU
   std::string disk;                       // ORRERY_DISK: folder of the sample disk
   std::string sound = "auto";             // ORRERY_SOUND: auto, off, or wav:PATH
@@ -23,8 +24,8 @@ struct Settings {
 };
 
 // Reads the settings from the environment; a setting that is not set keeps
-// its default. A malformed ORRERY_CLOCK, ORRERY_SOUND, ORRERY_VOLUME,
-// ORRERY_COLORS or ORRERY_GRAPHICS is a Failure.
+// its default. A malformed or out-of-range number, or an unknown
+// ORRERY_SOUND, ORRERY_VOLUME, ORRERY_COLORS or ORRERY_GRAPHICS, is a Failure.
 Settings settings_from_environment();
 
 }  // namespace orrery

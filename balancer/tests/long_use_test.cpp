@@ -18,10 +18,12 @@ namespace balancer::testing {
 namespace {
 
 // One round: "Check or change entries" with Enter on every field of the
-// example account (10 fields), then the three summary screens.
+// example account (10 fields), then the three summary screens. Each round is
+// typed when the one before has had its time, so that the keys of hundreds
+// of rounds do not overflow the keyboard buffer.
 std::string rounds_of_review(int rounds) {
   std::string keys = keys_to_menu(balanced_example());
-  for (int n = 0; n < rounds; ++n) keys += " \"2\" Enter  Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter  Enter Enter Enter\n";
+  for (int n = 0; n < rounds; ++n) keys += " wait:3000 \"2\" Enter  Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter  Enter Enter Enter\n";
   return keys;
 }
 

@@ -2,6 +2,11 @@
 // printout (and a printer that fails), adding entries, re-run.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "balancer/tests/script_helpers.h"
 
 namespace balancer::testing {
@@ -131,17 +136,29 @@ TEST(Printout, EnterCancelsAndOtherKeysBuzz) {
 
 TEST(Printout, AFailingPrinterIsReportedAndTheEntriesAreKept) {
   // The screen tells the failure in the program's words; why it failed is
-  // told at the end.
+  // told at the end. A pipe that nobody reads and commands that never end
+  // count as failed jobs once the printer's time is up.
+  std::string fifo_folder = (std::filesystem::temp_directory_path() / "balancer-fifo-XXXXXX").string();
+  ASSERT_NE(mkdtemp(fifo_folder.data()), nullptr);
+  const std::string fifo = fifo_folder + "/printer";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const std::vector<std::pair<std::string, std::string>> printers = {
       {"|false", "balancer: printer job not delivered: 'false' exited with status 1\n"},
       {"no-such-folder/lpt1.txt", "balancer: printer not ready: cannot write no-such-folder/lpt1.txt: no such file\n"},
+      {"|sleep 100", "balancer: printer job not delivered: 'sleep 100' did not finish within 0.2 s of its job\n"},
+      {"|yes", "balancer: printer job not delivered: 'yes' did not finish within 0.2 s of its job\n"},
+      {fifo, "balancer: printer not ready: cannot write " + fifo + ": nothing reads it (waited 0.2 s)\n"},
   };
   for (const auto& [printer, reason] : printers) {
     RunOptions options;
     options.env["ORRERY_PRINTER"] = printer;
+    options.env["ORRERY_PRINTER_TIMEOUT"] = "0.2";
     const ScriptResult result =
         run_balancer(menu_keys + " Enter Space snap Enter snap \"3\" Enter Enter snap", options);
     ASSERT_EQ(result.exit_status, 0) << printer << ": " << result.stderr_text;
+    bool noted = false;
+    for (const std::string& event : result.events()) noted = noted || event.starts_with("print_failed printer ");
+    EXPECT_TRUE(noted) << printer << ": the failure should be in the log";
     EXPECT_EQ(result.end_reason(), "keys") << printer;
     EXPECT_EQ(result.stderr_text, reason) << printer;
     ASSERT_GE(result.dumps.size(), 3u) << printer;
@@ -157,6 +174,7 @@ TEST(Printout, AFailingPrinterIsReportedAndTheEntriesAreKept) {
     EXPECT_EQ(summary.trimmed_row(4), "Statement balance            $ 1000.00") << printer;
     EXPECT_EQ(summary.trimmed_row(10), "Subtotal deposits $  350.50") << printer;
   }
+  std::filesystem::remove_all(fifo_folder);
 }
 
 TEST(AddMore, DepositsUpToTheLimitOf49) {

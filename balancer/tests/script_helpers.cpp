@@ -16,8 +16,11 @@ std::string typed(const std::string& text) {
   return quoted + "\"";
 }
 
+// Each entry is typed half a second after the one before, longer than the
+// program's own pause after an entry, as a person types: keys for a whole
+// list pressed at one moment would overflow the keyboard buffer.
 std::string entry(const std::string& text) {
-  return text.empty() ? std::string(" Enter\n") : " " + typed(text) + " Enter\n";
+  return text.empty() ? std::string(" wait:500 Enter\n") : " wait:500 " + typed(text) + " Enter\n";
 }
 
 Reconciliation balanced_example() {

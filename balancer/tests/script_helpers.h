@@ -18,7 +18,8 @@ ScriptResult run_balancer(const std::string& keys, const RunOptions& options = {
 // A text typed key by key, quoted for the key script.
 std::string typed(const std::string& text);
 
-// Typed text followed by Enter; an empty text is Enter alone.
+// Typed text followed by Enter, half a second after the keys before it; an
+// empty text is Enter alone.
 std::string entry(const std::string& text);
 
 struct Reconciliation {

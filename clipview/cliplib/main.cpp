@@ -11,6 +11,7 @@
 #include "clipview/cliplib/png_file.h"
 #include "clipview/library_format.h"
 #include "platform/codepage437.h"
+#include "platform/visible_text.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ int check(const Arguments& args) {
   need_words(args, 2, 2);
   const LibraryFiles library = find_library(args.words[1]);
   const auto problems = library_problems(library);
-  for (const auto& problem : problems) std::fprintf(stderr, "cliplib: %s\n", problem.c_str());
+  for (const auto& problem : problems) std::fprintf(stderr, "cliplib: %s\n", orrery::visible_text(problem).c_str());
   if (!problems.empty()) return 1;
   std::printf("%s: %lld pictures; the name and picture files agree\n", library.base.c_str(),
               file_bytes(library.names) / name_record_bytes);
@@ -195,10 +196,10 @@ int main(int argc, char** argv) {
     if (command == "check") return check(args);
     throw UsageError("unknown command '" + command + "'");
   } catch (const UsageError& error) {
-    std::fprintf(stderr, "cliplib: %s\n%s", error.what(), usage_text);
+    std::fprintf(stderr, "cliplib: %s\n%s", orrery::visible_text(error.what()).c_str(), usage_text);
     return 2;
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "cliplib: %s\n", error.what());
+    std::fprintf(stderr, "cliplib: %s\n", orrery::visible_text(error.what()).c_str());
     return 1;
   }
 }

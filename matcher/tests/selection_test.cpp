@@ -172,6 +172,34 @@ TEST(MatcherSelection, RefusedCatalogueEndsTheRunWithItsReason) {
   }
 }
 
+TEST(MatcherSelection, CatalogueThatIsADeviceIsRefusedAtOnce) {
+  orrery::testing::RunOptions options;
+  options.links = {{"UTILITY.DAT", "/dev/zero"}};
+  options.env = {{"ORRERY_CLOCK", "43200"}};
+  options.disk = ".";
+  const auto run = orrery::testing::run_script(MATCHER_PATH, "Space", options);
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.stderr_text, "matcher: cannot open UTILITY.DAT: not a regular file (a device or a pipe)\n");
+}
+
+TEST(MatcherSelection, QuizFileNameWithEscapesIsShownVisiblyWhenItFails) {
+  const auto run = run_matcher("Space Enter", {{"UTILITY.DAT", crlf({"a", "b", "1", "Clear,\x1b[2J\x1b]0;x\x07.QZ", "0"})}});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_TRUE(run.stderr_text.starts_with("matcher: cannot open \\x1b[2J\\x1b]0;x\\x07.QZ: ")) << run.stderr_text;
+  EXPECT_EQ(run.stderr_text.find('\x1b'), std::string::npos) << run.stderr_text;
+}
+
+TEST(MatcherSelection, QuizWithoutAFileNameIsRefusedAndTheListComesBack) {
+  Files files = three_quizzes();
+  files["UTILITY.DAT"] = crlf({"a", "b", "2", "Empty,", "Rivers,RIVERS.QZ", "0"});
+  const auto run = run_matcher("Space Enter snap Space snap", files);
+  ASSERT_GE(run.dumps.size(), 2u) << run.stderr_text;
+  EXPECT_EQ(run.dumps[0].trimmed_row(8), "THIS QUIZ CANNOT BE TAKEN:");
+  EXPECT_EQ(run.dumps[0].trimmed_row(10) + " " + run.dumps[0].trimmed_row(11), "UTILITY.DAT gives this quiz no file name");
+  EXPECT_EQ(marked_row(run.dumps[1], 10, 6, 7), 6);
+  EXPECT_EQ(run.exit_status, 0);
+}
+
 TEST(MatcherSelection, MissingCatalogueIsARunTimeFailure) {
   const auto run = run_matcher("Space", {});
   EXPECT_EQ(run.exit_status, 1);

@@ -1,9 +1,11 @@
-// Keyboard buffer and key traps. The buffer has no fixed capacity, so a long
-// pasted or scripted text is never lost.
+// Keyboard buffer and key traps. The buffer holds far more than anyone types
+// ahead; beyond that, keys are dropped with one bell, as a full keyboard
+// buffer always did.
 #include "platform/core/keyboard.h"
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/failure.h"
 
@@ -26,7 +28,19 @@ void Keyboard::press(const KeyPress& key) {
       return;
     }
   }
-  if (!key.chars.empty()) buffer_.push_back(key.chars);
+  if (key.chars.empty()) return;
+  if (buffer_.size() >= buffer_limit) {
+    if (!dropping_) bell_due_ = true;
+    dropping_ = true;
+    return;
+  }
+  buffer_.push_back(key.chars);
+}
+
+bool Keyboard::take_bell() { return std::exchange(bell_due_, false); }
+
+void Keyboard::note_taken() {
+  if (buffer_.empty()) dropping_ = false;
 }
 
 std::size_t Keyboard::keys_outstanding() const {
@@ -45,6 +59,7 @@ Text Keyboard::take_key() {
   if (buffer_.empty()) return {};
   Text key = std::move(buffer_.front());
   buffer_.pop_front();
+  note_taken();
   return key;
 }
 
@@ -56,6 +71,7 @@ std::optional<char> Keyboard::take_char() {
     front.erase(0, 1);
   } else {
     buffer_.pop_front();
+    note_taken();
   }
   return ch;
 }

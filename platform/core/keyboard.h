@@ -15,6 +15,11 @@ namespace orrery {
 class Keyboard : public KeySink {
  public:
   static constexpr int trap_slots = 25;
+  // Far more keys than anyone types ahead (the old keyboard buffer held 15),
+  // few enough that a program refusing each with a tenth of a second's
+  // buzz works through them within a minute: a paste of a whole file into
+  // a field cannot keep the program busy for hours.
+  static constexpr std::size_t buffer_limit = 512;
 
   void press(const KeyPress& key) override;
   std::size_t keys_outstanding() const override;
@@ -25,6 +30,9 @@ class Keyboard : public KeySink {
   Text take_key();
   // One character; the rest of an extended key stays at the front.
   std::optional<char> take_char();
+  // True once after keys were dropped from a full buffer: the moment to
+  // sound one bell for the whole flood.
+  bool take_bell();
 
   void define_trap(int slot, int shift_state, int scan_code);
   void set_trap_enabled(int slot, bool enabled);
@@ -46,7 +54,12 @@ class Keyboard : public KeySink {
   };
   Trap& trap(int slot, const char* call);
 
+  void note_taken();
+
   std::deque<Text> buffer_;
+  // Keys are being dropped; the flood ends when the buffer is empty again.
+  bool dropping_ = false;
+  bool bell_due_ = false;
   std::array<Trap, trap_slots> traps_{};
 };
 

@@ -3,11 +3,12 @@
 // command's standard input when the job is closed.
 #pragma once
 
-#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/output_channel.h"
+#include "platform/core/printer_file.h"
 #include "platform/failure.h"
 
 namespace orrery {
@@ -16,9 +17,15 @@ namespace orrery {
 // pending_cr carries a CR at the end of one piece over to the next.
 std::string printer_text(const Text& text, bool& pending_cr);
 
+// How long a printer may keep the program waiting, unless the settings say
+// otherwise: a printer that is switched on in that time is still in time.
+inline constexpr double default_printer_timeout_ms = 10'000;
+
 // Runs command (split at blanks, no shell) with text on its standard input;
-// a command that cannot start or fails is a PrinterFailure.
-void deliver_to_command(const std::string& command, const std::string& text);
+// a command that cannot start, fails, or has not finished timeout_ms after
+// it last read (or after the end of its input) is a PrinterFailure.
+void deliver_to_command(const std::string& command, const std::string& text,
+                        double timeout_ms = default_printer_timeout_ms);
 
 // What became of a run's printer jobs, for the user at the end of the run:
 // a program may catch a printer failure and show only its own words.
@@ -34,7 +41,8 @@ std::vector<std::string> printer_report_lines(const PrinterRecord& record);
 class PrinterJob : public OutputChannel {
  public:
   // The job records its delivery or its failure in record, which outlives it.
-  PrinterJob(const std::string& printer_setting, PrinterRecord& record);
+  PrinterJob(const std::string& printer_setting, PrinterRecord& record,
+             double timeout_ms = default_printer_timeout_ms);
   ~PrinterJob() override;
   PrinterJob(const PrinterJob&) = delete;
   PrinterJob& operator=(const PrinterJob&) = delete;
@@ -50,7 +58,8 @@ class PrinterJob : public OutputChannel {
   PrinterRecord& record_;
   std::string command_;  // empty: the job goes to the printer file
   std::string file_name_;
-  std::FILE* stream_ = nullptr;
+  std::optional<PrinterFile> file_;
+  double timeout_ms_ = default_printer_timeout_ms;
   std::string job_;
   bool pending_cr_ = false;
   long long bytes_ = 0;

@@ -16,14 +16,18 @@ RandomFile::RandomFile(std::string name, const std::string& path, int record_len
   if (record_length < 1 || record_length > 32767) {
     throw Failure("cannot open " + name_ + ": bad record length " + std::to_string(record_length));
   }
-  if (!read_only) fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (read_only || (fd_ < 0 && (errno == EACCES || errno == EROFS))) fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting, so that a pipe cannot block the open; records
+  // live only in a regular file.
+  constexpr int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  if (!read_only) fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | flags, 0666);
+  if (read_only || (fd_ < 0 && (errno == EACCES || errno == EROFS))) fd_ = ::open(path.c_str(), O_RDONLY | flags);
   if (fd_ < 0) throw Failure("cannot open " + name_ + ": " + cause_text(errno));
   struct stat status {};
-  if (::fstat(fd_, &status) == 0 && S_ISDIR(status.st_mode)) {
+  if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
+    const bool folder = S_ISDIR(status.st_mode);
     ::close(fd_);
     fd_ = -1;
-    throw Failure("cannot open " + name_ + ": " + cause_text(EISDIR));
+    throw Failure("cannot open " + name_ + ": " + (folder ? cause_text(EISDIR) : "not a regular file (a device or a pipe)"));
   }
   record_.assign(static_cast<std::size_t>(record_length_), '\0');
 }

@@ -2,15 +2,21 @@
 // one orderly end whatever way the run ends: the last frame shown, the
 // terminal restored, then one line on standard error for a failure, then the
 // next program started in place of this one.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "platform/backends/headless/headless_backend.h"
 #include "platform/core/executable_folder.h"
+#include "platform/core/file_names.h"
 #include "platform/core/program_search.h"
 #include "platform/program_main.h"
+#include "platform/visible_text.h"
 
 namespace orrery {
 
@@ -24,6 +30,7 @@ constexpr const char* settings_help[] = {
     "  ORRERY_LOG      script mode: the file that receives the event log",
     "  ORRERY_CLOCK    script mode: seconds past midnight at the start",
     "  ORRERY_PRINTER  the file that receives printer output, or |command",
+    "  ORRERY_PRINTER_TIMEOUT  seconds a printer may keep the program waiting (10)",
     "  ORRERY_MENU     the command that the menu program GOMENU stands for",
     "  ORRERY_DISK     the folder of the sample disk, for input files not found here",
     "  ORRERY_SOUND    auto (the sound device, the default), off, or wav:PATH for a WAV file",
@@ -62,20 +69,22 @@ OptionResult handle_options(const ProgramInfo& info, int argc, char** argv, Text
   if (argc > 1) {
     const std::string arg = argv[1];
     if (arg == "--help" || arg == "-h" || arg == "--version") return show(arg);
-    std::fprintf(stderr, "%s: unknown option '%s' (try --help)\n", info.name, arg.c_str());
+    std::fprintf(stderr, "%s: unknown option '%s' (try --help)\n", info.name, visible_text(arg, 40).c_str());
     return OptionResult::exit_usage;
   }
   return OptionResult::run;
 }
 
-// The message of whatever a run threw, other than RunEnd.
+// The message of whatever a run threw, other than RunEnd, fit to be shown
+// on the terminal and logged: file names and tokens from outside may hold
+// control characters.
 std::string message_of_current_exception() {
   try {
     throw;
   } catch (const std::bad_alloc&) {
     return "out of memory";
   } catch (const std::exception& e) {
-    return e.what();
+    return visible_text(e.what());
   } catch (...) {
     return "unknown failure";
   }
@@ -88,12 +97,48 @@ void close_all_files(Runtime& runtime) {
   for (int number = 1; number <= 255; ++number) runtime.close_file(File{number});
 }
 
-void start_next_program(const Text& name, const Settings& settings) {
+bool names_the_menu(const Text& name) {
+  if (name.size() != 6) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char ch = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
+    if (ch != "gomenu"[i]) return false;
+  }
+  return true;
+}
+
+// Replaces this process with the next program. The exit status when that
+// cannot be done: 0 when there is simply no such program (the disk's menu
+// is optional), 1 with a message when the one asked for cannot be started.
+int start_next_program(const ProgramInfo& info, const Text& name, const Settings& settings) {
   const char* path = std::getenv("PATH");
   const auto command = find_program(name, settings.menu, executable_folder(), path == nullptr ? "" : path);
-  if (!command) return;
+  if (!command) {
+    if (!names_the_menu(name) || settings.menu.empty()) return 0;
+    std::fprintf(stderr, "%s: cannot start the menu program: ORRERY_MENU names '%s', which is not an executable file\n",
+                 info.name, visible_text(settings.menu).c_str());
+    return 1;
+  }
   std::fflush(nullptr);
   exec_program(*command);
+  const int error = errno;
+  std::fprintf(stderr, "%s: cannot start %s: %s\n", info.name, visible_text(command->path).c_str(),
+               cause_text(error).c_str());
+  return 1;
+}
+
+// Settings that cannot be read in a run that would be in script mode: its
+// dump and log say so, rather than keep what an earlier run left there.
+void record_refused_settings(const std::string& message) {
+  const auto setting = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(value != nullptr ? value : "");
+  };
+  const std::string display = setting("ORRERY_DISPLAY");
+  const bool script_mode = display == "headless" || ((display.empty() || display == "auto") &&
+                                                     (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0));
+  if (script_mode) {
+    record_refused_run(setting("ORRERY_KEYS"), setting("ORRERY_DUMP"), setting("ORRERY_LOG"), message);
+  }
 }
 
 }  // namespace
@@ -112,7 +157,12 @@ int run_program(const ProgramInfo& info, int argc, char** argv, const std::funct
   Settings settings;
   std::unique_ptr<Runtime> runtime;
   try {
-    settings = settings_from_environment();
+    try {
+      settings = settings_from_environment();
+    } catch (const Failure& failure) {
+      record_refused_settings(failure.what());
+      throw;
+    }
     runtime = std::make_unique<Runtime>(make_backend(settings), settings, command_text);
   } catch (const StartFailure& failure) {
     std::fprintf(stderr, "%s: %s\n", info.name, failure.what());
@@ -171,16 +221,18 @@ int run_program(const ProgramInfo& info, int argc, char** argv, const std::funct
   // Now that the terminal is restored: why the music was silent, where the
   // printouts went, and why any did not, which a program may have told only
   // in its own words.
-  if (!sound_notice.empty()) std::fprintf(stderr, "%s: %s\n", info.name, sound_notice.c_str());
+  if (!sound_notice.empty()) std::fprintf(stderr, "%s: %s\n", info.name, visible_text(sound_notice).c_str());
   for (const std::string& line : printer_lines) {
-    if (line != error) std::fprintf(stderr, "%s: %s\n", info.name, line.c_str());
+    // A command's own error output is part of its failure's line.
+    const std::string shown = visible_text(line);
+    if (shown != error) std::fprintf(stderr, "%s: %s\n", info.name, shown.c_str());
   }
   if (end.reason == EndReason::error) {
     // A back end may end the run as an error after reporting it itself.
     if (!error.empty()) std::fprintf(stderr, "%s: %s\n", info.name, error.c_str());
     return 1;
   }
-  if (end.reason == EndReason::started && starts_programs) start_next_program(end.next_program, settings);
+  if (end.reason == EndReason::started && starts_programs) return start_next_program(info, end.next_program, settings);
   return end.reason == EndReason::signal ? end.status : 0;
 }
 

@@ -1,13 +1,11 @@
 // Runtime: numbered files and the devices "scrn:" and "lpt1:". Writes to
 // "scrn:" are direct screen output; the printer and disk files keep their
 // own output column.
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "platform/core/file_names.h"
+#include "platform/core/input_file.h"
 #include "platform/core/printer.h"
 #include "platform/core/runtime_state.h"
+#include "platform/visible_text.h"
 
 namespace orrery {
 
@@ -32,25 +30,16 @@ void check_number(File file) {
 
 std::string file_label(File file) { return "file " + std::to_string(file.number); }
 
-// The whole file, read at open.
-std::string read_whole(const std::string& name, const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw Failure("cannot open " + name + ": " + cause_text(errno));
-  std::string contents;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      throw Failure("cannot open " + name + ": " + cause_text(error));
-    }
-    if (n == 0) break;
-    contents.append(buffer, static_cast<std::size_t>(n));
+// A printer failure is recorded in the log before it goes on to the program,
+// which may well catch it and carry on.
+template <typename Action>
+auto noting_printer_failure(Backend& backend, Action action) {
+  try {
+    return action();
+  } catch (const PrinterFailure& failure) {
+    backend.log_event("print_failed " + visible_text(failure.what()));
+    throw;
   }
-  ::close(fd);
-  return contents;
 }
 
 }  // namespace
@@ -59,6 +48,7 @@ void Runtime::open_file(const Text& name, FileMode mode, File file, int record_l
   check_number(file);
   State& s = *state_;
   if (s.files.count(file.number) != 0) throw Failure(file_label(file) + " is already open");
+  if (name.empty()) throw Failure("cannot open a file with an empty name");
 
   OpenFile opened;
   opened.name = name;
@@ -73,13 +63,15 @@ void Runtime::open_file(const Text& name, FileMode mode, File file, int record_l
     } else {
       opened.kind = OpenFile::Kind::printer;
       s.backend->log_event("print_open lpt1:");
-      opened.output = std::make_unique<PrinterJob>(s.settings.printer, s.printer_record);
+      opened.output = noting_printer_failure(*s.backend, [&] {
+        return std::make_unique<PrinterJob>(s.settings.printer, s.printer_record, s.settings.printer_timeout_ms);
+      });
     }
   } else if (mode == FileMode::input) {
     const auto path = resolve_input_name(name, s.settings.disk);
     if (!path) throw Failure(missing_input_text(name, s.settings.disk));
     opened.kind = OpenFile::Kind::input;
-    std::string contents = read_whole(name, *path);
+    std::string contents = read_input_file(*path, "cannot open " + name);
     // The length counts everything, also what follows a Ctrl-Z.
     opened.input_length = static_cast<long long>(contents.size());
     opened.input = std::make_unique<InputText>(name, std::move(contents));
@@ -104,10 +96,20 @@ void Runtime::close_file(File file) {
   // The number is free again even when delivering what was written fails.
   OpenFile closing = std::move(it->second);
   s.files.erase(it);
-  if (closing.kind == OpenFile::Kind::printer) {
-    s.backend->log_event("print_close lpt1:");
+  if (closing.kind != OpenFile::Kind::printer) {
+    if (closing.output) closing.output->close();
+    return;
   }
-  if (closing.output) closing.output->close();
+  s.backend->log_event("print_close lpt1:");
+  // A command that takes the job may write to the terminal itself.
+  struct RepaintAfterCommand {
+    Backend& backend;
+    bool command;
+    ~RepaintAfterCommand() {
+      if (command) backend.repaint();
+    }
+  } repaint{*s.backend, s.settings.printer.starts_with('|')};
+  noting_printer_failure(*s.backend, [&] { closing.output->close(); });
 }
 
 namespace {
@@ -167,7 +169,7 @@ OutputChannel* output_of(std::map<int, OpenFile>& files, File file) {
 
 void Runtime::write_text(File file, const Text& text) {
   if (OutputChannel* out = output_of(state_->files, file)) {
-    out->write_text(text);
+    noting_printer_failure(*state_->backend, [&] { out->write_text(text); });
   } else {
     print_text(text);
   }
@@ -175,7 +177,7 @@ void Runtime::write_text(File file, const Text& text) {
 
 void Runtime::write_line(File file, const Text& text) {
   if (OutputChannel* out = output_of(state_->files, file)) {
-    out->write_line(text);
+    noting_printer_failure(*state_->backend, [&] { out->write_line(text); });
   } else {
     print_line(text);
   }
@@ -183,7 +185,7 @@ void Runtime::write_line(File file, const Text& text) {
 
 void Runtime::tab_to(File file, int column) {
   if (OutputChannel* out = output_of(state_->files, file)) {
-    out->tab_to(column);
+    noting_printer_failure(*state_->backend, [&] { out->tab_to(column); });
   } else {
     tab_to(column);
   }
@@ -191,7 +193,7 @@ void Runtime::tab_to(File file, int column) {
 
 void Runtime::skip(File file, int count) {
   if (OutputChannel* out = output_of(state_->files, file)) {
-    out->skip(count);
+    noting_printer_failure(*state_->backend, [&] { out->skip(count); });
   } else {
     skip(count);
   }

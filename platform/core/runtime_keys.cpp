@@ -8,6 +8,16 @@ namespace orrery {
 namespace {
 constexpr char enter_char = 13;
 constexpr char backspace_char = 8;
+
+// The bell of a full keyboard buffer: short and high, unlike any program's
+// own sounds.
+constexpr double full_buffer_bell_hz = 1000;
+constexpr double full_buffer_bell_ms = 100;
+
+// One bell for keys dropped from a full buffer since the last one.
+void ring_if_keys_were_dropped(Speaker& speaker, Keyboard& keyboard) {
+  if (keyboard.take_bell()) speaker.tone(full_buffer_bell_hz, full_buffer_bell_ms, keyboard);
+}
 }  // namespace
 
 Text Runtime::poll_key() {
@@ -18,6 +28,7 @@ Text Runtime::poll_key() {
     s.speaker->release_idle_device(idle_device_release_ms);
     s.backend->idle_poll(s.keyboard);
   }
+  ring_if_keys_were_dropped(*s.speaker, s.keyboard);
   return s.keyboard.take_key();
 }
 
@@ -27,6 +38,7 @@ Text Runtime::wait_key() {
   s.backend->show(s.screen.frame(), Moment::key_request, s.keyboard);
   if (s.keyboard.empty()) s.speaker->release_idle_device(0);
   while (s.keyboard.empty()) s.backend->wait_for_key(s.keyboard);
+  ring_if_keys_were_dropped(*s.speaker, s.keyboard);
   return Text(1, *s.keyboard.take_char());
 }
 
@@ -66,6 +78,7 @@ void Runtime::check_events() {
   State& s = *state_;
   s.backend->collect_keys(s.keyboard);
   s.backend->show(s.screen.frame(), Moment::event_check, s.keyboard);
+  ring_if_keys_were_dropped(*s.speaker, s.keyboard);
   s.keyboard.run_pending_traps();
 }
 

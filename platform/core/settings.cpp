@@ -8,6 +8,7 @@
 #include "platform/core/disk_folder.h"
 #include "platform/core/executable_folder.h"
 #include "platform/failure.h"
+#include "platform/visible_text.h"
 
 namespace orrery {
 
@@ -35,6 +36,26 @@ bool is_seconds_text(const std::string& text) {
   return any_digit;
 }
 
+// A setting in seconds: low <= value < high, or low < value <= high when
+// low_excluded. Anything else, a number too long to read included, is a
+// Failure that says what is wanted.
+double seconds_setting(const char* name, const std::string& text, const char* range, double low, double high,
+                       bool low_excluded = false) {
+  double value = 0;
+  bool ok = is_seconds_text(text);
+  if (ok) {
+    // from_chars reads a point as the decimal point in every locale.
+    const std::string digits = text.front() == '.' ? "0" + text : text;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    ok = error == std::errc{} && end == digits.data() + digits.size();
+    ok = ok && (low_excluded ? value > low && value <= high : value >= low && value < high);
+  }
+  if (!ok) {
+    throw Failure(std::string(name) + " must be a number of seconds " + range + ", not '" + visible_text(text, 40) + "'");
+  }
+  return value;
+}
+
 bool is_sound_setting(const std::string& text) {
   return text == "auto" || text == "off" || (text.rfind("wav:", 0) == 0 && text.size() > 4);
 }
@@ -60,12 +81,13 @@ Settings settings_from_environment() {
   if (auto v = variable("ORRERY_DUMP")) settings.dump_path = *v;
   if (auto v = variable("ORRERY_LOG")) settings.log_path = *v;
   if (auto v = variable("ORRERY_CLOCK")) {
-    if (!is_seconds_text(*v)) throw Failure("ORRERY_CLOCK must be a number of seconds: '" + *v + "'");
-    // from_chars reads a point as the decimal point in every locale.
-    const std::string text = v->front() == '.' ? "0" + *v : *v;
-    std::from_chars(text.data(), text.data() + text.size(), settings.clock_start_seconds);
+    settings.clock_start_seconds = seconds_setting("ORRERY_CLOCK", *v, "past midnight, below 86400", 0, 86'400);
   }
   if (auto v = variable("ORRERY_PRINTER")) settings.printer = *v;
+  if (auto v = variable("ORRERY_PRINTER_TIMEOUT")) {
+    settings.printer_timeout_ms =
+        1000 * seconds_setting("ORRERY_PRINTER_TIMEOUT", *v, "above 0, at most 3600", 0, 3600, true);
+  }
   if (auto v = variable("ORRERY_MENU")) settings.menu = *v;
   settings.disk = variable("ORRERY_DISK").value_or(disk_folder_for(executable_folder()));
   if (auto v = variable("ORRERY_SOUND")) {

@@ -5,12 +5,15 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/executable_folder.cpp
   core/graphics_screen.cpp
   core/file_names.cpp
+  core/input_file.cpp
   core/input_text.cpp
   core/keyboard.cpp
   core/music_parser.cpp
   core/numbers.cpp
   core/output_channel.cpp
+  core/interruptible_wait.cpp
   core/printer.cpp
+  core/printer_file.cpp
   core/program_search.cpp
   core/random_file.cpp
   core/random_source.cpp
@@ -23,4 +26,5 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/runtime_programs.cpp
   core/settings.cpp
   core/speaker.cpp
-  core/text_screen.cpp)
+  core/text_screen.cpp
+  core/visible_text.cpp)

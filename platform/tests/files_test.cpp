@@ -1,6 +1,8 @@
 // Numbered files: reading lines, items and records, writing with columns,
 // names matched without regard to case, the disk folder, and the screen
 // device.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -282,6 +284,27 @@ TEST(Files, FileNumberMisuseIsAClearFailure) {
   rt.close_file(File{9});  // not open: harmless
   rt.close_file(file1);
   rt.open_file("A.TXT", FileMode::input, file1);  // the number is free again
+}
+
+TEST(Files, OnlyARegularFileHoldsRecordsOrHasAName) {
+  // A pipe would block the open, a device give records for ever.
+  TempFolder folder;
+  ASSERT_EQ(::mkfifo("PIPE.DAT", 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", "ZERO.DAT");
+  auto run = make_run();
+  Runtime& rt = run.rt();
+  const struct {
+    std::function<void()> action;
+    const char* message;
+  } cases[] = {
+      {[&] { rt.open_file("PIPE.DAT", FileMode::random, file1, 572); },
+       "cannot open PIPE.DAT: not a regular file (a device or a pipe)"},
+      {[&] { rt.open_file("ZERO.DAT", FileMode::random, file1, 572); },
+       "cannot open ZERO.DAT: not a regular file (a device or a pipe)"},
+      {[&] { rt.open_file("", FileMode::input, file1); }, "cannot open a file with an empty name"},
+      {[&] { rt.open_file("", FileMode::random, file1); }, "cannot open a file with an empty name"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(failure_of(c.action), c.message);
 }
 
 TEST(Files, RandomFilesAreFoundHereThenOnTheDiskAndCreatedOnlyHere) {

@@ -2,6 +2,7 @@
 // traps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -40,11 +41,27 @@ TEST(Keys, WaitKeyWithNoKeyToComeEndsTheRun) {
   EXPECT_THROW(run.rt().wait_key(), RunEnd);
 }
 
-TEST(Keys, BufferHasNoSmallCapacity) {
+TEST(Keys, AFloodOfKeysIsCutAtTheBufferLimitWithOneBell) {
   auto run = make_run();
-  const std::string pasted(5000, 'z');
-  run.type(pasted);
-  EXPECT_EQ(run.rt().key_sink().keys_outstanding(), pasted.size());
+  run.type(std::string(100'000, 'z'));
+  EXPECT_EQ(run.rt().key_sink().keys_outstanding(), 512u);
+  ASSERT_EQ(run.rt().poll_key(), "z");
+  // More keys while the buffer is not yet empty: the same flood, no new bell.
+  run.type("yyy");
+  for (int taken = 2; taken <= 511; ++taken) ASSERT_EQ(run.rt().poll_key(), "z") << "key " << taken;
+  ASSERT_EQ(run.rt().poll_key(), "z");
+  ASSERT_EQ(run.rt().poll_key(), "y");
+  EXPECT_EQ(run.rt().poll_key(), "");
+  const auto bells = [&] {
+    return std::count_if(run.backend->events.begin(), run.backend->events.end(),
+                         [](const std::string& event) { return event.starts_with("tone "); });
+  };
+  EXPECT_EQ(bells(), 1);
+  // Once the buffer has been emptied, a new flood rings again.
+  run.type(std::string(600, 'x'));
+  EXPECT_EQ(run.rt().wait_key(), "x");
+  EXPECT_EQ(bells(), 2);
+  EXPECT_EQ(run.rt().key_sink().keys_outstanding(), 511u);
 }
 
 TEST(Keys, InputLineEchoesAndHonoursBackspace) {

@@ -1,7 +1,13 @@
 // The printer device: jobs appended to the printer file in UTF-8 with LF
 // line ends, or handed to a command; failures to deliver are reported.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+
+#include "platform/core/printer.h"
 #include "platform/tests/test_support.h"
 
 namespace orrery {
@@ -95,6 +101,64 @@ TEST(Printer, AnUnwritablePrinterFileIsNotReadyAtOpen) {
   } catch (const PrinterFailure& failure) {
     EXPECT_STREQ(failure.what(), "printer not ready: cannot write no-folder/lpt1.txt: no such file");
   }
+}
+
+// A printer that keeps the program waiting has a bounded time; a short one
+// here so that the test stays fast.
+constexpr double short_timeout_ms = 200;
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST(Printer, ACommandThatNeverEndsFailsOnceItsTimeIsUp) {
+  TempFolder folder;
+  // A command that leaves a program of its own running behind it is done
+  // when it ends itself.
+  folder.write("leaves-one-running", "#!/bin/sh\nsleep 3 &\n");
+  ASSERT_EQ(::chmod((folder.path() / "leaves-one-running").c_str(), 0700), 0);
+  const struct {
+    std::string command;
+    std::string failure;  // "" when the job is delivered
+  } cases[] = {
+      {"sleep 100", "printer job not delivered: 'sleep 100' did not finish within 0.2 s of its job"},
+      {"yes", "printer job not delivered: 'yes' did not finish within 0.2 s of its job"},
+      {"./leaves-one-running", ""},
+  };
+  for (const auto& c : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      deliver_to_command(c.command, std::string(200'000, 'x'), short_timeout_ms);
+      EXPECT_EQ(c.failure, "") << c.command;
+    } catch (const PrinterFailure& failure) {
+      EXPECT_EQ(failure.what(), c.failure) << c.command;
+    }
+    EXPECT_LT(seconds_since(start), 2.5) << c.command;
+  }
+}
+
+TEST(Printer, APipeThatNobodyReadsIsNotReady) {
+  TempFolder folder;
+  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+  PrinterRecord record;
+  // Nobody there at all.
+  try {
+    PrinterJob job("pipe", record, short_timeout_ms);
+    ADD_FAILURE() << "a pipe without a reader was taken";
+  } catch (const PrinterFailure& failure) {
+    EXPECT_STREQ(failure.what(), "printer not ready: cannot write pipe: nothing reads it (waited 0.2 s)");
+  }
+  // A reader that takes nothing: the job fills the pipe and then waits.
+  const int reader = ::open("pipe", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  PrinterJob job("pipe", record, short_timeout_ms);
+  try {
+    for (int i = 0; i < 2000; ++i) job.write_line(std::string(100, '-'));
+    ADD_FAILURE() << "a pipe that takes nothing took the job";
+  } catch (const PrinterFailure& failure) {
+    EXPECT_STREQ(failure.what(), "printer not ready: cannot write pipe: it took nothing for 0.2 s");
+  }
+  ::close(reader);
 }
 
 }  // namespace

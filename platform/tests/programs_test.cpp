@@ -65,22 +65,44 @@ class Environment {
   std::optional<std::string> saved_;
 };
 
-TEST(Settings, ClockIsAWholeOrDecimalNumber) {
+TEST(Settings, ClockAndPrinterTimeoutAreNumbersOfSecondsInRange) {
   const struct {
+    const char* name;
     const char* value;
-    double seconds;
-  } good[] = {{"43200", 43200}, {"12.5", 12.5}, {".5", 0.5}, {"7.", 7}};
+    double seconds;  // clock_start_seconds, or the printer's timeout in s
+  } good[] = {{"ORRERY_CLOCK", "43200", 43200},         {"ORRERY_CLOCK", "12.5", 12.5},
+              {"ORRERY_CLOCK", ".5", 0.5},              {"ORRERY_CLOCK", "7.", 7},
+              {"ORRERY_CLOCK", "86399.9", 86399.9},     {"ORRERY_PRINTER_TIMEOUT", "0.25", 0.25},
+              {"ORRERY_PRINTER_TIMEOUT", "3600", 3600}};
   for (const auto& c : good) {
-    const Environment clock("ORRERY_CLOCK", c.value);
-    EXPECT_EQ(settings_from_environment().clock_start_seconds, c.seconds) << c.value;
+    const Environment setting(c.name, c.value);
+    const Settings settings = settings_from_environment();
+    const bool clock = std::string(c.name) == "ORRERY_CLOCK";
+    EXPECT_EQ(clock ? settings.clock_start_seconds : settings.printer_timeout_ms / 1000, c.seconds) << c.value;
   }
-  for (const char* bad : {"noon", "-5", "1.2.3", "12s"}) {
-    const Environment clock("ORRERY_CLOCK", bad);
+  const std::string three_hundred_digits(300, '9');
+  const struct {
+    const char* name;
+    std::string value;
+    std::string message;
+  } bad[] = {
+      {"ORRERY_CLOCK", "noon", "ORRERY_CLOCK must be a number of seconds past midnight, below 86400, not 'noon'"},
+      {"ORRERY_CLOCK", "-5", "ORRERY_CLOCK must be a number of seconds past midnight, below 86400, not '-5'"},
+      {"ORRERY_CLOCK", "1.2.3", "ORRERY_CLOCK must be a number of seconds past midnight, below 86400, not '1.2.3'"},
+      {"ORRERY_CLOCK", "86400", "ORRERY_CLOCK must be a number of seconds past midnight, below 86400, not '86400'"},
+      {"ORRERY_CLOCK", three_hundred_digits,
+       "ORRERY_CLOCK must be a number of seconds past midnight, below 86400, not '" + std::string(40, '9') + "...'"},
+      {"ORRERY_CLOCK", "1\x1b[2J", "ORRERY_CLOCK must be a number of seconds past midnight, below 86400, not '1\\x1b[2J'"},
+      {"ORRERY_PRINTER_TIMEOUT", "0", "ORRERY_PRINTER_TIMEOUT must be a number of seconds above 0, at most 3600, not '0'"},
+      {"ORRERY_PRINTER_TIMEOUT", "3601", "ORRERY_PRINTER_TIMEOUT must be a number of seconds above 0, at most 3600, not '3601'"},
+  };
+  for (const auto& c : bad) {
+    const Environment setting(c.name, c.value.c_str());
     try {
       (void)settings_from_environment();
-      ADD_FAILURE() << "no failure for " << bad;
+      ADD_FAILURE() << "no failure for " << c.name << "=" << c.value;
     } catch (const Failure& failure) {
-      EXPECT_EQ(failure.what(), "ORRERY_CLOCK must be a number of seconds: '" + std::string(bad) + "'");
+      EXPECT_EQ(failure.what(), c.message) << c.name << "=" << c.value;
     }
   }
 }

@@ -88,7 +88,11 @@ void run_probe(Runtime& rt) {
       case 't': rt.sound_tone(440, 4); break;
       case 'm': play_music(rt); break;
       case 'T': std::raise(SIGTERM); break;  // ends the run as a kill would
-      case 'l': print_job(rt); break;
+      case 'l':
+        // The screen is shown first, so that a test sees when the job starts.
+        rt.check_events();
+        print_job(rt);
+        break;
       case 'd': rt.pause(250); break;
       case 'c': {
         char text[32] = {};

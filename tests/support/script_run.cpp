@@ -225,6 +225,7 @@ ScriptResult run_script(const std::string& program, const std::string& key_scrip
     if (path.has_parent_path()) fs::create_directories(path.parent_path());
     write_file(path, bytes);
   }
+  for (const auto& [name, target] : options.links) fs::create_symlink(target, work / name);
 
   ScriptResult result;
   result.folder = work.string();
@@ -239,7 +240,8 @@ ScriptResult run_script(const std::string& program, const std::string& key_scrip
     printer = it->second.empty() || it->second[0] == '|' ? fs::path{} : fs::path(it->second);
     if (printer.is_relative() && !printer.empty()) printer = work / printer;
   }
-  if (!printer.empty() && fs::exists(printer)) result.printer = file_text(printer);
+  // A pipe or device as the printer is the test's to read, never this.
+  if (!printer.empty() && fs::is_regular_file(printer)) result.printer = file_text(printer);
   return result;
 }
 

@@ -36,6 +36,7 @@ struct RunOptions {
   std::vector<std::string> args;               // command-line arguments
   std::map<std::string, std::string> env;      // extra environment (ORRERY_CLOCK, ORRERY_PRINTER...)
   std::map<std::string, std::string> files;    // files created in the run's folder first (name -> bytes)
+  std::map<std::string, std::string> links;    // symbolic links made in the run's folder (name -> target)
   std::string disk;                            // ORRERY_DISK; empty keeps the default
 };
 

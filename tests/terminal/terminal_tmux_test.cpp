@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,6 +66,15 @@ class TmuxPane {
   }
 
   std::string screen() const { return tmux({"capture-pane", "-p", "-t", "0"}).out; }
+  // Whether the pane shows its alternate (full-screen) screen.
+  bool alternate_screen() const { return tmux({"display-message", "-p", "-t", "0", "#{alternate_on}"}).out == "1\n"; }
+  bool wait_for_alternate_screen(bool on) const {
+    for (int attempt = 0; attempt < 400; ++attempt) {
+      if (alternate_screen() == on) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
+  }
   // With the colours and attributes as escape sequences.
   std::string styled_screen() const { return tmux({"capture-pane", "-p", "-e", "-t", "0"}).out; }
 
@@ -90,9 +100,11 @@ class TmuxPane {
     return wait_for([&](const std::string& s) { return s.find(text) != std::string::npos; }, last);
   }
 
-  // Starts the key viewer from the shell, as a job of its own.
-  void start_viewer(const std::string& options = "", const std::string& environment = "") const {
-    text(environment + " sh -c 'echo $$ > " + (folder_ / "pid").string() + "; exec " + ORRERY_KEY_VIEWER + " " + options + "'");
+  // Starts the key viewer (or another program) from the shell, as a job of
+  // its own.
+  void start_viewer(const std::string& options = "", const std::string& environment = "",
+                    const std::string& program = ORRERY_KEY_VIEWER) const {
+    text(environment + " sh -c 'echo $$ > " + (folder_ / "pid").string() + "; exec " + program + " " + options + "'");
     keys({"Enter"});
   }
 
@@ -142,11 +154,12 @@ bool has_mode(const std::string& stty, const std::string& mode) {
 
 // After the viewer has ended: the exit status, the shell back, the
 // viewer's screen gone and the terminal in its usual modes.
-void expect_restored(const TmuxPane& pane, const std::string& status) {
+void expect_restored(const TmuxPane& pane, const std::string& status,
+                     const std::string& program_text = "Orrery key codes") {
   std::string last;
-  ASSERT_TRUE(pane.wait_for([](const std::string& s) {
+  ASSERT_TRUE(pane.wait_for([&](const std::string& s) {
     const std::size_t end = s.find_last_not_of(" \n");
-    return s.find("Orrery key codes") == std::string::npos && end != std::string::npos &&
+    return s.find(program_text) == std::string::npos && end != std::string::npos &&
            s.substr(0, end + 1).ends_with("shell$");
   }, &last)) << "the viewer's screen should give way to the shell prompt\n" << last;
   pane.ask_shell_for_status();
@@ -169,9 +182,10 @@ class TerminalUnderTmux : public ::testing::Test {
     ASSERT_TRUE(pane.ok());
   }
 
-  void start(const std::string& options = "", const std::string& environment = "") {
-    pane.start_viewer(options, environment);
-    ASSERT_TRUE(pane.wait_for_text("Orrery key codes", &last)) << last;
+  void start(const std::string& options = "", const std::string& environment = "",
+             const std::string& program = ORRERY_KEY_VIEWER, const std::string& first_screen = "Orrery key codes") {
+    pane.start_viewer(options, environment, program);
+    ASSERT_TRUE(pane.wait_for_text(first_screen, &last)) << last;
   }
 
   TmuxPane pane;
@@ -344,13 +358,41 @@ TEST_F(TerminalUnderTmux, SuspendAndResumeRepaintTheScreen) {
   ASSERT_TRUE(pane.wait_for([](const std::string& s) {
     return s.find("Orrery key codes") == std::string::npos && s.find("Stopped") != std::string::npos;
   }, &last)) << last;
+  EXPECT_FALSE(pane.alternate_screen());
   pane.text("fg");
   pane.keys({"Enter"});
   ASSERT_TRUE(pane.wait_for_text("Orrery key codes", &last)) << last;
+  // Drawn on the full screen again, not on the shell's.
+  EXPECT_TRUE(pane.alternate_screen());
   pane.keys({"Right"});
   EXPECT_TRUE(pane.wait_for_text("key 1: 0 77 (", &last)) << last;
   pane.keys({"C-c"});
   expect_restored(pane, "130");
+  // Nothing was sent after the terminal was restored.
+  EXPECT_FALSE(pane.alternate_screen());
+}
+
+TEST(TerminalUnderTmuxSignals, EndingSignalsRestoreTheTerminalFirst) {
+  if (!tmux_present()) GTEST_SKIP() << "tmux is not installed";
+  for (const int number : {SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE}) {
+    TmuxPane pane;
+    ASSERT_TRUE(pane.ok());
+    pane.start_viewer();
+    std::string last;
+    ASSERT_TRUE(pane.wait_for_text("Orrery key codes", &last)) << last;
+    const pid_t pid = pane.viewer_pid();
+    ASSERT_GT(pid, 0);
+    kill(pid, number);
+    expect_restored(pane, std::to_string(128 + number));
+    EXPECT_TRUE(pane.wait_for_alternate_screen(false)) << "signal " << number;
+  }
+}
+
+TEST_F(TerminalUnderTmux, TerminalThatCannotPlaceTheCursorIsRefused) {
+  pane.start_viewer("", "TERM=dumb");
+  EXPECT_TRUE(pane.wait_for_text("key_viewer: cannot use the terminal \"dumb\": unknown type", &last)) << last;
+  expect_restored(pane, "1");
+  EXPECT_FALSE(pane.alternate_screen());
 }
 
 TEST_F(TerminalUnderTmux, BlinksCellsItselfWhereTheTerminalCannot) {
@@ -384,6 +426,67 @@ TEST_F(TerminalUnderTmux, BlinksCellsItselfWhereTheTerminalCannot) {
   EXPECT_EQ(pane.styled_screen().find("\x1b[5m"), std::string::npos);
   pane.keys({"C-c"});
   expect_restored(pane, "130");
+}
+
+TEST(TerminalUnderTmuxWaits, CtrlCEndsAWaitOnAStuckPrinter) {
+  if (!tmux_present()) GTEST_SKIP() << "tmux is not installed";
+  // A pipe that nobody reads, and a command that never ends; the printer's
+  // time is long enough that only Ctrl-C can end the wait.
+  for (const std::string& printer : {std::string("fifo"), std::string("|sleep 100")}) {
+    TmuxPane pane;
+    ASSERT_TRUE(pane.ok());
+    std::string setting = printer;
+    if (printer == "fifo") {
+      setting = (pane.folder() / "printer").string();
+      ASSERT_EQ(mkfifo(setting.c_str(), 0600), 0);
+    }
+    pane.start_viewer("", "ORRERY_PRINTER='" + setting + "' ORRERY_PRINTER_TIMEOUT=3600", SCRIPT_PROBE);
+    std::string last;
+    ASSERT_TRUE(pane.wait_for_text("SCRIPT PROBE", &last)) << last;
+    pane.text("l");
+    ASSERT_TRUE(pane.wait_for_text("KEY 108", &last)) << printer << "\n" << last;
+    pane.keys({"C-c"});
+    expect_restored(pane, "130", "SCRIPT PROBE");
+  }
+}
+
+TEST_F(TerminalUnderTmux, ScreenIsRepaintedAfterAPrinterCommandWroteOnIt) {
+  const fs::path writer = pane.folder() / "writer";
+  std::ofstream(writer) << "#!/bin/sh\necho SCRIBBLED-BY-THE-COMMAND > /dev/tty\ntouch " +
+                               (pane.folder() / "written").string() + "\ncat > /dev/null\n";
+  ASSERT_EQ(chmod(writer.c_str(), 0700), 0);
+  start("", "ORRERY_PRINTER='|" + writer.string() + "'", SCRIPT_PROBE, "SCRIPT PROBE");
+  pane.text("l");
+  for (int attempt = 0; attempt < 400 && !fs::exists(pane.folder() / "written"); ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  ASSERT_TRUE(fs::exists(pane.folder() / "written"));
+  EXPECT_TRUE(pane.wait_for([](const std::string& s) {
+    return s.find("SCRIBBLED") == std::string::npos && s.find("KEY 108") != std::string::npos;
+  }, &last)) << last;
+  pane.keys({"C-c"});
+  expect_restored(pane, "130", "SCRIPT PROBE");
+}
+
+TEST(TerminalUnderTmuxMenu, AMenuCommandThatCannotRunIsReported) {
+  if (!tmux_present()) GTEST_SKIP() << "tmux is not installed";
+  for (const std::string& menu : {std::string("./not-executable"), std::string("no-such-menu-program-here"),
+                                 std::string("/")}) {
+    TmuxPane pane;
+    ASSERT_TRUE(pane.ok());
+    std::ofstream(pane.folder() / "not-executable") << "#!/bin/sh\n";
+    pane.start_viewer("", "cd " + pane.folder().string() + "; ORRERY_MENU='" + menu + "'", SCRIPT_PROBE);
+    std::string last;
+    ASSERT_TRUE(pane.wait_for_text("SCRIPT PROBE", &last)) << last;
+    pane.text("g");
+    const std::string message = "script_probe: cannot start the menu program: ORRERY_MENU names '" + menu +
+                                "', which is not an executable file";
+    EXPECT_TRUE(pane.wait_for([&](const std::string&) {
+      // Lines the pane wrapped, joined again.
+      return pane.tmux({"capture-pane", "-p", "-J", "-t", "0"}).out.find(message) != std::string::npos;
+    })) << message << "\n" << pane.screen();
+    expect_restored(pane, "1", "SCRIPT PROBE");
+  }
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 // clock, snaps and the last screen to the dump file, events to the log.
 #include "platform/backends/headless/headless_backend.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +16,8 @@
 #include "platform/backends/headless/dump_format.h"
 #include "platform/backends/headless/key_script.h"
 #include "platform/backends/headless/script_timeline.h"
+#include "platform/core/file_names.h"
+#include "platform/visible_text.h"
 
 namespace orrery {
 namespace {
@@ -33,7 +38,8 @@ class OutputFile {
     }
   }
   ~OutputFile() { close(); }
-  OutputFile(OutputFile&& other) noexcept : stream_(std::exchange(other.stream_, nullptr)) {}
+  OutputFile(OutputFile&& other) noexcept
+      : stream_(std::exchange(other.stream_, nullptr)), error_(std::exchange(other.error_, 0)) {}
   OutputFile& operator=(OutputFile&&) = delete;
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -41,20 +47,26 @@ class OutputFile {
   bool is_open() const { return stream_ != nullptr; }
 
   // Written through at once, so that what a run leaves is on file whatever
-  // way it ends. False when the file could not take it.
+  // way it ends. False when the file could not take it; the first such
+  // failure is kept for the end of the run.
   bool write(std::string_view text) {
     if (stream_ == nullptr) return true;
-    const bool written = std::fwrite(text.data(), 1, text.size(), stream_) == text.size();
-    return std::fflush(stream_) == 0 && written;
+    const bool written = std::fwrite(text.data(), 1, text.size(), stream_) == text.size() && std::fflush(stream_) == 0;
+    if (!written && error_ == 0) error_ = errno != 0 ? errno : EIO;
+    return written;
   }
 
   void close() {
-    if (stream_ != nullptr) std::fclose(stream_);
+    if (stream_ != nullptr && std::fclose(stream_) != 0 && error_ == 0) error_ = errno != 0 ? errno : EIO;
     stream_ = nullptr;
   }
 
+  // The cause of the first write that failed; 0 when every one succeeded.
+  int error() const { return error_; }
+
  private:
   std::FILE* stream_ = nullptr;
+  int error_ = 0;
 };
 
 // One event a line, after its virtual time, whatever the event's text holds.
@@ -72,6 +84,7 @@ class HeadlessBackend final : public Backend {
       : timeline_(std::move(script)),
         clock_start_seconds_(settings.clock_start_seconds),
         dump_path_(settings.dump_path),
+        log_path_(settings.log_path),
         dump_(std::move(dump)),
         log_(std::move(log)) {
     timeline_.on_waiting([this](const KeySink& keys) {
@@ -115,10 +128,14 @@ class HeadlessBackend final : public Backend {
   // Never throws: it also records the failure that ends the run.
   void log_event(std::string_view event) override { write_event(log_, timeline_.now_ms(), event); }
 
+  // A record that could not be written in full makes the run a failure,
+  // never a good run with a bad record.
   void finish(EndReason reason) override {
     log_event(std::string("end ") + end_reason_name(reason));
     dump_.close();
     log_.close();
+    if (dump_.error() != 0) throw Failure("cannot write dump file " + visible_text(dump_path_) + ": " + cause_text(dump_.error()));
+    if (log_.error() != 0) throw Failure("cannot write event log " + visible_text(log_path_) + ": " + cause_text(log_.error()));
   }
 
   bool starts_programs() const override { return false; }
@@ -151,13 +168,14 @@ class HeadlessBackend final : public Backend {
     ++dumps_written_;
     if (!dump_.is_open()) return;
     if (!dump_.write(dump_block(frame, dumps_written_, timeline_.now_ms())) && may_fail) {
-      throw Failure("cannot write dump file " + dump_path_);
+      throw Failure("cannot write dump file " + visible_text(dump_path_) + ": " + cause_text(dump_.error()));
     }
   }
 
   ScriptTimeline timeline_;
   double clock_start_seconds_ = 0;
   std::string dump_path_;
+  std::string log_path_;
   OutputFile dump_;
   OutputFile log_;
   int dumps_written_ = 0;
@@ -165,9 +183,67 @@ class HeadlessBackend final : public Backend {
   bool shown_ = false;
 };
 
+// Whether two paths name one file: the same file on disk, or the same name
+// for one that does not exist yet. Devices are never refused (/dev/null may
+// well take both the dump and the log).
+bool same_file(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  struct stat first {};
+  struct stat second {};
+  const bool a_exists = ::stat(a.c_str(), &first) == 0;
+  const bool b_exists = ::stat(b.c_str(), &second) == 0;
+  if (a_exists && b_exists) {
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino && S_ISREG(first.st_mode);
+  }
+  if (a_exists || b_exists) return false;
+  std::error_code ignored;
+  return std::filesystem::absolute(a, ignored).lexically_normal() ==
+         std::filesystem::absolute(b, ignored).lexically_normal();
+}
+
+void refuse_shared_files(const Settings& settings) {
+  const struct {
+    const std::string& first;
+    const std::string& second;
+    const char* names;
+  } pairs[] = {
+      {settings.keys_path, settings.dump_path, "ORRERY_KEYS and ORRERY_DUMP"},
+      {settings.keys_path, settings.log_path, "ORRERY_KEYS and ORRERY_LOG"},
+      {settings.dump_path, settings.log_path, "ORRERY_DUMP and ORRERY_LOG"},
+  };
+  for (const auto& pair : pairs) {
+    if (same_file(pair.first, pair.second)) {
+      throw Failure(std::string(pair.names) + " name one file, " + visible_text(pair.first) +
+                    ": the key script, the dump and the log must be three different files");
+    }
+  }
+}
+
 }  // namespace
 
+void record_refused_run(const std::string& keys_path, const std::string& dump_path, const std::string& log_path,
+                        const std::string& message) {
+  try {
+    if (!same_file(dump_path, keys_path) && !same_file(dump_path, log_path)) {
+      const OutputFile emptied(dump_path, "dump file");
+    }
+    if (!same_file(log_path, keys_path)) {
+      OutputFile log(log_path, "event log");
+      write_event(log, 0, "error " + visible_text(message));
+      write_event(log, 0, std::string("end ") + end_reason_name(EndReason::error));
+    }
+  } catch (const Failure&) {
+    // The refusal itself is what the user is told about.
+  }
+}
+
 std::unique_ptr<Backend> make_headless_backend(const Settings& settings) {
+  try {
+    refuse_shared_files(settings);
+  } catch (const Failure& failure) {
+    record_refused_run(settings.keys_path, settings.dump_path, settings.log_path, failure.what());
+    throw;
+  }
   // The dump and the log are emptied first, so that a run stopped by a faulty
   // key script leaves its own error there rather than the files of a run before.
   OutputFile dump(settings.dump_path, "dump file");
@@ -176,7 +252,7 @@ std::unique_ptr<Backend> make_headless_backend(const Settings& settings) {
   try {
     if (!settings.keys_path.empty()) script = read_key_script(settings.keys_path);
   } catch (const Failure& failure) {
-    write_event(log, 0, std::string("error ") + failure.what());
+    write_event(log, 0, "error " + visible_text(failure.what()));
     write_event(log, 0, std::string("end ") + end_reason_name(EndReason::error));
     throw;
   }

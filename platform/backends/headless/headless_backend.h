@@ -3,11 +3,22 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/backend.h"
 
 namespace orrery {
 
+// The dump and the log are emptied when the back end is made; the key script,
+// the dump and the log must be three different files (a Failure otherwise,
+// before anything is emptied).
 std::unique_ptr<Backend> make_headless_backend(const Settings& settings);
+
+// A script-mode run refused before it starts (a bad setting, a faulty key
+// script, files that are one file): the dump and the log are emptied and
+// the log says why, so that an earlier run's files are never taken for this
+// one's. A file that is the key script is left alone.
+void record_refused_run(const std::string& keys_path, const std::string& dump_path, const std::string& log_path,
+                        const std::string& message);
 
 }  // namespace orrery

@@ -3,18 +3,15 @@
 #include "platform/backends/headless/key_script.h"
 
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/codepage437.h"
+#include "platform/core/input_file.h"
 #include "platform/failure.h"
 #include "platform/keyboard_layout.h"
+#include "platform/visible_text.h"
 
 namespace orrery {
 namespace {
@@ -45,6 +42,11 @@ std::string lower(std::string_view text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return result;
 }
+
+// A token as a message quotes it: cut short, nothing in it raw, so that a
+// script of one long line is not echoed whole.
+constexpr std::size_t quoted_token_length = 40;
+std::string quoted(std::string_view token) { return "'" + visible_text(token, quoted_token_length) + "'"; }
 
 std::string hex_code_point(char32_t ch) {
   std::array<char, 16> buffer{};
@@ -82,7 +84,7 @@ class Parser {
 
  private:
   [[noreturn]] void fail(const std::string& what) const {
-    throw Failure("key script " + source_name_ + ": line " + std::to_string(line_) + ": " + what);
+    throw Failure("key script " + visible_text(source_name_) + ": line " + std::to_string(line_) + ": " + what);
   }
 
   void add_key(const KeyPress& key) {
@@ -104,7 +106,7 @@ class Parser {
         const char escaped = pos_ + 1 < text_.size() ? text_[pos_ + 1] : '\n';
         if (escaped != '"' && escaped != '\\') {
           if (escaped == '\n') fail("unterminated quote");
-          fail(std::string("unknown escape '\\") + escaped + "' (only \\\" and \\\\ are known)");
+          fail("unknown escape " + quoted(std::string("\\") + escaped) + " (only \\\" and \\\\ are known)");
         }
         add_key(character_key(static_cast<std::uint8_t>(escaped)));
         pos_ += 2;
@@ -131,7 +133,7 @@ class Parser {
     const auto [end, error] = std::from_chars(first, last, value);
     const bool all_digits = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
     if (!all_digits || error != std::errc{} || end != last || value < low || value > high)
-      fail("bad number in '" + std::string(token) + "': " + std::string(range));
+      fail("bad number in " + quoted(token) + ": " + std::string(range));
     return value;
   }
 
@@ -166,7 +168,7 @@ class Parser {
         return;
       }
     }
-    fail("unknown token '" + std::string(token) + "'");
+    fail("unknown token " + quoted(token));
   }
 
   std::string_view text_;
@@ -185,14 +187,7 @@ KeyScript parse_key_script(std::string_view text, const std::string& source_name
 }
 
 KeyScript read_key_script(const std::string& path) {
-  std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) throw Failure("cannot read key script " + path + ": it is a folder");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Failure("cannot read key script " + path + ": " + std::strerror(errno));
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw Failure("cannot read key script " + path + ": read error");
-  return parse_key_script(text.str(), path);
+  return parse_key_script(read_input_file(path, "cannot read key script " + visible_text(path)), path);
 }
 
 }  // namespace orrery

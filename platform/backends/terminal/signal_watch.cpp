@@ -25,9 +25,69 @@ int pipe_write_fd = -1;
 termios suspend_modes{};
 bool suspend_modes_set = false;
 std::string suspend_bytes;
+termios resume_modes{};
+bool resume_modes_set = false;
+std::string resume_bytes;
+// Set while the program is stopped by the suspend key, off the screen.
+volatile std::sig_atomic_t suspended = 0;
 
-constexpr std::array<int, 6> watched_signals = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
+// The signals that end a program unless it answers them: the terminal is
+// put back before they take effect. The faults a program's own code raises
+// (SIGSEGV and the like) are left to the sanitizers and the system.
+constexpr std::array<int, 13> ending_signals = {SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF,
+                                                SIGXCPU,   SIGXFSZ, SIGPOLL, SIGPWR,  SIGSTKFLT, SIGABRT};
+
+constexpr std::array<int, 6 + ending_signals.size()> watched_signals = {
+    SIGINT,  SIGTERM, SIGHUP,  SIGWINCH, SIGTSTP, SIGCONT,  SIGQUIT,   SIGUSR1, SIGUSR2,
+    SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPOLL, SIGPWR, SIGSTKFLT, SIGABRT};
 std::array<struct sigaction, watched_signals.size()> previous_actions{};
+
+bool is_ending_signal(int number) {
+  for (const int ending : ending_signals) {
+    if (ending == number) return true;
+  }
+  return false;
+}
+
+// Writes bytes to the terminal and sets its modes from inside a handler,
+// even when the shell has taken the terminal back meanwhile.
+void put_terminal(const std::string& bytes, const termios* modes) {
+  struct sigaction old_ttou{};
+  struct sigaction ignore{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGTTOU, &ignore, &old_ttou);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (written <= 0) break;
+    done += static_cast<std::size_t>(written);
+  }
+  if (modes != nullptr) tcsetattr(STDIN_FILENO, TCSADRAIN, modes);
+  sigaction(SIGTTOU, &old_ttou, nullptr);
+}
+
+// Back from a stop: the full-screen mode at once, before the program draws,
+// when the program has the terminal again (not when it goes on in the
+// background; the next continue in the foreground does it then).
+void resume_screen() {
+  if (suspended == 0 || !resume_modes_set) return;
+  if (tcgetpgrp(STDIN_FILENO) != getpgrp()) return;
+  put_terminal(resume_bytes, &resume_modes);
+  suspended = 0;
+}
+
+// SIGQUIT and the like: the terminal as the shell had it, then the signal's
+// own end (a core dump where it makes one).
+extern "C" void restore_and_end(int number) {
+  if (suspended == 0) put_terminal(suspend_bytes, suspend_modes_set ? &suspend_modes : nullptr);
+  signal(number, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, number);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(number);
+}
 
 extern "C" void note_signal(int number) {
   const int saved_errno = errno;
@@ -39,6 +99,7 @@ extern "C" void note_signal(int number) {
     case SIGCONT:
       continue_seen = 1;
       continue_count = continue_count + 1;
+      resume_screen();
       break;
     default: break;
   }
@@ -56,25 +117,12 @@ void set_action(int number, void (*handler)(int));
 extern "C" void suspend_now(int) {
   const int saved_errno = errno;
   const std::sig_atomic_t continues_before = continue_count;
-  {
-    // The shell may have taken the terminal back already (it saw the rest
-    // of the job stop): finish the job rather than stop half-way.
-    struct sigaction old_ttou{};
-    struct sigaction ignore{};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGTTOU, &ignore, &old_ttou);
-    std::size_t done = 0;
-    while (done < suspend_bytes.size()) {
-      const ssize_t written = write(STDOUT_FILENO, suspend_bytes.data() + done, suspend_bytes.size() - done);
-      if (written <= 0) break;
-      done += static_cast<std::size_t>(written);
-    }
-    if (suspend_modes_set) tcsetattr(STDIN_FILENO, TCSADRAIN, &suspend_modes);
-    sigaction(SIGTTOU, &old_ttou, nullptr);
-  }
+  // The shell may have taken the terminal back already (it saw the rest of
+  // the job stop): finish the job rather than stop half-way.
+  put_terminal(suspend_bytes, suspend_modes_set ? &suspend_modes : nullptr);
   // Stopped and continued meanwhile by another signal: the stop is over.
   if (continue_count == continues_before) {
+    suspended = 1;
     set_action(SIGTSTP, SIG_DFL);
     sigset_t tstp;
     sigemptyset(&tstp);
@@ -104,9 +152,12 @@ SignalWatch::SignalWatch() {
   end_signal_seen = 0;
   resize_seen = 0;
   continue_seen = 0;
+  suspended = 0;
   for (std::size_t i = 0; i < watched_signals.size(); ++i) {
     struct sigaction action{};
-    action.sa_handler = watched_signals[i] == SIGTSTP ? suspend_now : note_signal;
+    action.sa_handler = watched_signals[i] == SIGTSTP              ? suspend_now
+                        : is_ending_signal(watched_signals[i]) ? restore_and_end
+                                                               : note_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(watched_signals[i], &action, &previous_actions[i]);
@@ -122,11 +173,24 @@ void SignalWatch::restore() {
     sigaction(watched_signals[i], &previous_actions[i], nullptr);
   }
   suspend_modes_set = false;
+  resume_modes_set = false;
   close(pipe_read_fd);
   close(pipe_write_fd);
   pipe_read_fd = -1;
   pipe_write_fd = -1;
   installed_ = false;
+}
+
+void SignalWatch::prepare_resume(const termios& program_modes, std::string enter_screen) {
+  sigset_t cont;
+  sigset_t old;
+  sigemptyset(&cont);
+  sigaddset(&cont, SIGCONT);
+  sigprocmask(SIG_BLOCK, &cont, &old);
+  resume_modes = program_modes;
+  resume_modes_set = true;
+  resume_bytes = std::move(enter_screen);
+  sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 int SignalWatch::wake_fd() const { return pipe_read_fd; }

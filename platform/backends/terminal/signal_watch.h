@@ -1,7 +1,9 @@
 // The signals an interactive run answers (interrupt, terminate, hang-up,
 // window resize, suspend and continue), each turned into a note and a byte
 // on a pipe, so that a wait in poll(2) wakes at once and the work is done
-// outside the handler.
+// outside the handler. The other signals that end a program (SIGQUIT,
+// SIGUSR1, SIGPIPE and the like) put the terminal back first and then end it
+// as they would have.
 #pragma once
 
 #include <termios.h>
@@ -36,6 +38,12 @@ class SignalWatch {
   // leave the full-screen mode, and the terminal modes of the shell. The
   // handler does it at once, before the shell sees the process stop.
   void prepare_suspend(const termios& shell_modes, std::string leave_screen);
+
+  // What a continue after the suspend key does at once, when the program is
+  // in the foreground again: the bytes that enter the full-screen mode and
+  // the program's terminal modes, so that nothing is drawn on the shell's
+  // screen before the repaint.
+  void prepare_resume(const termios& program_modes, std::string enter_screen);
 
   // Puts back the signal actions that were there before.
   void restore();

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@
 #include "platform/backends/terminal/signal_watch.h"
 #include "platform/backends/terminal/terminal_output.h"
 #include "platform/backends/terminal/terminal_screen.h"
+#include "platform/core/interruptible_wait.h"
 
 namespace orrery {
 namespace {
@@ -96,17 +98,32 @@ class TerminalBackend final : public Backend {
     screen_ = newterm(nullptr, stdout, stdin);
     if (screen_ == nullptr) {
       signals_.reset();
-      const char* term = std::getenv("TERM");
-      throw Failure(std::string("cannot use the terminal \"") + (term != nullptr ? term : "") +
-                    "\": unknown type (set TERM, or use ORRERY_DISPLAY=headless)");
+      throw unknown_terminal();
     }
     set_term(screen_);
+    // A terminal that cannot place the cursor (TERM=dumb, a printing
+    // terminal) could only show garbage.
+    const char* cursor_address = tigetstr("cup");
+    if (cursor_address == nullptr || cursor_address == reinterpret_cast<char*>(-1)) {
+      endwin();
+      tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes_);
+      delscreen(screen_);
+      screen_ = nullptr;
+      signals_.reset();
+      throw unknown_terminal();
+    }
     cbreak();
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
     set_program_modes();
     signals_->prepare_suspend(saved_modes_, leave_screen_bytes());
+    termios program_modes{};
+    tcgetattr(STDIN_FILENO, &program_modes);
+    signals_->prepare_resume(program_modes, capability_bytes({"smcup"}));
+    // A wait on a printer or a command answers the same signals as a wait
+    // for a key.
+    set_wait_interrupt(WaitInterrupt{signals_->wake_fd(), [this] { answer_signals(); }});
     active_terminal = this;
     static bool hooks_set = false;
     if (!hooks_set) {
@@ -168,6 +185,11 @@ class TerminalBackend final : public Backend {
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + static_cast<double>(now.tv_nsec) / 1e9;
   }
 
+  void repaint() override {
+    painter_->cursor_unknown();
+    fit_to_window();
+  }
+
   void finish(EndReason reason) override {
     (void)reason;
     restore_terminal();
@@ -183,6 +205,7 @@ class TerminalBackend final : public Backend {
     tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes_);
     delscreen(screen_);
     screen_ = nullptr;
+    clear_wait_interrupt();
     signals_.reset();
     if (active_terminal == this) active_terminal = nullptr;
   }
@@ -204,13 +227,25 @@ class TerminalBackend final : public Backend {
     def_prog_mode();
   }
 
+  static Failure unknown_terminal() {
+    const char* term = std::getenv("TERM");
+    return Failure(std::string("cannot use the terminal \"") + (term != nullptr ? term : "") +
+                   "\": unknown type (set TERM, or use ORRERY_DISPLAY=headless)");
+  }
+
   // What leaving the screen sends: normal attributes, the cursor shown in
   // the terminal's default style, out of the full-screen mode.
   static std::string leave_screen_bytes() {
     std::string bytes;
     // DECSCUSR 0, where the terminal takes cursor styles at all.
     if (string_capability("Ss") != nullptr) bytes += "\x1b[0 q";
-    for (const char* name : {"sgr0", "cnorm", "rmcup"}) append_capability(bytes, string_capability(name));
+    return bytes + capability_bytes({"sgr0", "cnorm", "rmcup"});
+  }
+
+  // The bytes of terminal capabilities, for a signal handler to send.
+  static std::string capability_bytes(std::initializer_list<const char*> names) {
+    std::string bytes;
+    for (const char* name : names) append_capability(bytes, string_capability(name));
     return bytes;
   }
 
@@ -251,11 +286,9 @@ class TerminalBackend final : public Backend {
     const SignalNotes notes = signals_->take();
     if (notes.end_signal != 0) throw RunEnd{EndReason::signal, "", 128 + notes.end_signal};
     if (notes.continued) {
-      // The suspend handler left the screen behind ncurses' back: come back
-      // to it, in the program's modes, and paint everything again.
+      // The handlers left the screen and came back to it behind ncurses'
+      // back: the program's modes again, and everything painted afresh.
       reset_prog_mode();
-      const char* enter = tigetstr("smcup");
-      if (enter != nullptr && enter != reinterpret_cast<char*>(-1)) putp(enter);
       painter_->cursor_unknown();
       fit_to_window();
     } else if (notes.resized) {

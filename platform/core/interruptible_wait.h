@@ -1,0 +1,52 @@
+// Waits on files and commands that the user can always cut short: each one
+// polls its descriptors beside the back end's signal pipe, so that Ctrl-C,
+// SIGTERM and SIGHUP end the run at once (the terminal restored) even while
+// a printer or a command keeps the program waiting.
+#pragma once
+
+#include <poll.h>
+
+#include <csignal>
+#include <functional>
+#include <span>
+#include <string>
+
+namespace orrery {
+
+// What may cut a wait short: a descriptor that becomes readable when a signal
+// comes, and what to do then (throw RunEnd for an ending signal; repaint
+// for a resize or a continue, and go on waiting).
+struct WaitInterrupt {
+  int fd = -1;
+  std::function<void()> answer;
+};
+
+// The back end that watches signals sets this while it runs, and clears it.
+void set_wait_interrupt(WaitInterrupt interrupt);
+void clear_wait_interrupt();
+
+// poll(2) on fds until one is ready or timeout_ms has passed (negative:
+// no limit), answering signals meanwhile. The number of fds ready, 0 when the
+// time ran out. May throw RunEnd.
+int poll_interruptible(std::span<pollfd> fds, double timeout_ms);
+
+// Milliseconds on a clock that only moves forward.
+double monotonic_ms();
+
+// A time limit as a message gives it: "10 s", "0.5 s".
+std::string seconds_text(double ms);
+
+// Ignores SIGPIPE while it lives, so that writing to a reader that has gone
+// fails with EPIPE instead of ending the program.
+class IgnoreSigpipe {
+ public:
+  IgnoreSigpipe();
+  ~IgnoreSigpipe();
+  IgnoreSigpipe(const IgnoreSigpipe&) = delete;
+  IgnoreSigpipe& operator=(const IgnoreSigpipe&) = delete;
+
+ private:
+  struct sigaction saved_ {};
+};
+
+}  // namespace orrery

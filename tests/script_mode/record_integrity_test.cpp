@@ -1,0 +1,93 @@
+// A script-mode run is never reported good when its record is bad: a dump or
+// log that cannot be written fails the run, the key script, dump and log
+// must be three files, and a run refused at the start leaves no earlier
+// run's dump and log behind looking like its own.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/script_run.h"
+
+namespace {
+
+using orrery::testing::RunOptions;
+using orrery::testing::ScriptResult;
+using orrery::testing::run_script;
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(RecordIntegrity, ADumpOrLogThatCannotBeWrittenFailsTheRun) {
+  const struct {
+    const char* setting;
+    const char* script;
+    std::string message;
+  } cases[] = {
+      {"ORRERY_LOG", "\"a\"", "script_probe: cannot write event log /dev/full: no space left on device\n"},
+      {"ORRERY_DUMP", "\"a\"", "script_probe: cannot write dump file /dev/full: no space left on device\n"},
+      {"ORRERY_DUMP", "snap \"a\"", "script_probe: cannot write dump file /dev/full: no space left on device\n"},
+  };
+  for (const auto& c : cases) {
+    RunOptions options;
+    options.env = {{c.setting, "/dev/full"}};
+    const ScriptResult result = run_script(SCRIPT_PROBE, c.script, options);
+    EXPECT_EQ(result.exit_status, 1) << c.setting << " " << c.script;
+    EXPECT_EQ(result.stderr_text, c.message) << c.setting << " " << c.script;
+  }
+}
+
+TEST(RecordIntegrity, KeyScriptDumpAndLogMustBeThreeFiles) {
+  const std::string script = "\"a\" snap\n";
+  const struct {
+    std::string dump;
+    std::string log;
+    std::string names;
+  } cases[] = {
+      // The run's folder is work/ beside the key script.
+      {"../keys.txt", "log.txt", "ORRERY_KEYS and ORRERY_DUMP"},
+      {"dump.txt", "../keys.txt", "ORRERY_KEYS and ORRERY_LOG"},
+      {"same.txt", "./same.txt", "ORRERY_DUMP and ORRERY_LOG"},
+  };
+  for (const auto& c : cases) {
+    RunOptions options;
+    options.env = {{"ORRERY_DUMP", c.dump}, {"ORRERY_LOG", c.log}};
+    const ScriptResult result = run_script(SCRIPT_PROBE, script, options);
+    EXPECT_EQ(result.exit_status, 1) << c.names;
+    EXPECT_NE(result.stderr_text.find("script_probe: " + c.names + " name one file, "), std::string::npos)
+        << result.stderr_text;
+    EXPECT_NE(result.stderr_text.find(": the key script, the dump and the log must be three different files"),
+              std::string::npos)
+        << result.stderr_text;
+    // The key script is never emptied; a log of its own says why the run stopped.
+    EXPECT_EQ(read_file(result.folder + "/../keys.txt"), script) << c.names;
+    if (c.log == "log.txt") {
+      const std::string log = read_file(result.folder + "/log.txt");
+      EXPECT_NE(log.find("0 error ORRERY_KEYS and ORRERY_DUMP name one file"), std::string::npos) << log;
+      EXPECT_NE(log.find("0 end error\n"), std::string::npos) << log;
+    }
+  }
+}
+
+TEST(RecordIntegrity, ARefusedSettingLeavesNoEarlierRecordBehind) {
+  for (const std::string& clock : {std::string("noon"), std::string(300, '9')}) {
+    RunOptions options;
+    options.files = {{"old_dump.txt", "=== dump 1 at 0 ms\nan earlier run\n"}, {"old_log.txt", "0 end keys\n"}};
+    options.env = {{"ORRERY_CLOCK", clock}, {"ORRERY_DUMP", "old_dump.txt"}, {"ORRERY_LOG", "old_log.txt"}};
+    const ScriptResult result = run_script(SCRIPT_PROBE, "\"a\"", options);
+    EXPECT_EQ(result.exit_status, 1) << clock;
+    EXPECT_NE(result.stderr_text.find("script_probe: ORRERY_CLOCK must be a number of seconds"), std::string::npos)
+        << result.stderr_text;
+    EXPECT_EQ(read_file(result.folder + "/old_dump.txt"), "") << clock;
+    const std::string log = read_file(result.folder + "/old_log.txt");
+    EXPECT_TRUE(log.starts_with("0 error ORRERY_CLOCK must be a number of seconds")) << log;
+    EXPECT_TRUE(log.ends_with("\n0 end error\n")) << log;
+  }
+}
+
+}  // namespace
