@@ -2,7 +2,6 @@
 // detached tmux session with SDL's test drivers in place of a sound card
 // ("disk" writes what the device plays to a file), so no test makes a sound.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,47 +10,25 @@
 #include <cstring>
 #include <functional>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "tests/support/command_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// The shared runner, with the output handed back where a caller asks for it.
 int run(const std::vector<std::string>& args, std::string* output = nullptr) {
-  int fds[2];
-  if (pipe(fds) != 0) return -1;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], STDOUT_FILENO);
-    close(fds[0]);
-    close(fds[1]);
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  close(fds[1]);
-  char buffer[4096];
-  ssize_t count = 0;
-  while ((count = read(fds[0], buffer, sizeof buffer)) > 0)
-    if (output != nullptr) output->append(buffer, static_cast<std::size_t>(count));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  orrery::testing::Command result = orrery::testing::run_command(args);
+  if (output != nullptr) *output = std::move(result.output);
+  return result.status;
 }
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using orrery::testing::read_file;
 
 bool eventually(const std::function<bool()>& holds) {
   for (int attempt = 0; attempt < 400; ++attempt) {
