@@ -110,6 +110,32 @@ TEST_F(PlayerPane, ControlCDuringANoteEndsTheProgramAndSilencesTheSoundAtOnce) {
   for (std::size_t i = samples.size() - 480; i < samples.size(); ++i) ASSERT_EQ(samples[i], 0.0f) << i;
 }
 
+TEST_F(PlayerPane, ForegroundStringsFollowOneAnotherOnTheDeviceWithoutAGap) {
+  // Quarters at tempo 140 (428.57 ms) end inside the device's 10 ms
+  // buffers, and legato carries over from one play to the next: the three
+  // strings are one unbroken wave, with no break where one play returned
+  // and the next began.
+  const fs::path raw = folder_ / "device.raw";
+  start("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw.string(), "mlt140o3c4|d4|e4");
+  ASSERT_TRUE(eventually([&] { return screen().find("played") != std::string::npos; })) << screen();
+  tmux({"send-keys", "Escape"});
+  EXPECT_EQ(status(), 0);
+  const std::string bytes = read_file(raw);
+  std::vector<float> samples(bytes.size() / sizeof(float));
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+  std::size_t first = 0;
+  while (first < samples.size() && samples[first] == 0.0f) ++first;
+  const std::size_t length = 3 * 20'571;  // three quarters at 140, in samples
+  ASSERT_GE(samples.size(), first + length);
+  // The level in every half millisecond from the end of the first ramp to
+  // the start of the last.
+  for (std::size_t at = first + 96; at + 24 <= first + length - 96; at += 24) {
+    float loudest = 0;
+    for (std::size_t i = at; i < at + 24; ++i) loudest = std::max(loudest, std::fabs(samples[i]));
+    ASSERT_GT(loudest, 0.2f) << "the sound breaks " << static_cast<double>(at - first) / 48 << " ms in";
+  }
+}
+
 TEST_F(PlayerPane, TheDeviceIsClosedWhileTheProgramWaitsPollsOrPauses) {
   const std::string socket = socket_;
   for (const std::string way : {"wait", "poll", "pause"}) {
