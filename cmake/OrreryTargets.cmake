@@ -2,9 +2,12 @@
 
 option(ORRERY_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
-# Where the sample disk lies in this source tree; the programs look there for
-# input files that the current folder lacks, unless ORRERY_DISK says otherwise.
-set(ORRERY_BUILD_DISK "${PROJECT_SOURCE_DIR}/disk")
+# The programs of the build tree find the source tree's sample disk through
+# a link at the top of the build folder, a folder or two above their
+# executables; no path of this machine is compiled in, so that an installed
+# program (and the package) knows only the disk of its own installation.
+set(ORRERY_TREE_DISK_LINK "orrery-source-disk")
+file(CREATE_LINK "${PROJECT_SOURCE_DIR}/disk" "${PROJECT_BINARY_DIR}/${ORRERY_TREE_DISK_LINK}" SYMBOLIC)
 
 # Where an installation puts things, below any prefix. The programs find the
 # disk and the orrery command finds the programs by paths relative to their

@@ -5,20 +5,14 @@
 #include <cstdlib>
 
 #include "gomenu/menu_items.h"
+#include "platform/core/ascii_case.h"
 
 namespace gomenu {
 
 namespace {
 
-char ascii_upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
-
-bool same_but_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
-  }
-  return true;
-}
+using orrery::ascii_upper;
+using orrery::same_but_case;
 
 // Scan codes of the extended keys the menu answers.
 constexpr char scan_up = 72;

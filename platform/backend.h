@@ -105,7 +105,7 @@ class Backend {
   virtual bool starts_programs() const { return true; }
 };
 
-// The back end chosen by ORRERY_DISPLAY (headless, terminal, auto).
+// The back end chosen by ORRERY_DISPLAY (auto, terminal, window, headless).
 std::unique_ptr<Backend> make_backend(const Settings& settings);
 
 }  // namespace orrery

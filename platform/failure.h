@@ -24,6 +24,14 @@ class PrinterFailure : public Failure {
   using Failure::Failure;
 };
 
+// The program cannot run the way it was started (no terminal and no display
+// to show it on): reported like any failure, but with exit status 2, as a
+// wrong option is.
+class StartFailure : public Failure {
+ public:
+  using Failure::Failure;
+};
+
 enum class EndReason {
   keys,     // script mode: the program asked for a key and the script had none left
   time,     // script mode: the trailing wait of the script ran out

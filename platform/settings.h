@@ -8,7 +8,7 @@
 namespace orrery {
 
 struct Settings {
-  std::string display = "auto";          // ORRERY_DISPLAY: auto, headless, terminal
+  std::string display = "auto";          // ORRERY_DISPLAY: auto, terminal, window, headless
   std::string keys_path;                  // ORRERY_KEYS: key script (script mode)
   std::string dump_path;                  // ORRERY_DUMP: dump file (script mode)
   std::string log_path;                   // ORRERY_LOG: event log (script mode)

@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using orrery::testing::Command;
+using orrery::testing::CommandResult;
 using orrery::testing::run_command;
 
 // The adapter's sixteen colours, for naming the colour a terminal was told.
@@ -162,13 +162,13 @@ class CarolsPane {
 
   bool ok() const { return ok_; }
 
-  Command tmux(std::vector<std::string> args) const {
+  CommandResult tmux(std::vector<std::string> args) const {
     args.insert(args.begin(), {"tmux", "-L", socket_});
     return run_command(args);
   }
 
-  std::string screen() const { return tmux({"capture-pane", "-p", "-t", "0"}).output; }
-  std::string styled_screen() const { return tmux({"capture-pane", "-p", "-e", "-t", "0"}).output; }
+  std::string screen() const { return tmux({"capture-pane", "-p", "-t", "0"}).out; }
+  std::string styled_screen() const { return tmux({"capture-pane", "-p", "-e", "-t", "0"}).out; }
   void key(const std::string& name) const { tmux({"send-keys", "-t", "0", name}); }
 
   // Polls until the test holds, for up to about ten seconds.

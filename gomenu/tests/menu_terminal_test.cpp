@@ -5,7 +5,6 @@
 // program, since the mark stands on it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,9 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using orrery::testing::Command;
+using orrery::testing::CommandResult;
+using orrery::testing::file_text;
 using orrery::testing::run_command;
-using orrery::testing::read_file;
+
 
 // Polls until the test holds, a bounded number of times.
 bool wait_for(const std::function<bool()>& holds) {
@@ -67,11 +66,11 @@ class MenuInTerminal : public ::testing::Test {
     fs::remove_all(folder_, ignored);
   }
 
-  Command tmux(std::vector<std::string> args) const {
+  CommandResult tmux(std::vector<std::string> args) const {
     args.insert(args.begin(), {"tmux", "-L", socket_});
     return run_command(args);
   }
-  std::string screen() const { return tmux({"capture-pane", "-p", "-t", "0"}).output; }
+  std::string screen() const { return tmux({"capture-pane", "-p", "-t", "0"}).out; }
   bool shows(const std::string& text) const {
     return wait_for([&] { return screen().find(text) != std::string::npos; });
   }
@@ -80,7 +79,7 @@ class MenuInTerminal : public ::testing::Test {
     args.insert(args.end(), names.begin(), names.end());
     tmux(args);
   }
-  std::string started() const { return read_file(folder_ / "started"); }
+  std::string started() const { return file_text(folder_ / "started"); }
   bool started_lines(std::size_t count) const {
     return wait_for([&] {
       const std::string text = started();

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/ascii_case.h"
 #include "platform/core/file_names.h"
 
 namespace orrery {
@@ -42,15 +43,6 @@ std::optional<std::string> match_executable(const std::string& folder, const std
   const std::string path = in_folder(folder, *match);
   if (!is_executable_file(path)) return std::nullopt;
   return path;
-}
-
-bool same_but_case(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
 }
 
 }  // namespace

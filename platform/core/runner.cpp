@@ -17,7 +17,8 @@ namespace orrery {
 namespace {
 
 constexpr const char* settings_help[] = {
-    "  ORRERY_DISPLAY  auto (the default), terminal, or headless for script mode",
+    "  ORRERY_DISPLAY  auto (the default: the terminal, else a window), terminal, window,",
+    "                  or headless for script mode",
     "  ORRERY_KEYS     script mode: the key script to type",
     "  ORRERY_DUMP     script mode: the file that receives screen dumps",
     "  ORRERY_LOG      script mode: the file that receives the event log",
@@ -113,6 +114,9 @@ int run_program(const ProgramInfo& info, int argc, char** argv, const std::funct
   try {
     settings = settings_from_environment();
     runtime = std::make_unique<Runtime>(make_backend(settings), settings, command_text);
+  } catch (const StartFailure& failure) {
+    std::fprintf(stderr, "%s: %s\n", info.name, failure.what());
+    return 2;
   } catch (...) {
     std::fprintf(stderr, "%s: %s\n", info.name, message_of_current_exception().c_str());
     return 1;

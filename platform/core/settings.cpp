@@ -4,8 +4,8 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <filesystem>
 
+#include "platform/core/disk_folder.h"
 #include "platform/core/executable_folder.h"
 #include "platform/failure.h"
 
@@ -51,19 +51,6 @@ std::optional<int> volume_of(const std::string& text) {
   return value;
 }
 
-// An installed program finds the disk by its place relative to its own
-// executable, so that any prefix, and an installation moved elsewhere, works;
-// a program of the build tree uses the tree's disk folder.
-std::string default_disk() {
-  const std::string folder = executable_folder();
-  if (!folder.empty()) {
-    std::error_code error;
-    const std::filesystem::path installed = std::filesystem::path(folder) / ORRERY_INSTALLED_DISK;
-    if (std::filesystem::is_directory(installed, error)) return installed.lexically_normal().string();
-  }
-  return ORRERY_BUILD_DISK;
-}
-
 }  // namespace
 
 Settings settings_from_environment() {
@@ -80,7 +67,7 @@ Settings settings_from_environment() {
   }
   if (auto v = variable("ORRERY_PRINTER")) settings.printer = *v;
   if (auto v = variable("ORRERY_MENU")) settings.menu = *v;
-  settings.disk = variable("ORRERY_DISK").value_or(default_disk());
+  settings.disk = variable("ORRERY_DISK").value_or(disk_folder_for(executable_folder()));
   if (auto v = variable("ORRERY_SOUND")) {
     if (!is_sound_setting(*v)) throw Failure("unknown ORRERY_SOUND '" + *v + "' (auto, off or wav:PATH)");
     settings.sound = *v;

@@ -1,5 +1,6 @@
 list(APPEND ORRERY_PLATFORM_SOURCES
   core/backend_factory.cpp
+  core/disk_folder.cpp
   core/end_reason.cpp
   core/executable_folder.cpp
   core/graphics_screen.cpp

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -315,20 +318,57 @@ TEST(Files, RandomFilesAreFoundHereThenOnTheDiskAndCreatedOnlyHere) {
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "disk" / "NEW.NAM"));
 }
 
+// Reads the first record of SAMPLE.DAT, found on the disk: 0 when it holds
+// "abcd", 1 for other bytes, 2 when the run failed.
+int read_sample_from(const std::string& disk) {
+  try {
+    Settings settings;
+    settings.disk = disk;
+    auto run = make_run(settings);
+    run.rt().open_file("sample.dat", FileMode::random, file1, 4);
+    run.rt().define_fields(file1, {4});
+    run.rt().get_record(file1);
+    return run.rt().field(file1, 1) == "abcd" ? 0 : 1;
+  } catch (const Failure&) {
+    return 2;
+  }
+}
+
 TEST(Files, ARandomFileOnAReadOnlyDiskIsReadAll) {
+  namespace fs = std::filesystem;
   TempFolder folder;
   folder.write("disk/SAMPLE.DAT", "abcd");
-  const auto on_disk = folder.path() / "disk" / "SAMPLE.DAT";
-  std::filesystem::permissions(on_disk, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
-                                            std::filesystem::perms::others_read);
-  if (::access(on_disk.c_str(), W_OK) == 0) GTEST_SKIP() << "permissions do not bind this user";
-  Settings settings;
-  settings.disk = (folder.path() / "disk").string();
-  auto run = make_run(settings);
-  run.rt().open_file("sample.dat", FileMode::random, file1, 4);
-  run.rt().define_fields(file1, {4});
-  run.rt().get_record(file1);
-  EXPECT_EQ(run.rt().field(file1, 1), "abcd");
+  const fs::path disk = folder.path() / "disk";
+  fs::permissions(disk / "SAMPLE.DAT", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  if (::geteuid() != 0) {
+    ASSERT_NE(::access((disk / "SAMPLE.DAT").c_str(), W_OK), 0) << "the file is still writable";
+    EXPECT_EQ(read_sample_from(disk.string()), 0);
+    return;
+  }
+  // Permissions do not bind root (as in CI): the file is read by a child
+  // that has given up root for the user nobody, whom they bind. The folders
+  // are opened to it; the file stays read-only.
+  const passwd* nobody = ::getpwnam("nobody");
+  if (nobody == nullptr || nobody->pw_uid == 0) GTEST_SKIP() << "no unprivileged user nobody";
+  const auto open_to_all = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(folder.path(), open_to_all);
+  fs::permissions(disk, open_to_all);
+  constexpr int cannot_drop_root = 77;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0 ||
+        ::access((disk / "SAMPLE.DAT").c_str(), W_OK) == 0) {
+      ::_exit(cannot_drop_root);
+    }
+    ::_exit(read_sample_from(disk.string()));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == cannot_drop_root) GTEST_SKIP() << "cannot give up root here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: other bytes were read; 2: the open failed";
 }
 
 }  // namespace

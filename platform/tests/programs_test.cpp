@@ -136,7 +136,7 @@ TEST(Backends, FactoryRefusesAnUnknownDisplay) {
     (void)make_backend(settings);
     ADD_FAILURE() << "no failure";
   } catch (const Failure& failure) {
-    EXPECT_STREQ(failure.what(), "unknown ORRERY_DISPLAY 'window95' (headless, terminal or auto)");
+    EXPECT_STREQ(failure.what(), "unknown ORRERY_DISPLAY 'window95' (auto, terminal, window or headless)");
   }
 }
 

@@ -5,84 +5,50 @@
 // answer, a moved installation still works, and each manual page renders
 // without warnings.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/command_run.h"
 #include "tests/support/script_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using orrery::testing::CommandResult;
 using orrery::testing::RunOptions;
 using orrery::testing::ScriptResult;
 
 // Only the system's own folders: nothing of the build tree can be found.
 constexpr const char* system_path = "/usr/bin:/bin";
 
-struct Command {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+// Runs a command from folder as a user would with nothing of the build on
+// PATH, in script mode, and without the caller's ORRERY_DISK.
+CommandResult run(const std::vector<std::string>& args, const fs::path& folder,
+                  std::map<std::string, std::string> env = {}) {
+  env.emplace("PATH", system_path);
+  env.emplace("ORRERY_DISK", "");
+  env.emplace("ORRERY_DISPLAY", "headless");
+  return orrery::testing::run_command(args, folder.string(), env);
 }
 
-// Runs a command without a shell in folder, with the extra environment.
-Command run(const std::vector<std::string>& args, const fs::path& folder,
-            const std::map<std::string, std::string>& env = {}) {
-  const fs::path out_path = folder / ".out";
-  const fs::path err_path = folder / ".err";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int in = open("/dev/null", O_RDONLY);
-    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0 || chdir(folder.c_str()) != 0) _exit(126);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    ::setenv("PATH", system_path, 1);
-    ::unsetenv("ORRERY_DISK");
-    ::setenv("ORRERY_DISPLAY", "headless", 1);
-    for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  Command result;
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.out = read_file(out_path);
-  result.err = read_file(err_path);
-  fs::remove(out_path);
-  fs::remove(err_path);
-  return result;
-}
+std::string read_file(const fs::path& path) { return orrery::testing::file_text(path.string()); }
 
-std::vector<std::string> installed_programs() {
+std::vector<std::string> names_in(const char* list_text) {
   std::vector<std::string> names;
-  std::istringstream list(ORRERY_PROGRAMS);
+  std::istringstream list(list_text);
   for (std::string name; std::getline(list, name, ',');) names.push_back(name);
   return names;
 }
+
+// The disk's programs, in libexec/orrery; the tools, in bin beside orrery.
+std::vector<std::string> installed_programs() { return names_in(ORRERY_PROGRAMS); }
+std::vector<std::string> installed_tools() { return names_in(ORRERY_TOOLS); }
 
 bool is_installed(const std::string& program) {
   for (const std::string& name : installed_programs())
@@ -96,7 +62,8 @@ class Installation : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "orrery-install-XXXXXX").string();
     root_ = mkdtemp(pattern.data());
     fs::create_directory(root_ / "outside");
-    install_ = run({ORRERY_CMAKE, "--install", ORRERY_BUILD_TREE, "--prefix", prefix().string()}, root_);
+    // Stripped, as the package is: what remains is what the programs use.
+    install_ = run({ORRERY_CMAKE, "--install", ORRERY_BUILD_TREE, "--prefix", prefix().string(), "--strip"}, root_);
   }
   static void TearDownTestSuite() {
     std::error_code ignored;
@@ -115,11 +82,11 @@ class Installation : public ::testing::Test {
   }
 
   static fs::path root_;
-  static Command install_;
+  static CommandResult install_;
 };
 
 fs::path Installation::root_;
-Command Installation::install_;
+CommandResult Installation::install_;
 
 TEST_F(Installation, PutsEachPartInItsPlace) {
   std::vector<std::string> expected = {
@@ -136,10 +103,9 @@ TEST_F(Installation, PutsEachPartInItsPlace) {
     expected.push_back("libexec/orrery/" + name);
     expected.push_back("share/man/man1/" + name + ".1.gz");
   }
-  if (is_installed("clipview")) {
-    // The tool for making picture libraries, on PATH beside orrery.
-    expected.push_back("bin/cliplib");
-    expected.push_back("share/man/man1/cliplib.1.gz");
+  for (const std::string& name : installed_tools()) {
+    expected.push_back("bin/" + name);
+    expected.push_back("share/man/man1/" + name + ".1.gz");
   }
   for (const std::string& path : expected) EXPECT_TRUE(fs::exists(prefix() / path)) << path;
   if (is_installed("clipview")) {
@@ -163,29 +129,45 @@ TEST_F(Installation, PutsEachPartInItsPlace) {
   EXPECT_TRUE(window || terminal) << entry;
   // Checked by the desktop's own validator where it is installed.
   const fs::path installed_entry = prefix() / "share/applications/orrery.desktop";
-  const Command validated = run({"desktop-file-validate", installed_entry.string()}, outside());
+  const CommandResult validated = run({"desktop-file-validate", installed_entry.string()}, outside());
   if (validated.status != 127) {
     EXPECT_EQ(validated.status, 0);
     EXPECT_EQ(validated.out + validated.err, "");
   }
 }
 
+// An installation, and the package made of it, carries nothing of the
+// machine it was built on: the programs know their disk only by its place
+// beside them.
+TEST_F(Installation, HoldsNoPathOfTheBuildMachine) {
+#ifdef ORRERY_SANITIZED_BUILD
+  GTEST_SKIP() << "the sanitizers keep the source files' paths for their reports";
+#endif
+  for (const auto& entry : fs::recursive_directory_iterator(prefix())) {
+    if (!entry.is_regular_file()) continue;
+    const std::string bytes = read_file(entry.path());
+    for (const std::string tree : {ORRERY_SOURCE_TREE, ORRERY_BUILD_TREE}) {
+      EXPECT_EQ(bytes.find(tree), std::string::npos) << entry.path().lexically_relative(prefix()) << " holds " << tree;
+    }
+  }
+}
+
 TEST_F(Installation, EveryCommandAnswersHelpAndVersion) {
   std::vector<fs::path> commands = {prefix() / "bin/orrery"};
   for (const std::string& name : installed_programs()) commands.push_back(program(name));
-  if (is_installed("clipview")) commands.push_back(prefix() / "bin/cliplib");
+  for (const std::string& name : installed_tools()) commands.push_back(prefix() / "bin" / name);
   for (const fs::path& command : commands) {
     const std::string name = command.filename().string();
-    const Command version = run({command.string(), "--version"}, outside());
+    const CommandResult version = run({command.string(), "--version"}, outside());
     EXPECT_EQ(version.status, 0) << name;
     EXPECT_EQ(version.out, name + " (Orrery) " + ORRERY_VERSION + "\n") << name;
-    const Command help = run({command.string(), "--help"}, outside());
+    const CommandResult help = run({command.string(), "--help"}, outside());
     EXPECT_EQ(help.status, 0) << name;
     EXPECT_EQ(help.out.rfind(name + ": ", 0), 0u) << name << ": " << help.out;
     EXPECT_NE(help.out.find("usage: " + name), std::string::npos) << name << ": " << help.out;
   }
   // The command's list names every program installed, and no other as missing.
-  const Command help = run({(prefix() / "bin/orrery").string(), "--help"}, outside());
+  const CommandResult help = run({(prefix() / "bin/orrery").string(), "--help"}, outside());
   for (const char* name : {"balancer", "matcher", "carols", "clipview"}) {
     const auto line_start = help.out.find("\n  " + std::string(name) + " ");
     ASSERT_NE(line_start, std::string::npos) << name << ": " << help.out;
@@ -207,7 +189,7 @@ TEST_F(Installation, TheOrreryCommandOpensTheMenuOrOneProgram) {
   ASSERT_EQ(matcher.exit_status, 0) << matcher.stderr_text;
   EXPECT_EQ(matcher.last_dump().trimmed_row(3), "                                   Geodrill");
 
-  const Command unknown = run({(prefix() / "bin/orrery").string(), "tetris"}, outside());
+  const CommandResult unknown = run({(prefix() / "bin/orrery").string(), "tetris"}, outside());
   EXPECT_EQ(unknown.status, 2);
   EXPECT_EQ(unknown.err, "orrery: no program 'tetris' on this disk (try --help)\n");
 }
@@ -290,16 +272,35 @@ TEST_F(Installation, ManualPagesRenderWithoutWarnings) {
   if (run({"man", "--version"}, outside()).status != 0) GTEST_SKIP() << "man is not installed";
   std::vector<std::string> pages = {"orrery"};
   for (const std::string& name : installed_programs()) pages.push_back(name);
-  if (is_installed("clipview")) pages.push_back("cliplib");
+  for (const std::string& name : installed_tools()) pages.push_back(name);
   for (const std::string& page : pages) {
     const fs::path file = prefix() / "share/man/man1" / (page + ".1.gz");
-    const Command shown = run({"man", "--warnings", "-l", file.string()}, outside(), {{"MANWIDTH", "80"}});
+    const CommandResult shown = run({"man", "--warnings", "-l", file.string()}, outside(), {{"MANWIDTH", "80"}});
     EXPECT_EQ(shown.status, 0) << page;
     EXPECT_EQ(shown.err, "") << page;
     std::string heading = page + "(1)";
     for (char& ch : heading) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     EXPECT_EQ(shown.out.rfind(heading, 0), 0u) << page << ": " << shown.out;
   }
+}
+
+// Every setting that a program's --help lists is described in orrery(1),
+// where the other pages send the reader for them.
+TEST_F(Installation, TheCommandsPageDescribesEverySetting) {
+  const std::string page = read_file(fs::path(ORRERY_SOURCE_TREE) / "doc/man/orrery.1");
+  const auto section_start = page.find("\n.SH ENVIRONMENT\n");
+  ASSERT_NE(section_start, std::string::npos);
+  const std::string section = page.substr(section_start, page.find("\n.SH ", section_start + 1) - section_start);
+  const CommandResult help = run({program("balancer").string(), "--help"}, outside());
+  std::istringstream lines(help.out);
+  int settings = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("  ORRERY_", 0) != 0) continue;
+    const std::string name = line.substr(2, line.find(' ', 2) - 2);
+    ++settings;
+    EXPECT_NE(section.find(name), std::string::npos) << name << " is not described in orrery(1)";
+  }
+  EXPECT_GT(settings, 0) << help.out;
 }
 
 }  // namespace

@@ -1,22 +1,28 @@
-// Running a command from a test, as the real-terminal tests drive tmux,
-// xterm and their tools, and reading back the files it left.
+// Runs a command as a separate process, without a shell, and collects its
+// exit status and what it wrote: for the tests of the installation, the
+// tools and the programs in tmux.
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace orrery::testing {
 
-struct Command {
-  int status = -1;  // the exit code; -1 when it did not exit by itself
-  std::string output;
+struct CommandResult {
+  int status = -1;  // the exit code, or -1 when the command did not exit
+  std::string out;
+  std::string err;
 };
 
-// Runs a command (no shell) and returns its exit status and standard output.
-Command run_command(const std::vector<std::string>& args);
+// args[0] is looked for on PATH. The command runs in folder (empty: this
+// process's own), with no standard input and this process's environment
+// plus env.
+CommandResult run_command(const std::vector<std::string>& args, const std::string& folder = {},
+                          const std::map<std::string, std::string>& env = {});
 
-// The bytes of a file; empty when it cannot be read.
-std::string read_file(const std::filesystem::path& path);
+// A whole file's bytes; empty when it cannot be read.
+std::string file_text(const std::filesystem::path& path);
 
 }  // namespace orrery::testing

@@ -230,16 +230,16 @@ ScriptResult run_script(const std::string& program, const std::string& key_scrip
   result.folder = work.string();
   result.exit_status = run_child(program, options.args, child_environment(options, root), work,
                                  root / "stdout.txt", root / "stderr.txt");
-  result.stderr_text = read_file(root / "stderr.txt");
-  result.dumps = parse_dumps(read_file(root / "dump.txt"));
-  result.log = split_lines(read_file(root / "log.txt"));
+  result.stderr_text = file_text(root / "stderr.txt");
+  result.dumps = parse_dumps(file_text(root / "dump.txt"));
+  result.log = split_lines(file_text(root / "log.txt"));
 
   fs::path printer = work / "lpt1.txt";
   if (auto it = options.env.find("ORRERY_PRINTER"); it != options.env.end()) {
     printer = it->second.empty() || it->second[0] == '|' ? fs::path{} : fs::path(it->second);
     if (printer.is_relative() && !printer.empty()) printer = work / printer;
   }
-  if (!printer.empty() && fs::exists(printer)) result.printer = read_file(printer);
+  if (!printer.empty() && fs::exists(printer)) result.printer = file_text(printer);
   return result;
 }
 

@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using orrery::testing::Command;
+using orrery::testing::CommandResult;
 using orrery::testing::run_command;
 
 // Starts a command in the background with extra environment; its pid.
@@ -87,11 +87,11 @@ class TmuxPane {
   TmuxPane& operator=(const TmuxPane&) = delete;
 
   bool ok() const { return ok_; }
-  Command tmux(std::vector<std::string> args) const {
+  CommandResult tmux(std::vector<std::string> args) const {
     args.insert(args.begin(), {"tmux", "-L", socket_});
     return run_command(args);
   }
-  std::string screen() const { return tmux({"capture-pane", "-p", "-t", "0"}).output; }
+  std::string screen() const { return tmux({"capture-pane", "-p", "-t", "0"}).out; }
   void text(const std::string& literal) const { tmux({"send-keys", "-t", "0", "-l", literal}); }
   bool wait_for(const std::function<bool(const std::string&)>& holds, std::string* last) const {
     return eventually([&] {
@@ -221,7 +221,7 @@ class VirtualDisplay {
 
   // The whole screen as RGB bytes.
   std::string screenshot() const {
-    return run_command({"import", "-display", name_, "-window", "root", "-depth", "8", "rgb:-"}).output;
+    return run_command({"import", "-display", name_, "-window", "root", "-depth", "8", "rgb:-"}).out;
   }
   void type(const std::string& keys) const {
     // With no window manager the window under the pointer has the focus.

@@ -23,12 +23,12 @@ namespace fs = std::filesystem;
 
 // The shared runner, with the output handed back where a caller asks for it.
 int run(const std::vector<std::string>& args, std::string* output = nullptr) {
-  orrery::testing::Command result = orrery::testing::run_command(args);
-  if (output != nullptr) *output = std::move(result.output);
+  orrery::testing::CommandResult result = orrery::testing::run_command(args);
+  if (output != nullptr) *output = std::move(result.out);
   return result.status;
 }
 
-using orrery::testing::read_file;
+std::string read_file(const fs::path& path) { return orrery::testing::file_text(path); }
 
 bool eventually(const std::function<bool()>& holds) {
   for (int attempt = 0; attempt < 400; ++attempt) {

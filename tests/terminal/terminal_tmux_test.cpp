@@ -25,9 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using orrery::testing::Command;
+using orrery::testing::CommandResult;
 using orrery::testing::run_command;
-using orrery::testing::read_file;
+using orrery::testing::file_text;
 
 bool tmux_present() { return run_command({"tmux", "-V"}).status == 0; }
 
@@ -59,14 +59,14 @@ class TmuxPane {
   bool ok() const { return ok_; }
   const fs::path& folder() const { return folder_; }
 
-  Command tmux(std::vector<std::string> args) const {
+  CommandResult tmux(std::vector<std::string> args) const {
     args.insert(args.begin(), {"tmux", "-L", socket_});
     return run_command(args);
   }
 
-  std::string screen() const { return tmux({"capture-pane", "-p", "-t", "0"}).output; }
+  std::string screen() const { return tmux({"capture-pane", "-p", "-t", "0"}).out; }
   // With the colours and attributes as escape sequences.
-  std::string styled_screen() const { return tmux({"capture-pane", "-p", "-e", "-t", "0"}).output; }
+  std::string styled_screen() const { return tmux({"capture-pane", "-p", "-e", "-t", "0"}).out; }
 
   void keys(const std::vector<std::string>& names) const {
     std::vector<std::string> args = {"send-keys", "-t", "0"};
@@ -105,19 +105,19 @@ class TmuxPane {
 
   pid_t viewer_pid() const {
     for (int attempt = 0; attempt < 400; ++attempt) {
-      const std::string text = read_file(folder_ / "pid");
+      const std::string text = file_text(folder_ / "pid");
       if (!text.empty() && text.back() == '\n') return static_cast<pid_t>(std::stol(text));
       std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     return 0;
   }
 
-  std::string terminal_modes() const { return read_file(folder_ / "stty"); }
+  std::string terminal_modes() const { return file_text(folder_ / "stty"); }
 
   // Waits until the program in the pane has read everything typed so far
   // (the pane's input queue is empty); whether it did.
   bool wait_until_input_read() const {
-    const std::string tty = tmux({"display-message", "-p", "-t", "0", "#{pane_tty}"}).output;
+    const std::string tty = tmux({"display-message", "-p", "-t", "0", "#{pane_tty}"}).out;
     const int fd = open(tty.substr(0, tty.find('\n')).c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return false;
     bool read_all = false;
@@ -356,12 +356,12 @@ TEST_F(TerminalUnderTmux, SuspendAndResumeRepaintTheScreen) {
 TEST_F(TerminalUnderTmux, BlinksCellsItselfWhereTheTerminalCannot) {
   // The pane's own terminal type, less its blink capability.
   const fs::path terminfo = pane.folder() / "terminfo";
-  const std::string term = pane.tmux({"show-options", "-gv", "default-terminal"}).output;
+  const std::string term = pane.tmux({"show-options", "-gv", "default-terminal"}).out;
   const std::string name = term.substr(0, term.find_first_of(" \n"));
   const fs::path source = pane.folder() / "noblink.src";
-  Command described = run_command({"infocmp", "-x", name});
+  CommandResult described = run_command({"infocmp", "-x", name});
   if (described.status != 0 || run_command({"tic", "-V"}).status != 0) GTEST_SKIP() << "infocmp or tic missing";
-  std::string entry = std::regex_replace(described.output, std::regex("blink=[^,]*,"), "");
+  std::string entry = std::regex_replace(described.out, std::regex("blink=[^,]*,"), "");
   entry = std::regex_replace(entry, std::regex("^" + name + "\\|"), "orrery-noblink|", std::regex_constants::format_first_only);
   entry = std::regex_replace(entry, std::regex("\n" + name + "\\|"), "\norrery-noblink|");
   std::ofstream(source) << entry;
@@ -391,8 +391,8 @@ TEST_F(TerminalUnderTmux, BlinksCellsItselfWhereTheTerminalCannot) {
 namespace {
 
 TEST(TerminalWithoutATerminal, RefusesWithAClearMessage) {
-  const Command result = run_command({"sh", "-c", std::string("exec ") + ORRERY_KEY_VIEWER + " </dev/null 2>&1 | cat"});
-  EXPECT_EQ(result.output,
+  const CommandResult result = run_command({"sh", "-c", std::string("exec ") + ORRERY_KEY_VIEWER + " </dev/null 2>&1 | cat"});
+  EXPECT_EQ(result.out,
             "key_viewer: the terminal back end needs a terminal (use ORRERY_DISPLAY=headless)\n");
 }
 

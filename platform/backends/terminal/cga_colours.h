@@ -5,22 +5,13 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/adapter_colours.h"
+
 namespace orrery {
 
-struct Rgb {
-  std::uint8_t red = 0;
-  std::uint8_t green = 0;
-  std::uint8_t blue = 0;
-};
-
-// The adapter's palette, in its own order (1 blue, 4 red, 6 brown). Brown is
-// not dark yellow: the monitor halves its green, hence #AA5500.
-inline constexpr std::array<Rgb, 16> cga_palette = {{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-}};
+// The adapter's palette, shared with every back end that draws pixels.
+using Rgb = RgbColour;
+inline constexpr const std::array<Rgb, 16>& cga_palette = adapter_colours;
 
 // The ANSI colour index (0-15) nearest to an adapter colour (0-15): the
 // adapter puts blue at 1 and red at 4, ANSI the other way round.

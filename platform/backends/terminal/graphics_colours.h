@@ -8,10 +8,8 @@
 
 namespace orrery {
 
-inline constexpr std::array<int, 4> graphics_cga_colours = {0, 11, 13, 15};
-
 inline const Rgb& graphics_rgb(int colour) {
-  return cga_palette.at(static_cast<std::size_t>(graphics_cga_colours.at(static_cast<std::size_t>(colour & 3))));
+  return cga_palette.at(graphics_mode_colours.at(static_cast<std::size_t>(colour & 3)));
 }
 
 // The one of the four nearest to a colour that an encoder gave back, which

@@ -1,0 +1,38 @@
+// Whole frames of 1/60 s, so that both blinks keep in step as the
+// adapter's do, from one counter.
+#include "platform/backends/window/blink_clock.h"
+
+#include <cmath>
+#include <limits>
+
+namespace orrery {
+namespace {
+
+constexpr double frames_per_second = 60;
+constexpr long long text_blink_frames = 16;
+constexpr long long cursor_blink_frames = 8;
+
+long long frame_number(double time_ms) { return static_cast<long long>(std::floor(time_ms * frames_per_second / 1000)); }
+
+double time_of_frame(long long frame) { return static_cast<double>(frame) * 1000 / frames_per_second; }
+
+}  // namespace
+
+BlinkPhases phases_at(double time_ms) {
+  const long long frame = frame_number(time_ms);
+  return BlinkPhases{(frame / text_blink_frames) % 2 == 0, (frame / cursor_blink_frames) % 2 == 0};
+}
+
+double next_blink_turn_ms(double time_ms, bool cursor_blinks, bool text_blinks) {
+  long long period_frames = 0;
+  if (cursor_blinks) {
+    period_frames = cursor_blink_frames;
+  } else if (text_blinks) {
+    period_frames = text_blink_frames;
+  } else {
+    return std::numeric_limits<double>::infinity();
+  }
+  return time_of_frame((frame_number(time_ms) / period_frames + 1) * period_frames);
+}
+
+}  // namespace orrery

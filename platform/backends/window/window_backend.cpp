@@ -1,0 +1,375 @@
+// The interactive back end for a desktop window: frames painted into the
+// 640 x 400 picture and copied out where they changed, keys from SDL's
+// events through the key table, and every wait one SDL_WaitEventTimeout
+// whose timeout is the next blink phase, the end of a pause or the moment a
+// title notice goes, so that a waiting program sleeps. The sound is the
+// core's, as for every display.
+#include "platform/backends/window/window_backend.h"
+
+#include <SDL.h>
+#include <errno.h>  // program_invocation_short_name: the title and the screenshots' names
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "platform/adapter_colours.h"
+#include "platform/backends/window/blink_clock.h"
+#include "platform/backends/window/png_file.h"
+#include "platform/backends/window/screen_picture.h"
+#include "platform/backends/window/sdl_keys.h"
+#include "platform/backends/window/signal_relay.h"
+#include "platform/backends/window/window_view.h"
+
+namespace orrery {
+namespace {
+
+constexpr double forever = std::numeric_limits<double>::infinity();
+
+// As in the terminal: a program polling in a loop sleeps up to this long
+// when no key has come, and a key ends the sleep at once.
+constexpr double idle_poll_ms = 500;
+
+// How long a notice stays in the title, and a failure's message in the window.
+constexpr double title_notice_ms = 3000;
+constexpr double failure_notice_ms = 4000;
+
+bool any_blinking_cell(const Frame& frame) {
+  if (frame.mode != 0) return false;
+  for (int row = 1; row <= screen_rows; ++row) {
+    for (int col = 1; col <= frame.width; ++col) {
+      if ((frame.cell(row, col).attr & 0x80) != 0) return true;
+    }
+  }
+  return false;
+}
+
+bool cursor_shown(const Frame& frame) {
+  return frame.mode == 0 && frame.cursor_visible && frame.cursor_row >= 1 && frame.cursor_row <= screen_rows &&
+         frame.cursor_col >= 1 && frame.cursor_col <= frame.width &&
+         cursor_rows(frame.cursor_start_line, frame.cursor_stop_line) != 0;
+}
+
+std::string program_name() { return program_invocation_short_name; }
+
+// A file name in the current folder that is not taken yet.
+std::string screenshot_name() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string base = program_name() + "-" + stamp;
+  std::string name = base + ".png";
+  std::error_code error;
+  for (int n = 2; std::filesystem::exists(name, error); ++n) name = base + "-" + std::to_string(n) + ".png";
+  return name;
+}
+
+class WindowBackend final : public Backend {
+ public:
+  WindowBackend() {
+    // The ending signals are ours (SignalRelay): SDL would turn them into a
+    // quit event that cannot tell Ctrl-C in the shell from the window closing.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A program waiting for a key must not keep the screen saver away.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The window's surface straight to the display server (shared memory
+    // under X11): SDL would otherwise put a 3D renderer behind it, which
+    // redraws the whole window for a blinking cursor and, without a
+    // graphics card, starts a rasteriser with a thread per core.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Without a display there is nothing to open a window on.
+    const bool driver_chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (!window_display_named() && !driver_chosen) {
+      throw Failure("cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not set)");
+    }
+    // Only the drivers of a desktop, unless the user names another: SDL's
+    // own fallbacks (offscreen) show nothing, and its error is then that
+    // of the desktop's driver, which says what went wrong.
+    const char* x_display = std::getenv("DISPLAY");
+    const bool x11 = x_display != nullptr && *x_display != '\0';
+    if (!driver_chosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      std::string where;
+      if (!driver_chosen) where = x11 ? std::string(" on the display \"") + x_display + "\"" : " on Wayland";
+      throw Failure("cannot open a window" + where + ": " + SDL_GetError());
+    }
+    video_open_ = true;
+    try {
+      relay_.emplace();
+      view_.emplace(program_name());
+    } catch (...) {
+      close_window();
+      throw;
+    }
+    SDL_StartTextInput();
+  }
+
+  ~WindowBackend() override { close_window(); }
+  WindowBackend(const WindowBackend&) = delete;
+  WindowBackend& operator=(const WindowBackend&) = delete;
+
+  void show(const Frame& frame, Moment moment, KeySink& keys) override {
+    if (moment != Moment::end) pump(keys);
+    if (!has_shown_ || frame.generation != shown_.generation) {
+      shown_ = frame;
+      has_shown_ = true;
+      frame_changed_ = true;
+      blinking_cells_ = any_blinking_cell(shown_);
+    }
+    refresh();
+  }
+
+  void collect_keys(KeySink& keys) override {
+    pump(keys);
+    refresh();
+  }
+
+  void wait_for_key(KeySink& keys) override { wait_until(forever, true, keys); }
+
+  void idle_poll(KeySink& keys) override { wait_until(now_ms() + idle_poll_ms, true, keys); }
+
+  void pause(double duration_ms, KeySink& keys) override { wait_until(now_ms() + duration_ms, false, keys); }
+
+  double wait_for_trap(double duration_ms, KeySink& keys) override {
+    const double start_ms = now_ms();
+    wait_until(start_ms + duration_ms, false, keys, true);
+    return now_ms() - start_ms;
+  }
+
+  double now_ms() const override {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count();
+  }
+
+  double clock_seconds() const override {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::tm local{};
+    localtime_r(&now.tv_sec, &local);
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + static_cast<double>(now.tv_nsec) / 1e9;
+  }
+
+  void log_event(std::string_view event) override {
+    constexpr std::string_view error_prefix = "error ";
+    if (event.substr(0, error_prefix.size()) == error_prefix) failure_message_ = event.substr(error_prefix.size());
+  }
+
+  void finish(EndReason reason) override {
+    if (reason == EndReason::error && view_ && !failure_message_.empty()) show_failure();
+    close_window();
+  }
+
+ private:
+  // Closes the window, so that nothing of it is left when the next program
+  // takes over. SDL's video itself stays up until the process ends: quitting
+  // it unloads the X libraries, and after that nothing (the leak checker of
+  // the sanitizer build included) could name the memory they keep to the
+  // end; the process ends or is replaced right after anyway.
+  void close_window() noexcept {
+    if (!video_open_) return;
+    video_open_ = false;
+    SDL_StopTextInput();
+    view_.reset();
+    relay_.reset();
+  }
+
+  // Draws what changed: a new frame, a blink phase that turned, a window
+  // that needs painting again.
+  void refresh() {
+    if (!has_shown_ || !view_) return;
+    const BlinkPhases phases = phases_at(now_ms());
+    if (!frame_changed_ && phases == painted_phases_ && !view_->needs_repaint()) return;
+    const std::vector<PictureRect> damage = picture_.paint(shown_, phases);
+    view_->present(picture_, damage, shown_.mode == 0 ? shown_.border : 0);
+    frame_changed_ = false;
+    painted_phases_ = phases;
+  }
+
+  // When the picture next changes by itself.
+  double next_blink_ms(double now) const {
+    if (!has_shown_) return forever;
+    return next_blink_turn_ms(now, cursor_shown(shown_), blinking_cells_);
+  }
+
+  // The one wait of this back end: until the deadline, or until a key has
+  // been delivered when until_key is set, or until a trapped key is pending
+  // when until_trap is.
+  void wait_until(double deadline_ms, bool until_key, KeySink& keys, bool until_trap = false) {
+    std::size_t delivered = 0;
+    for (;;) {
+      delivered += pump(keys);
+      if ((until_key && delivered > 0) || (until_trap && keys.trap_pending())) return;
+      refresh();
+      const double now = now_ms();
+      if (title_notice_until_ms_ <= now) {
+        view_->set_title(program_name());
+        title_notice_until_ms_ = forever;
+      }
+      if (now >= deadline_ms) return;
+      const double wake_ms = std::min({deadline_ms, next_blink_ms(now), title_notice_until_ms_});
+      SDL_Event event{};
+      if (SDL_WaitEventTimeout(&event, timeout_for(wake_ms - now)) == 1) delivered += handle(event, keys);
+    }
+  }
+
+  // Rounded up: waking a fraction of a millisecond early would only spin
+  // round the loop. -1 waits for an event alone.
+  static int timeout_for(double wait_ms) {
+    if (wait_ms == forever) return -1;
+    return static_cast<int>(std::min(std::ceil(std::max(wait_ms, 0.0)), 24.0 * 3600 * 1000));
+  }
+
+  // Handles every event that has come; the number of keys delivered.
+  std::size_t pump(KeySink& keys) {
+    std::size_t delivered = 0;
+    SDL_Event event{};
+    while (view_ && SDL_PollEvent(&event) == 1) delivered += handle(event, keys);
+    return delivered;
+  }
+
+  std::size_t handle(const SDL_Event& event, KeySink& keys) {
+    switch (event.type) {
+      case SDL_QUIT:
+        end_run();
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) end_run();
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_RESTORED) {
+          view_->repaint_all();
+          refresh();
+        }
+        return 0;
+      case SDL_KEYDOWN:
+        return key_down(event.key, keys);
+      case SDL_KEYUP:
+        // The text of a press comes before its key goes up.
+        swallow_text_ = false;
+        return 0;
+      case SDL_TEXTINPUT:
+        return typed_text(event.text.text, keys);
+      default:
+        return 0;
+    }
+  }
+
+  // The window was closed (an orderly end, status 0) or an ending signal came.
+  [[noreturn]] void end_run() {
+    const int signal = relay_ ? relay_->signal_received() : 0;
+    throw RunEnd{EndReason::signal, "", signal != 0 ? 128 + signal : 0};
+  }
+
+  std::size_t key_down(const SDL_KeyboardEvent& event, KeySink& keys) {
+    const KeyAction action = key_down_action(event.keysym.scancode, event.keysym.sym, event.keysym.mod);
+    swallow_text_ = action.swallow_text;
+    text_scan_code_ = action.kind == KeyAction::Kind::text_follows ? action.scan_code : 0;
+    switch (action.kind) {
+      case KeyAction::Kind::deliver:
+        keys.press(action.key);
+        return 1;
+      case KeyAction::Kind::end_run:
+        throw RunEnd{EndReason::signal, "", 128 + SIGINT};
+      case KeyAction::Kind::fullscreen:
+        if (event.repeat == 0) view_->toggle_fullscreen();
+        return 0;
+      case KeyAction::Kind::screenshot:
+        if (event.repeat == 0) save_screenshot();
+        return 0;
+      case KeyAction::Kind::text_follows:
+      case KeyAction::Kind::none:
+        return 0;
+    }
+    return 0;
+  }
+
+  std::size_t typed_text(const char* text, KeySink& keys) {
+    if (swallow_text_) {
+      swallow_text_ = false;
+      return 0;
+    }
+    const std::vector<KeyPress> typed = text_keys(text, text_scan_code_, shift_state_of(SDL_GetModState()));
+    text_scan_code_ = 0;
+    for (const KeyPress& key : typed) keys.press(key);
+    return typed.size();
+  }
+
+  // The picture as it stands, unscaled, in the current folder; the title
+  // says where for a moment.
+  void save_screenshot() {
+    std::string notice;
+    try {
+      const std::string name = screenshot_name();
+      write_png(name, picture_width_px, picture_height_px, picture_.colours(), adapter_colours);
+      notice = "saved " + name;
+    } catch (const Failure& failure) {
+      notice = std::string("no screenshot: ") + failure.what();
+    }
+    view_->set_title(program_name() + " - " + notice);
+    title_notice_until_ms_ = now_ms() + title_notice_ms;
+  }
+
+  // The failure's message over the screen for a moment, or until a key or
+  // the window's close button; standard error gets it from the runner.
+  void show_failure() noexcept {
+    try {
+      const PictureRect rect = picture_.paint_notice(failure_message_);
+      view_->present(picture_, {rect}, shown_.mode == 0 ? shown_.border : 0);
+      view_->set_title(program_name() + " - " + failure_message_);
+      const double until_ms = now_ms() + failure_notice_ms;
+      for (double now = now_ms(); now < until_ms; now = now_ms()) {
+        SDL_Event event{};
+        if (SDL_WaitEventTimeout(&event, timeout_for(until_ms - now)) != 1) continue;
+        if (event.type == SDL_QUIT || event.type == SDL_KEYDOWN ||
+            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+          return;
+        }
+        if (event.type == SDL_WINDOWEVENT) {
+          view_->repaint_all();
+          view_->present(picture_, {}, shown_.mode == 0 ? shown_.border : 0);
+        }
+      }
+    } catch (...) {
+      // The run is ending; the message still goes to standard error.
+    }
+  }
+
+  bool video_open_ = false;
+  std::optional<SignalRelay> relay_;
+  std::optional<WindowView> view_;
+  ScreenPicture picture_;
+  Frame shown_;
+  bool has_shown_ = false;
+  bool frame_changed_ = false;
+  bool blinking_cells_ = false;
+  BlinkPhases painted_phases_;
+  bool swallow_text_ = false;
+  std::uint8_t text_scan_code_ = 0;
+  double title_notice_until_ms_ = forever;
+  std::string failure_message_;
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace
+
+bool window_display_named() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+std::unique_ptr<Backend> make_window_backend(const Settings& settings) {
+  (void)settings;
+  return std::make_unique<WindowBackend>();
+}
+
+}  // namespace orrery

@@ -1,0 +1,38 @@
+// The default disk folder, found from the running program's own place.
+#include "platform/core/disk_folder.h"
+
+#include <filesystem>
+
+namespace orrery {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The build folder's top is the executable's folder for the programs and one
+// or two above it for the tools and tests (clipview/cliplib, matcher/tests).
+constexpr int tree_levels = 3;
+
+}  // namespace
+
+std::string disk_folder_for(const std::string& executable_folder) {
+  if (executable_folder.empty()) return {};
+  std::error_code error;
+  const fs::path own(executable_folder);
+  const fs::path installed = (own / ORRERY_INSTALLED_DISK).lexically_normal();
+  if (fs::is_directory(installed, error)) return installed.string();
+  fs::path folder = own;
+  for (int level = 0; level < tree_levels; ++level) {
+    const fs::path link = folder / ORRERY_TREE_DISK_LINK;
+    if (fs::is_symlink(link, error) && fs::is_directory(link, error)) {
+      // The source tree's own path, which a message then names.
+      const fs::path disk = fs::canonical(link, error);
+      if (!error) return disk.string();
+    }
+    if (!folder.has_relative_path()) break;
+    folder = folder.parent_path();
+  }
+  return installed.string();
+}
+
+}  // namespace orrery

@@ -1,0 +1,66 @@
+// The screenshot's PNG file read back, and where the picture lies in
+// windows of several sizes.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "platform/backends/window/png_file.h"
+#include "platform/backends/window/window_view.h"
+#include "platform/failure.h"
+
+namespace orrery {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PngFile, WritesThePictureWithItsColours) {
+  const fs::path path = fs::temp_directory_path() / ("orrery-png-" + std::to_string(getpid()) + ".png");
+  const std::vector<std::uint8_t> colours = {0, 6, 15, 1, 4, 14};
+  write_png(path.string(), 3, 2, colours, adapter_colours);
+
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_NE(png_image_begin_read_from_file(&image, path.c_str()), 0) << image.message;
+  EXPECT_EQ(image.width, 3U);
+  EXPECT_EQ(image.height, 2U);
+  image.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  ASSERT_NE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr), 0) << image.message;
+  fs::remove(path);
+  // Black, brown, white, blue, red, yellow.
+  const std::vector<std::uint8_t> want = {0x00, 0x00, 0x00, 0xAA, 0x55, 0x00, 0xFF, 0xFF, 0xFF,
+                                          0x00, 0x00, 0xAA, 0xAA, 0x00, 0x00, 0xFF, 0xFF, 0x55};
+  EXPECT_EQ(rgb, want);
+}
+
+TEST(PngFile, AFileThatCannotBeWrittenIsAFailureNamingIt) {
+  const std::vector<std::uint8_t> colours(4, 0);
+  try {
+    write_png("no-such-folder/shot.png", 2, 2, colours, adapter_colours);
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(std::string(failure.what()).rfind("cannot write no-such-folder/shot.png: ", 0), 0U) << failure.what();
+  }
+}
+
+TEST(WindowLayout, LargestWholeScaleCentred) {
+  const struct {
+    int width, height;
+    PictureLayout layout;
+  } cases[] = {
+      {640, 400, {1, 0, 0}},     {1344, 864, {2, 32, 32}}, {1300, 1000, {2, 10, 100}},
+      {1279, 1200, {1, 319, 400}}, {1920, 1080, {2, 320, 140}}, {3840, 2160, {5, 320, 80}},
+  };
+  for (const auto& c : cases) {
+    const PictureLayout got = layout_for(c.width, c.height);
+    EXPECT_EQ(got.scale, c.layout.scale) << c.width << " x " << c.height;
+    EXPECT_EQ(got.left_px, c.layout.left_px) << c.width << " x " << c.height;
+    EXPECT_EQ(got.top_px, c.layout.top_px) << c.width << " x " << c.height;
+  }
+}
+
+}  // namespace
+}  // namespace orrery

@@ -1,0 +1,651 @@
+// The window back end end to end, in real SDL windows on an Xvfb server of
+// the test's own: screens read back with ImageMagick's import and compared
+// pixel for pixel after unscaling with what the frame and the font say; keys
+// sent with xdotool; the ways a run ends; the choice of "auto".
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <png.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/codepage437.h"
+#include "tests/window/x_client.h"
+#include "platform/fonts/font.h"
+#include "tests/support/command_run.h"
+#include "tests/support/script_run.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Generous: the sanitizer build starts slowly on a loaded machine. Every
+// wait polls for its condition and ends as soon as it holds.
+constexpr auto patience = 30s;
+
+// The adapter's colours as a monitor shows them, written out here so that
+// a wrong entry in the back end's table shows up.
+constexpr std::uint32_t palette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                                       0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+using orrery::testing::file_text;
+
+bool eventually(const std::function<bool()>& holds, std::chrono::milliseconds step = 50ms) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (holds()) return true;
+    std::this_thread::sleep_for(step);
+  }
+  return holds();
+}
+
+struct Command {
+  int status = -1;
+  std::string output;
+};
+
+// Runs a tool (no shell) on the given display; its standard output. Unlike
+// the shared run_command it sets DISPLAY and stops a tool that hangs.
+Command run(const std::vector<std::string>& args, const std::string& display) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], STDOUT_FILENO);
+    close(fds[0]);
+    close(fds[1]);
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDERR_FILENO);
+    setenv("DISPLAY", display.c_str(), 1);
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  // A tool that hangs (a capture of a window that is going away) is
+  // stopped, so that the test fails or tries again instead of hanging.
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  Command result;
+  char buffer[65536];
+  pollfd output{fds[0], POLLIN, 0};
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      kill(pid, SIGKILL);
+      break;
+    }
+    if (poll(&output, 1, static_cast<int>(left.count())) <= 0) continue;
+    const ssize_t count = read(fds[0], buffer, sizeof buffer);
+    if (count <= 0) break;
+    result.output.append(buffer, static_cast<std::size_t>(count));
+  }
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+bool tool_present(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream folders(path != nullptr ? path : "");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    if (!folder.empty() && access((fs::path(folder) / name).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+// An X server of this test alone: Xvfb picks a free display number and
+// says which through -displayfd, so tests run side by side never clash.
+class Xvfb {
+ public:
+  Xvfb() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const int null = open("/dev/null", O_RDWR);
+      dup2(null, STDIN_FILENO);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+      const std::string fd = std::to_string(fds[1]);
+      // -noreset: by default the server starts afresh whenever its last client
+      // leaves, and refuses the next one for that moment.
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp", "-noreset",
+             nullptr);
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    pollfd input{fds[0], POLLIN, 0};
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (std::chrono::steady_clock::now() < deadline && poll(&input, 1, 100) >= 0) {
+      if ((input.revents & (POLLIN | POLLHUP)) == 0) continue;
+      char c = 0;
+      if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+      number += c;
+    }
+    close(fds[0]);
+    if (number.empty()) return;
+    // Ready by its own word; the tests start only once a client gets in.
+    if (eventually([&] { return display_answers(":" + number); })) display_ = ":" + number;
+  }
+  ~Xvfb() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  Xvfb(const Xvfb&) = delete;
+  Xvfb& operator=(const Xvfb&) = delete;
+
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// A program run in a folder of its own with the window back end (unless the
+// environment says otherwise), its output in files.
+class Program {
+ public:
+  Program(const std::string& path, const std::vector<std::string>& args, std::map<std::string, std::string> env) {
+    std::string pattern = (fs::temp_directory_path() / "orrery-window-XXXXXX").string();
+    folder_ = mkdtemp(pattern.data());
+    std::map<std::string, std::string> all;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+      const std::string item = *entry;
+      const auto equals = item.find('=');
+      if (equals == std::string::npos) continue;
+      const std::string name = item.substr(0, equals);
+      if (name.rfind("ORRERY_", 0) == 0 || name == "DISPLAY" || name == "WAYLAND_DISPLAY") continue;
+      all[name] = item.substr(equals + 1);
+    }
+    all["ORRERY_DISPLAY"] = "window";
+    all["ORRERY_SOUND"] = "off";
+    all["SDL_AUDIODRIVER"] = "dummy";
+    // SDL and the X libraries keep some memory to the end by design.
+    all["LSAN_OPTIONS"] = "print_suppressions=0:suppressions=" ORRERY_LSAN_SUPPRESSIONS;
+    for (auto& [name, value] : env) {
+      if (value.empty()) {
+        all.erase(name);
+      } else {
+        all[name] = value;
+      }
+    }
+    std::vector<std::string> env_text;
+    for (const auto& [name, value] : all) env_text.push_back(name + "=" + value);
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int in = open("/dev/null", O_RDONLY);
+      const int out = open((folder_ / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = open((folder_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (in < 0 || out < 0 || err < 0 || chdir(folder_.c_str()) != 0) _exit(126);
+      dup2(in, 0);
+      dup2(out, 1);
+      dup2(err, 2);
+      std::vector<char*> argv = {const_cast<char*>(path.c_str())};
+      for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+      argv.push_back(nullptr);
+      std::vector<char*> envp;
+      for (std::string& item : env_text) envp.push_back(item.data());
+      envp.push_back(nullptr);
+      execve(path.c_str(), argv.data(), envp.data());
+      _exit(127);
+    }
+  }
+  ~Program() {
+    if (pid_ > 0 && !status_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  pid_t pid() const { return pid_; }
+  const fs::path& folder() const { return folder_; }
+  std::string out() const { return file_text(folder_ / "stdout"); }
+  std::string err() const { return file_text(folder_ / "stderr"); }
+
+  // The exit status (128 + the signal when killed) once it has ended.
+  std::optional<int> status() {
+    if (!status_) {
+      int raw = 0;
+      if (waitpid(pid_, &raw, WNOHANG) == pid_) status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    }
+    return status_;
+  }
+  std::optional<int> wait_for_end() {
+    eventually([&] { return status().has_value(); }, 20ms);
+    return status();
+  }
+
+ private:
+  pid_t pid_ = -1;
+  fs::path folder_;
+  std::optional<int> status_;
+};
+
+struct Capture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;
+  std::uint32_t at(int x, int y) const {
+    const auto i = static_cast<std::size_t>((y * width + x) * 3);
+    return static_cast<std::uint32_t>(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+  }
+};
+
+// A binary PPM (P6, maxval 255) as import writes it.
+std::optional<Capture> parse_ppm(const std::string& data) {
+  std::istringstream in(data);
+  std::string magic;
+  int maxval = 0;
+  Capture capture;
+  in >> magic >> capture.width >> capture.height >> maxval;
+  if (magic != "P6" || maxval != 255 || capture.width <= 0 || capture.height <= 0) return std::nullopt;
+  in.get();
+  capture.rgb.resize(static_cast<std::size_t>(capture.width * capture.height * 3));
+  in.read(reinterpret_cast<char*>(capture.rgb.data()), static_cast<std::streamsize>(capture.rgb.size()));
+  if (in.gcount() != static_cast<std::streamsize>(capture.rgb.size())) return std::nullopt;
+  return capture;
+}
+
+// A PNG file as RGB, through libpng's simplified interface.
+std::optional<Capture> read_png(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return std::nullopt;
+  image.format = PNG_FORMAT_RGB;
+  Capture capture;
+  capture.width = static_cast<int>(image.width);
+  capture.height = static_cast<int>(image.height);
+  capture.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, capture.rgb.data(), 0, nullptr) == 0) return std::nullopt;
+  return capture;
+}
+
+// The 640 x 400 picture a test expects, in colour numbers.
+using Picture = std::vector<std::uint8_t>;
+
+// Compares a capture of the whole window with the picture: the largest
+// whole scale that fits, centred, every pixel of each scaled block the
+// picture's colour, and the bars around it in the border colour. "" when
+// they match, else the first difference.
+std::string compare(const Capture& capture, const Picture& picture, int border) {
+  const int scale = std::max(1, std::min(capture.width / 640, capture.height / 400));
+  const int left = (capture.width - 640 * scale) / 2;
+  const int top = (capture.height - 400 * scale) / 2;
+  for (int y = 0; y < capture.height; ++y) {
+    for (int x = 0; x < capture.width; ++x) {
+      const int px = x - left;
+      const int py = y - top;
+      const bool inside = px >= 0 && py >= 0 && px < 640 * scale && py < 400 * scale;
+      const int want = inside ? picture[static_cast<std::size_t>((py / scale) * 640 + px / scale)] : border;
+      if (capture.at(x, y) != palette[want]) {
+        std::ostringstream text;
+        text << "window pixel " << x << "," << y << " (picture " << px / scale << "," << py / scale << " at scale "
+             << scale << "): " << std::hex << capture.at(x, y) << ", want " << palette[want];
+        return text.str();
+      }
+    }
+  }
+  return "";
+}
+
+// A text cell as the font draws it, with the cursor's rows over it.
+void paint_cell(Picture& picture, int row, int col, int width, std::uint8_t ch, std::uint8_t attr, std::uint16_t cursor = 0) {
+  const int cell_px = 640 / width;
+  const auto glyph = orrery::glyph_8x16(ch);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < cell_px; ++x) {
+      const bool lit = ((glyph[static_cast<std::size_t>(y)] >> (7 - x * 8 / cell_px)) & 1) != 0 || ((cursor >> y) & 1) != 0;
+      picture[static_cast<std::size_t>(((row - 1) * 16 + y) * 640 + (col - 1) * cell_px + x)] =
+          static_cast<std::uint8_t>(lit ? attr & 15 : (attr >> 4) & 7);
+    }
+  }
+}
+
+// The picture of a text dump of script mode, with the cursor (the default
+// underline: the last four pixel rows of its cell) shown or not.
+Picture picture_of(const orrery::testing::Dump& dump, bool cursor_on) {
+  Picture picture(640 * 400, 0);
+  for (int row = 1; row <= 25; ++row) {
+    const std::string& text = dump.row(row);
+    std::size_t at = 0;
+    for (int col = 1; col <= dump.width; ++col) {
+      const auto unicode = orrery::next_utf8(text, at);
+      const auto ch = unicode ? orrery::unicode_to_cp437(*unicode) : std::nullopt;
+      const std::uint16_t cursor = cursor_on && dump.cursor_on && row == dump.cursor_row && col == dump.cursor_col ? 0xF000 : 0;
+      paint_cell(picture, row, col, dump.width, ch.value_or(0), dump.attribute(row, col), cursor);
+    }
+  }
+  return picture;
+}
+
+class WindowUnderXvfb : public ::testing::Test {
+ public:
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+      ASSERT_TRUE(tool_present(tool)) << tool << " is needed for the window tests (tools/setup installs it)";
+    }
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+  }
+
+  std::unique_ptr<Program> start(const std::string& path, const std::vector<std::string>& args = {},
+                                 std::map<std::string, std::string> env = {}) {
+    env["DISPLAY"] = server.display();
+    return std::make_unique<Program>(path, args, std::move(env));
+  }
+
+  Command tool(const std::vector<std::string>& args) const { return run(args, server.display()); }
+
+  // The windows of a process, by the process id that SDL gives them.
+  std::vector<std::string> windows_of(pid_t pid) const {
+    std::vector<std::string> ids;
+    std::istringstream lines(tool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)}).output);
+    for (std::string id; std::getline(lines, id);) ids.push_back(id);
+    return ids;
+  }
+
+  std::string window_of(pid_t pid) const {
+    std::string id;
+    eventually([&] {
+      const auto ids = windows_of(pid);
+      if (ids.size() == 1) id = ids.front();
+      return !id.empty();
+    });
+    return id;
+  }
+
+  std::string title_of(const std::string& window) const {
+    std::string name = tool({"xdotool", "getwindowname", window}).output;
+    while (!name.empty() && name.back() == '\n') name.pop_back();
+    return name;
+  }
+
+  std::optional<Capture> capture(const std::string& window) const {
+    return parse_ppm(tool({"import", "-window", window, "-depth", "8", "ppm:-"}).output);
+  }
+
+  // Captures until the window shows the picture (or one of them); the
+  // index of the one it showed, or -1 with the last difference.
+  int wait_for_picture(const std::string& window, const std::vector<Picture>& pictures, int border, std::string& difference) const {
+    int shown = -1;
+    eventually([&] {
+      const auto shot = capture(window);
+      if (!shot) {
+        difference = "no capture";
+        return false;
+      }
+      for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const std::string d = compare(*shot, pictures[i], border);
+        if (d.empty()) {
+          shown = static_cast<int>(i);
+          return true;
+        }
+        if (i == 0) difference = d;
+      }
+      return false;
+    }, 20ms);
+    return shown;
+  }
+
+  void keys(const std::string& window, const std::vector<std::string>& names) const {
+    tool({"xdotool", "windowfocus", "--sync", window});
+    std::vector<std::string> args = {"xdotool", "key", "--delay", "30"};
+    args.insert(args.end(), names.begin(), names.end());
+    tool(args);
+  }
+
+  void ask_to_close(const std::string& window) const {
+    ASSERT_TRUE(send_close_request(server.display(), std::stoul(window))) << "cannot reach " << server.display();
+  }
+
+  Xvfb server;
+};
+
+TEST_F(WindowUnderXvfb, BalancersTitleScreenPixelForPixelWithTheCursorBlinking) {
+  const auto headless = orrery::testing::run_script(ORRERY_BALANCER, "");
+  ASSERT_FALSE(headless.dumps.empty());
+  const orrery::testing::Dump& title = headless.dumps.front();
+  ASSERT_TRUE(title.cursor_on);
+  const std::vector<Picture> pictures = {picture_of(title, true), picture_of(title, false)};
+
+  auto program = start(ORRERY_BALANCER);
+  const std::string window = window_of(program->pid());
+  ASSERT_FALSE(window.empty()) << "no window came up\n" << program->err();
+  EXPECT_EQ(title_of(window), "balancer");
+  // Both phases of the cursor's blink, and nothing else.
+  std::string difference;
+  bool seen[2] = {false, false};
+  for (int attempt = 0; attempt < 100 && !(seen[0] && seen[1]); ++attempt) {
+    const int shown = wait_for_picture(window, pictures, 0, difference);
+    ASSERT_GE(shown, 0) << difference;
+    seen[shown] = true;
+  }
+  EXPECT_TRUE(seen[0]) << "the cursor was never seen on";
+  EXPECT_TRUE(seen[1]) << "the cursor was never seen off";
+  EXPECT_FALSE(program->status().has_value()) << program->err();
+}
+
+TEST_F(WindowUnderXvfb, GraphicsFrameInTwoByTwoPixelsOfItsFourColoursAtEveryWindowSize) {
+  Picture picture(640 * 400, 0);
+  constexpr std::uint8_t colours[4] = {0, 11, 13, 15};  // black, bright cyan, magenta, white
+  for (int y = 0; y < 400; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const int gx = x / 2;
+      const int gy = y / 2;
+      picture[static_cast<std::size_t>(y * 640 + x)] = colours[(gx / 3 + gy / 5 + (gx == gy ? 1 : 0)) % 4];
+    }
+  }
+  auto probe = start(ORRERY_WINDOW_PROBE, {"--mode1"});
+  const std::string window = window_of(probe->pid());
+  ASSERT_FALSE(window.empty()) << probe->err();
+  std::string difference;
+  EXPECT_EQ(wait_for_picture(window, {picture}, 0, difference), 0) << difference;
+  // Made smaller than twice the picture: scale 1, in the middle.
+  tool({"xdotool", "windowsize", window, "1000", "700"});
+  EXPECT_TRUE(eventually([&] {
+    const auto shot = capture(window);
+    return shot && shot->width == 1000 && shot->height == 700;
+  })) << "the window did not take the new size";
+  EXPECT_EQ(wait_for_picture(window, {picture}, 0, difference), 0) << "after a resize: " << difference;
+}
+
+TEST_F(WindowUnderXvfb, KeysArriveWithTheirCodesScanCodesAndShiftState) {
+  auto probe = start(ORRERY_WINDOW_PROBE);
+  const std::string window = window_of(probe->pid());
+  ASSERT_FALSE(window.empty()) << probe->err();
+  keys(window, {"Up", "Down", "Left", "Right", "Insert", "BackSpace", "Escape", "Return", "Tab", "space", "a",
+                "shift+a", "ctrl+a", "alt+x", "F1", "shift+F2"});
+  // E acute, which the US keyboard lacks: on a key of its own.
+  ASSERT_TRUE(add_key_symbol(server.display(), "eacute"));
+  keys(window, {"eacute"});
+  const std::string want =
+      "key 0 72 scan 72 shift 0\n"
+      "key 0 80 scan 80 shift 0\n"
+      "key 0 75 scan 75 shift 0\n"
+      "key 0 77 scan 77 shift 0\n"
+      "key 0 82 scan 82 shift 0\n"
+      "key 8 scan 14 shift 0\n"
+      "key 27 scan 1 shift 0\n"
+      "key 13 scan 28 shift 0\n"
+      "key 9 scan 15 shift 0\n"
+      "key 32 scan 57 shift 0\n"
+      "key 97 scan 30 shift 0\n"
+      "key 65 scan 30 shift 1\n"
+      "key 1 scan 30 shift 4\n"
+      "key 0 45 scan 45 shift 8\n"
+      "key 0 59 scan 59 shift 0\n"
+      "key 0 85 scan 60 shift 1\n"
+      "key 130 scan 0 shift 0\n";
+  EXPECT_TRUE(eventually([&] { return probe->out().size() >= want.size(); })) << probe->out();
+  EXPECT_EQ(probe->out(), want);
+  keys(window, {"F10"});
+  EXPECT_EQ(probe->wait_for_end(), 0) << probe->err();
+}
+
+TEST_F(WindowUnderXvfb, ClosingTheWindowOrCtrlCOrASignalEndsTheRun) {
+  const struct {
+    const char* how;
+    std::function<void(WindowUnderXvfb&, Program&, const std::string&)> end;
+    int status;
+  } cases[] = {
+      {"the close button", [](WindowUnderXvfb& t, Program&, const std::string& w) { t.ask_to_close(w); }, 0},
+      {"Ctrl-C in the window", [](WindowUnderXvfb& t, Program&, const std::string& w) { t.keys(w, {"ctrl+c"}); }, 130},
+      {"SIGTERM", [](WindowUnderXvfb&, Program& p, const std::string&) { kill(p.pid(), SIGTERM); }, 143},
+      {"SIGHUP", [](WindowUnderXvfb&, Program& p, const std::string&) { kill(p.pid(), SIGHUP); }, 129},
+  };
+  for (const auto& c : cases) {
+    auto probe = start(ORRERY_WINDOW_PROBE);
+    const std::string window = window_of(probe->pid());
+    ASSERT_FALSE(window.empty()) << c.how << ": " << windows_of(probe->pid()).size() << " windows, status "
+                                 << probe->status().value_or(-1) << "\n" << probe->err();
+    c.end(*this, *probe, window);
+    EXPECT_EQ(probe->wait_for_end(), c.status) << c.how << "\n" << probe->err();
+    EXPECT_EQ(probe->err(), "") << c.how;
+  }
+}
+
+TEST_F(WindowUnderXvfb, ScreenshotKeySavesTheUnscaledScreenAndSaysWhere) {
+  auto probe = start(ORRERY_WINDOW_PROBE);
+  const std::string window = window_of(probe->pid());
+  ASSERT_FALSE(window.empty()) << probe->err();
+  keys(window, {"F12"});
+  std::string title;
+  ASSERT_TRUE(eventually([&] {
+    title = title_of(window);
+    return title.find(" - saved ") != std::string::npos;
+  })) << title;
+  const std::string name = title.substr(title.find(" - saved ") + 9);
+  EXPECT_TRUE(name.starts_with("orrery_window_probe-") && name.ends_with(".png")) << name;
+  const auto shot = read_png((probe->folder() / name).string());
+  ASSERT_TRUE(shot.has_value()) << "cannot read " << name;
+  EXPECT_EQ(shot->width, 640);
+  EXPECT_EQ(shot->height, 400);
+  // The title bar of the probe: white on blue, the O of "Orrery" in its first cell.
+  Picture cell(640 * 400, 0);
+  paint_cell(cell, 1, 1, 80, 'O', 0x1F);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      EXPECT_EQ(shot->at(x, y), palette[cell[static_cast<std::size_t>(y * 640 + x)]]) << "pixel " << x << "," << y;
+    }
+  }
+  EXPECT_TRUE(eventually([&] { return title_of(window) == "orrery_window_probe"; })) << "the title comes back";
+  keys(window, {"F10"});
+  EXPECT_EQ(probe->wait_for_end(), 0);
+  EXPECT_EQ(probe->out(), "key 0 68 scan 68 shift 0\n") << "F12 is not a key of the program";
+}
+
+TEST_F(WindowUnderXvfb, AFailureShowsItsMessageInTheWindowAndOnStandardError) {
+  auto matcher = start(ORRERY_MATCHER, {}, {{"ORRERY_DISK", "/nonexistent"}});
+  const std::string window = window_of(matcher->pid());
+  ASSERT_FALSE(window.empty()) << matcher->err();
+  keys(window, {"Return"});  // past the title screen, to the quiz catalogue
+  std::string title;
+  EXPECT_TRUE(eventually([&] {
+    title = title_of(window);
+    return title.starts_with("matcher - cannot open UTILITY.DAT");
+  })) << title;
+  const auto shot = capture(window);
+  ASSERT_TRUE(shot.has_value());
+  const int scale = std::min(shot->width / 640, shot->height / 400);
+  const int left = (shot->width - 640 * scale) / 2;
+  const int top = (shot->height - 400 * scale) / 2;
+  // The middle of the notice's blank first row: red.
+  EXPECT_EQ(shot->at(left + 320 * scale, top + (11 * 16 + 8) * scale), palette[4]);
+  keys(window, {"space"});
+  EXPECT_EQ(matcher->wait_for_end(), 1);
+  // The same message on standard error as in the window.
+  EXPECT_EQ(matcher->err(), "matcher: " + title.substr(std::string("matcher - ").size()) + "\n");
+}
+
+TEST_F(WindowUnderXvfb, StartingAnotherProgramLeavesNoWindowBehind) {
+  // matcher leaves from its quiz list with Esc and starts the menu: here
+  // the probe, which takes over the process and opens a window of its own.
+  auto matcher = start(ORRERY_MATCHER, {}, {{"ORRERY_MENU", ORRERY_WINDOW_PROBE}});
+  const std::string window = window_of(matcher->pid());
+  ASSERT_FALSE(window.empty()) << matcher->err();
+  keys(window, {"Return"});
+  // Esc until the quiz list takes it: a key typed before the list is up
+  // may be cleared away with the title screen.
+  // The X server may give the new window the old one's number: the titles
+  // tell them apart.
+  std::vector<std::string> ids;
+  EXPECT_TRUE(eventually([&] {
+    ids = windows_of(matcher->pid());
+    const bool handed_over = ids.size() == 1 && title_of(ids.front()) == "orrery_window_probe";
+    if (!handed_over && ids.size() == 1) keys(ids.front(), {"Escape"});
+    return handed_over;
+  }, 300ms)) << ids.size() << " windows";
+  if (ids.size() == 1) keys(ids.front(), {"F10"});
+  EXPECT_EQ(matcher->wait_for_end(), 0) << matcher->err();
+}
+
+// The speaker's sound beside the window: carols plays through SDL's disk
+// driver (which writes the samples to a file, paced like a device), and its
+// trapped keys, Space and Esc, reach it from the window.
+TEST_F(WindowUnderXvfb, CarolsSoundsAndTakesItsTrappedKeysInAWindow) {
+  const fs::path samples = fs::temp_directory_path() / ("orrery-window-audio-" + std::to_string(getpid()) + ".raw");
+  auto carols = start(ORRERY_CAROLS, {},
+                      {{"ORRERY_SOUND", "auto"}, {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", samples.string()}});
+  const std::string window = window_of(carols->pid());
+  ASSERT_FALSE(window.empty()) << carols->err();
+  const auto sounded = [&] {
+    const std::string data = file_text(samples);
+    return data.find_first_not_of('\0') != std::string::npos;
+  };
+  EXPECT_TRUE(eventually(sounded)) << "no sound reached the device";
+  keys(window, {"space"});  // the music off
+  keys(window, {"Escape"});
+  EXPECT_EQ(carols->wait_for_end(), 0) << carols->err();
+  EXPECT_TRUE(windows_of(carols->pid()).empty());
+  std::error_code ignored;
+  fs::remove(samples, ignored);
+}
+
+TEST_F(WindowUnderXvfb, AutoTakesTheWindowWithoutATerminalAndSaysWhenThereIsNeither) {
+  {
+    auto balancer = start(ORRERY_BALANCER, {}, {{"ORRERY_DISPLAY", "auto"}});
+    const std::string window = window_of(balancer->pid());
+    EXPECT_FALSE(window.empty()) << "no window with a display named\n" << balancer->err();
+    if (!window.empty()) ask_to_close(window);
+    EXPECT_EQ(balancer->wait_for_end(), 0) << balancer->err();
+  }
+  for (const char* display : {"auto", ""}) {
+    Program balancer(ORRERY_BALANCER, {}, {{"ORRERY_DISPLAY", display}});
+    EXPECT_EQ(balancer.wait_for_end(), 2) << display;
+    EXPECT_EQ(balancer.err(),
+              "balancer: no terminal and no display; run it in a terminal, or set ORRERY_DISPLAY=headless for script mode\n")
+        << display;
+  }
+  Program balancer(ORRERY_BALANCER, {}, {{"ORRERY_DISPLAY", "window"}});
+  EXPECT_EQ(balancer.wait_for_end(), 1);
+  EXPECT_TRUE(balancer.err().starts_with("balancer: cannot open a window: no display")) << balancer.err();
+}
+
+}  // namespace
