@@ -36,7 +36,10 @@ Text Runtime::wait_key() {
   State& s = *state_;
   s.backend->collect_keys(s.keyboard);
   s.backend->show(s.screen.frame(), Moment::key_request, s.keyboard);
-  if (s.keyboard.empty()) s.speaker->release_idle_device(0);
+  if (s.keyboard.empty()) {
+    s.speaker->finish_string_end(s.keyboard);
+    s.speaker->release_idle_device(0);
+  }
   while (s.keyboard.empty()) s.backend->wait_for_key(s.keyboard);
   ring_if_keys_were_dropped(*s.speaker, s.keyboard);
   return Text(1, *s.keyboard.take_char());

@@ -87,7 +87,7 @@ void Speaker::queue(const Sound& sound, KeySink& keys) {
 void Speaker::wait_until_played(KeySink& keys) {
   SoundOutput& out = output();
   for (;;) {
-    const double remaining_ms = out.pending_ms();
+    const double remaining_ms = out.pending_ms() - out.join_lead_ms();
     if (remaining_ms <= done_ms) break;
     const bool aim_early = !backend_.virtual_clock() && remaining_ms > short_wait_ms;
     backend_.pause(aim_early ? remaining_ms * (1 - early_share) : remaining_ms, keys);
@@ -98,6 +98,12 @@ void Speaker::stop() {
   if (output_) output_->stop();
   to_log_.clear();
   log_end_ms_ = std::min(log_end_ms_, backend_.now_ms());
+}
+
+void Speaker::finish_string_end(KeySink& keys) {
+  if (!output_ || output_->pending_ms() > output_->join_lead_ms()) return;
+  // The device takes a buffer at a time, so the end may need a second look.
+  for (double remaining_ms = 0; (remaining_ms = output_->pending_ms()) > done_ms;) backend_.pause(remaining_ms, keys);
 }
 
 void Speaker::release_idle_device(double idle_for_ms) {

@@ -39,6 +39,10 @@ class Speaker final : public ClockTimer {
   // thread does not wake a hundred times a second while the program sits
   // waiting. The next sound opens it again.
   void release_idle_device(double idle_for_ms);
+  // The program is about to wait for a key for as long as it takes: the
+  // last moments of a foreground string that play left to the device are
+  // let sound first, so that the device is idle and can be given back.
+  void finish_string_end(KeySink& keys);
   // The run ends: silence at once, the sound file completed.
   void close();
   // Why the music was silent, for the end of the run; "" when it was not.

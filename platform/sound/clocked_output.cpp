@@ -40,7 +40,17 @@ double ClockedOutput::pending_ms() {
 }
 
 void ClockedOutput::update() {
-  if (file_ && !closed_) render_until(sample_at(clock_()));
+  if (!file_ || closed_) return;
+  std::int64_t target = sample_at(clock_());
+  // Whether the last tone dies away or joins the next one is decided over
+  // its last ramp, and a foreground string returns exactly at its end,
+  // before the program has queued what follows: the ramp waits until the
+  // clock has gone past the tone, so that a legato line carried into the
+  // next string stays one wave.
+  if (!spans_.empty() && target <= spans_.back().end) {
+    target = std::min(target, spans_.back().end - SquareSynth::ramp_samples);
+  }
+  render_until(target);
 }
 
 void ClockedOutput::render_until(std::int64_t target) {

@@ -30,6 +30,11 @@ namespace {
 // number of milliseconds also keeps SDL's test drivers, which sleep whole
 // milliseconds a buffer, from running 7% fast.)
 constexpr int buffer_samples = 480;
+// How many buffers of a foreground string are left to the device when play
+// hands back: the one it may be rendering, the next, and one more for a
+// program that wakes a little late, so the next string is queued before the
+// device reaches this one's last ramp.
+constexpr double join_lead_buffers = 3;
 // How many of its last buffers a device may still be playing when closed.
 constexpr std::int64_t drain_buffers = 3;
 // Room for the longest background strings; a longer one waits for room.
@@ -158,6 +163,11 @@ class DeviceOutput final : public SoundOutput {
     device_ = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     SDL_LogSetOutputFunction(previous_log_, previous_log_data_);
+  }
+
+  double join_lead_ms() override {
+    if (lost() || device_ == 0) return 0;
+    return join_lead_buffers * buffer_samples * 1000.0 / sample_rate_hz;
   }
 
   bool idle_device() override { return !lost() && device_ != 0 && pending_ms() <= 0; }

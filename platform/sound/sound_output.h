@@ -31,6 +31,13 @@ class SoundOutput {
   // Milliseconds of the queue not yet played, by this output's own clock.
   virtual double pending_ms() = 0;
 
+  // How much of its queue may still be unplayed when a foreground string
+  // hands back to the program. A device renders its buffers ahead of the
+  // program: the next string has to be queued while the end of this one is
+  // still to be rendered, or it starts only in a later buffer, after a gap,
+  // and a legato note carried into it dies away first.
+  virtual double join_lead_ms() { return 0; }
+
   // Time has passed: write out what has sounded meanwhile.
   virtual void update() {}
 

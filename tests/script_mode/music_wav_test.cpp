@@ -171,6 +171,25 @@ TEST(MusicWav, NoNoteClicksAtItsEdgesAndALegatoRunIsOneUnbrokenWave) {
   }
 }
 
+TEST(MusicWav, LegatoCarriedIntoTheNextStringJoinsItWithoutADip) {
+  // Legato carries over from one play to the next, as carols' "Angels We
+  // have Heard" relies on: the foreground string returns at the end of its
+  // last note, and the next string's first note must take up the same wave
+  // rather than the last note dying away and the next rising again.
+  const Played p = play("t150 l8 ml cde|fga|b", "\"m\" \"x\"");
+  ASSERT_EQ(p.wav.error, "");
+  const auto stretches = sounding(p.wav.samples);
+  ASSERT_EQ(stretches.size(), 1u);
+  EXPECT_NEAR(length_ms(stretches[0]), 7 * 200.0, 1.0);
+  for (const int join : {3, 6}) {
+    const std::size_t at = stretches[0].first + sample_at(200.0 * join);
+    for (std::size_t window = at - 144; window < at + 144; window += 24) {
+      EXPECT_NEAR(peak(p.wav.samples, window, window + 23), 0.25, 0.02)
+          << "the level holds across the join of two strings after note " << join << ", at sample " << window;
+    }
+  }
+}
+
 TEST(MusicWav, HighNotesDoNotAliasIntoWhistles) {
   // The top note, b of octave 6 (3951 Hz): a plain square's harmonics from
   // the 7th up would fold back below the Nyquist frequency as whistles, the

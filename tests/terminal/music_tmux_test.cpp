@@ -2,7 +2,6 @@
 // detached tmux session with SDL's test drivers in place of a sound card
 // ("disk" writes what the device plays to a file), so no test makes a sound.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,47 +10,25 @@
 #include <cstring>
 #include <functional>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "tests/support/command_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// The shared runner, with the output handed back where a caller asks for it.
 int run(const std::vector<std::string>& args, std::string* output = nullptr) {
-  int fds[2];
-  if (pipe(fds) != 0) return -1;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], STDOUT_FILENO);
-    close(fds[0]);
-    close(fds[1]);
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  close(fds[1]);
-  char buffer[4096];
-  ssize_t count = 0;
-  while ((count = read(fds[0], buffer, sizeof buffer)) > 0)
-    if (output != nullptr) output->append(buffer, static_cast<std::size_t>(count));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  orrery::testing::CommandResult result = orrery::testing::run_command(args);
+  if (output != nullptr) *output = std::move(result.out);
+  return result.status;
 }
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string read_file(const fs::path& path) { return orrery::testing::file_text(path); }
 
 bool eventually(const std::function<bool()>& holds) {
   for (int attempt = 0; attempt < 400; ++attempt) {
@@ -131,6 +108,32 @@ TEST_F(PlayerPane, ControlCDuringANoteEndsTheProgramAndSilencesTheSoundAtOnce) {
   // The device's last samples are silence: the tone died away before it closed.
   ASSERT_GT(samples.size(), 480u);
   for (std::size_t i = samples.size() - 480; i < samples.size(); ++i) ASSERT_EQ(samples[i], 0.0f) << i;
+}
+
+TEST_F(PlayerPane, ForegroundStringsFollowOneAnotherOnTheDeviceWithoutAGap) {
+  // Quarters at tempo 140 (428.57 ms) end inside the device's 10 ms
+  // buffers, and legato carries over from one play to the next: the three
+  // strings are one unbroken wave, with no break where one play returned
+  // and the next began.
+  const fs::path raw = folder_ / "device.raw";
+  start("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw.string(), "mlt140o3c4|d4|e4");
+  ASSERT_TRUE(eventually([&] { return screen().find("played") != std::string::npos; })) << screen();
+  tmux({"send-keys", "Escape"});
+  EXPECT_EQ(status(), 0);
+  const std::string bytes = read_file(raw);
+  std::vector<float> samples(bytes.size() / sizeof(float));
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+  std::size_t first = 0;
+  while (first < samples.size() && samples[first] == 0.0f) ++first;
+  const std::size_t length = 3 * 20'571;  // three quarters at 140, in samples
+  ASSERT_GE(samples.size(), first + length);
+  // The level in every half millisecond from the end of the first ramp to
+  // the start of the last.
+  for (std::size_t at = first + 96; at + 24 <= first + length - 96; at += 24) {
+    float loudest = 0;
+    for (std::size_t i = at; i < at + 24; ++i) loudest = std::max(loudest, std::fabs(samples[i]));
+    ASSERT_GT(loudest, 0.2f) << "the sound breaks " << static_cast<double>(at - first) / 48 << " ms in";
+  }
 }
 
 TEST_F(PlayerPane, TheDeviceIsClosedWhileTheProgramWaitsPollsOrPauses) {
