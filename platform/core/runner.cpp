@@ -32,6 +32,7 @@ constexpr const char* settings_help[] = {
     "  ORRERY_PRINTER  the file that receives printer output, or |command",
     "  ORRERY_PRINTER_TIMEOUT  seconds a printer may keep the program waiting (10)",
     "  ORRERY_MENU     the command that the menu program GOMENU stands for",
+    "  ORRERY_MENU_MARK  the program the menu's mark starts on (the menu sets it)",
     "  ORRERY_DISK     the folder of the sample disk, for input files not found here",
     "  ORRERY_SOUND    auto (the sound device, the default), off, or wav:PATH for a WAV file",
     "  ORRERY_VOLUME   the loudness of the sound, 0 to 100 (50 by default)",
