@@ -3,34 +3,25 @@
 // them: the input is written to a file in a folder of the fuzzer's own. A
 // refusal is a Failure; anything else that goes wrong (a crash, a read past
 // a table, a count accepted outside its range) is a finding.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "fuzz/fuzz_files.h"
 #include "matcher/matcher.h"
 #include "platform/backends/null/null_backend.h"
 #include "platform/runtime.h"
 
 namespace {
 
-std::string folder;
+using orrery_fuzz::write_file;
 
-void write_file(const char* name, const std::uint8_t* data, std::size_t size) {
-  std::FILE* file = std::fopen(name, "wb");
-  if (file == nullptr) std::abort();
-  if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
-  std::fclose(file);
-}
+std::string folder;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  folder = (std::filesystem::temp_directory_path() / "orrery-fuzz-XXXXXX").string();
-  if (mkdtemp(folder.data()) == nullptr || chdir(folder.c_str()) != 0) std::abort();
+  folder = orrery_fuzz::enter_fresh_folder();
   return 0;
 }
 

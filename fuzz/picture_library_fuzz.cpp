@@ -3,34 +3,26 @@
 // and a picture file (the first byte says how many bytes the names take, in
 // fours), and the viewer shows the library's first page. A refusal is a
 // Failure; the first wait for a key ends the run.
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "clipview/clipview.h"
+#include "fuzz/fuzz_files.h"
 #include "platform/backends/null/null_backend.h"
 #include "platform/runtime.h"
 
 namespace {
 
-std::string folder;
+using orrery_fuzz::write_file;
 
-void write_file(const char* name, const std::uint8_t* data, std::size_t size) {
-  std::FILE* file = std::fopen(name, "wb");
-  if (file == nullptr) std::abort();
-  if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
-  std::fclose(file);
-}
+std::string folder;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  folder = (std::filesystem::temp_directory_path() / "orrery-fuzz-XXXXXX").string();
-  if (mkdtemp(folder.data()) == nullptr || chdir(folder.c_str()) != 0) std::abort();
+  folder = orrery_fuzz::enter_fresh_folder();
   return 0;
 }
 

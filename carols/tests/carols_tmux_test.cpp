@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,17 +12,16 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "carols/tests/scene_golden.h"
 #include "tests/support/command_run.h"
+#include "tests/support/tmux_pane.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using orrery::testing::CommandResult;
 using orrery::testing::run_command;
 
 // The adapter's sixteen colours, for naming the colour a terminal was told.
@@ -133,60 +131,22 @@ constexpr int green = 2, cyan = 3, red = 4, magenta = 5, brown = 6, light_blue =
 
 // A tmux server of its own running carols in its one pane, with a menu
 // program of the test's own.
-class CarolsPane {
+class CarolsPane : public orrery::testing::TmuxPane {
  public:
-  CarolsPane() {
-    static int counter = 0;
-    socket_ = "orrery-carols-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-    std::string pattern = (fs::temp_directory_path() / "orrery-carols-XXXXXX").string();
-    folder_ = mkdtemp(pattern.data());
-    const fs::path config = folder_ / "tmux.conf";
-    std::ofstream(config) << "set -g status off\nset -g escape-time 0\nset -g history-limit 0\n";
+  CarolsPane() : TmuxPane("carols") {
     // The menu program says it has started and stays, so that the pane
     // still shows it when the test looks.
-    const fs::path menu = folder_ / "menu";
+    const fs::path menu = folder() / "menu";
     std::ofstream(menu) << "#!/bin/sh\necho the menu program has started\nexec sleep 60\n";
     fs::permissions(menu, fs::perms::owner_all);
-    ok_ = tmux({"-f", config.string(), "new-session", "-d", "-x", "80", "-y", "25", "-c", folder_.string(), "-e",
-                "LANG=C.UTF-8", "-e", "ORRERY_DISPLAY=terminal", "-e", "ORRERY_SOUND=off", "-e",
-                "ORRERY_MENU=" + menu.string(), CAROLS_PATH})
-              .status == 0;
-  }
-  ~CarolsPane() {
-    tmux({"kill-server"});
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-  CarolsPane(const CarolsPane&) = delete;
-  CarolsPane& operator=(const CarolsPane&) = delete;
-
-  bool ok() const { return ok_; }
-
-  CommandResult tmux(std::vector<std::string> args) const {
-    args.insert(args.begin(), {"tmux", "-L", socket_});
-    return run_command(args);
+    start({"-c", folder().string(), "-e", "LANG=C.UTF-8", "-e", "ORRERY_DISPLAY=terminal", "-e", "ORRERY_SOUND=off",
+           "-e", "ORRERY_MENU=" + menu.string(), CAROLS_PATH});
   }
 
-  std::string screen() const { return tmux({"capture-pane", "-p", "-t", "0"}).out; }
-  std::string styled_screen() const { return tmux({"capture-pane", "-p", "-e", "-t", "0"}).out; }
-  void key(const std::string& name) const { tmux({"send-keys", "-t", "0", name}); }
+  void key(const std::string& name) const { keys({name}); }
 
   // Polls until the test holds, for up to about ten seconds.
-  bool wait_for(const std::function<bool()>& holds) const {
-    for (int attempt = 0; attempt < 400; ++attempt) {
-      if (holds()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    return false;
-  }
-  bool wait_for_text(const std::string& text) const {
-    return wait_for([&] { return screen().find(text) != std::string::npos; });
-  }
-
- private:
-  std::string socket_;
-  fs::path folder_;
-  bool ok_ = false;
+  bool wait_for(const std::function<bool()>& holds) const { return orrery::testing::eventually(holds); }
 };
 
 // The screen rows 10 to 16 whose title shows in light blue.

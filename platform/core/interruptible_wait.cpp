@@ -1,9 +1,11 @@
 // The one place where the core waits on a descriptor.
 #include "platform/core/interruptible_wait.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +26,11 @@ void clear_wait_interrupt() { current_interrupt() = WaitInterrupt{}; }
 
 double monotonic_ms() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+int poll_timeout_ms(double wait_ms) {
+  if (wait_ms == std::numeric_limits<double>::infinity()) return -1;
+  return static_cast<int>(std::min(std::ceil(std::max(wait_ms, 0.0)), 24.0 * 3600 * 1000));
 }
 
 std::string seconds_text(double ms) {
@@ -50,7 +57,7 @@ int poll_interruptible(std::span<pollfd> fds, double timeout_ms) {
     if (deadline_ms >= 0) {
       const double left_ms = deadline_ms - monotonic_ms();
       if (left_ms <= 0) return 0;
-      wait_ms = static_cast<int>(std::ceil(std::min(left_ms, 24.0 * 3600 * 1000)));
+      wait_ms = poll_timeout_ms(left_ms);
     }
     for (pollfd& fd : all) fd.revents = 0;
     const int ready = ::poll(all.data(), all.size(), wait_ms);

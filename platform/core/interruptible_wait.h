@@ -33,6 +33,12 @@ int poll_interruptible(std::span<pollfd> fds, double timeout_ms);
 // Milliseconds on a clock that only moves forward.
 double monotonic_ms();
 
+// A wait of wait_ms as poll(2) and SDL's wait for an event take it: whole
+// milliseconds, rounded up, since waking a fraction of a millisecond early
+// would only spin round the loop, and at most a day; -1 (no limit) for an
+// endless wait.
+int poll_timeout_ms(double wait_ms);
+
 // A time limit as a message gives it: "10 s", "0.5 s".
 std::string seconds_text(double ms);
 

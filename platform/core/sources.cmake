@@ -8,6 +8,7 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/input_file.cpp
   core/input_text.cpp
   core/keyboard.cpp
+  core/local_clock.cpp
   core/music_parser.cpp
   core/numbers.cpp
   core/output_channel.cpp

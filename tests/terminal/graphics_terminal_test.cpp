@@ -9,25 +9,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/command_run.h"
 #include "tests/support/script_run.h"
+#include "tests/support/tmux_pane.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using orrery::testing::CommandResult;
+using orrery::testing::eventually;
 using orrery::testing::run_command;
+using orrery::testing::TmuxPane;
 
 // Starts a command in the background with extra environment; its pid.
 pid_t start(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
@@ -54,56 +52,15 @@ void stop(pid_t pid) {
 
 bool present(const char* tool) { return run_command({"sh", "-c", std::string("command -v ") + tool}).status == 0; }
 
-// Polls until the test holds, a bounded number of times.
-bool eventually(const std::function<bool()>& holds, int attempts = 400) {
-  for (int attempt = 0; attempt < attempts; ++attempt) {
-    if (holds()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  }
-  return false;
-}
-
 // ---- Symbols under tmux -----------------------------------------------------
 
-class TmuxPane {
+// The graphics probe in a pane of its own.
+class ProbePane : public TmuxPane {
  public:
-  explicit TmuxPane(const std::string& command) {
-    static int counter = 0;
-    socket_ = "orrery-graphics-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-    std::string pattern = (fs::temp_directory_path() / "orrery-graphics-XXXXXX").string();
-    folder_ = mkdtemp(pattern.data());
-    const fs::path config = folder_ / "tmux.conf";
-    std::ofstream(config) << "set -g status off\nset -g escape-time 0\n";
-    ok_ = tmux({"-f", config.string(), "new-session", "-d", "-x", "80", "-y", "25", "-e", "LANG=C.UTF-8", "-e",
-                "ORRERY_DISPLAY=terminal", "-e", "ORRERY_GRAPHICS=auto", "-c", folder_.string(), command})
-              .status == 0;
+  explicit ProbePane(const std::string& command) : TmuxPane("graphics") {
+    start({"-e", "LANG=C.UTF-8", "-e", "ORRERY_DISPLAY=terminal", "-e", "ORRERY_GRAPHICS=auto", "-c",
+           folder().string(), command});
   }
-  ~TmuxPane() {
-    tmux({"kill-server"});
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-  TmuxPane(const TmuxPane&) = delete;
-  TmuxPane& operator=(const TmuxPane&) = delete;
-
-  bool ok() const { return ok_; }
-  CommandResult tmux(std::vector<std::string> args) const {
-    args.insert(args.begin(), {"tmux", "-L", socket_});
-    return run_command(args);
-  }
-  std::string screen() const { return tmux({"capture-pane", "-p", "-t", "0"}).out; }
-  void text(const std::string& literal) const { tmux({"send-keys", "-t", "0", "-l", literal}); }
-  bool wait_for(const std::function<bool(const std::string&)>& holds, std::string* last) const {
-    return eventually([&] {
-      *last = screen();
-      return holds(*last);
-    });
-  }
-
- private:
-  std::string socket_;
-  fs::path folder_;
-  bool ok_ = false;
 };
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -123,7 +80,7 @@ bool has_block_symbol(const std::string& line) {
 
 TEST(GraphicsUnderTmux, SymbolsShowThePictureAndTheGridsTextAsText) {
   if (!present("tmux")) GTEST_SKIP() << "tmux is not installed";
-  TmuxPane pane(GRAPHICS_PROBE);
+  ProbePane pane(GRAPHICS_PROBE);
   ASSERT_TRUE(pane.ok());
   std::string last;
   ASSERT_TRUE(pane.wait_for([](const std::string& s) { return s.starts_with("TEXT BEFORE"); }, &last)) << last;

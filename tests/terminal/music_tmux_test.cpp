@@ -4,22 +4,22 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "tests/support/command_run.h"
+#include "tests/support/tmux_pane.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+using orrery::testing::eventually;
 
 // The shared runner, with the output handed back where a caller asks for it.
 int run(const std::vector<std::string>& args, std::string* output = nullptr) {
@@ -29,14 +29,6 @@ int run(const std::vector<std::string>& args, std::string* output = nullptr) {
 }
 
 std::string read_file(const fs::path& path) { return orrery::testing::file_text(path); }
-
-bool eventually(const std::function<bool()>& holds) {
-  for (int attempt = 0; attempt < 400; ++attempt) {
-    if (holds()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  }
-  return false;
-}
 
 // The player in a tmux session of its own, its standard error and exit
 // status kept in files of a fresh folder.

@@ -21,110 +21,63 @@
 #include <vector>
 
 #include "tests/support/command_run.h"
+#include "tests/support/tmux_pane.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 using orrery::testing::CommandResult;
+using orrery::testing::eventually;
+using orrery::testing::TmuxPane;
 using orrery::testing::run_command;
 using orrery::testing::file_text;
 
 bool tmux_present() { return run_command({"tmux", "-V"}).status == 0; }
 
-// One tmux server of its own, with one session running a shell.
-class TmuxPane {
+// A pane of its own running a shell, from which the key viewer (or another
+// program) is started.
+class ShellPane : public TmuxPane {
  public:
-  TmuxPane() {
-    static int counter = 0;
-    socket_ = "orrery-terminal-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-    std::string pattern = (fs::temp_directory_path() / "orrery-terminal-XXXXXX").string();
-    folder_ = mkdtemp(pattern.data());
-    const fs::path config = folder_ / "tmux.conf";
-    std::ofstream(config) << "set -g status off\nset -g escape-time 0\nset -g history-limit 0\n";
-    const fs::path shell_rc = folder_ / "bashrc";
+  ShellPane() : TmuxPane("terminal") {
+    const fs::path shell_rc = folder() / "bashrc";
     std::ofstream(shell_rc) << "PS1='shell$ '\n";
-    ok_ = tmux({"-f", config.string(), "new-session", "-d", "-x", "80", "-y", "25", "-e", "LANG=C.UTF-8",
-                "-e", "ORRERY_DISPLAY=terminal", "-e", "COLORTERM=", "-e", "ORRERY_COLORS=auto",
-                "bash --noprofile --rcfile " + shell_rc.string()})
-              .status == 0;
-  }
-  ~TmuxPane() {
-    tmux({"kill-server"});
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-  TmuxPane(const TmuxPane&) = delete;
-  TmuxPane& operator=(const TmuxPane&) = delete;
-
-  bool ok() const { return ok_; }
-  const fs::path& folder() const { return folder_; }
-
-  CommandResult tmux(std::vector<std::string> args) const {
-    args.insert(args.begin(), {"tmux", "-L", socket_});
-    return run_command(args);
+    start({"-e", "LANG=C.UTF-8", "-e", "ORRERY_DISPLAY=terminal", "-e", "COLORTERM=", "-e", "ORRERY_COLORS=auto",
+           "bash --noprofile --rcfile " + shell_rc.string()});
   }
 
-  std::string screen() const { return tmux({"capture-pane", "-p", "-t", "0"}).out; }
   // Whether the pane shows its alternate (full-screen) screen.
   bool alternate_screen() const { return tmux({"display-message", "-p", "-t", "0", "#{alternate_on}"}).out == "1\n"; }
   bool wait_for_alternate_screen(bool on) const {
-    for (int attempt = 0; attempt < 400; ++attempt) {
-      if (alternate_screen() == on) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    return false;
-  }
-  // With the colours and attributes as escape sequences.
-  std::string styled_screen() const { return tmux({"capture-pane", "-p", "-e", "-t", "0"}).out; }
-
-  void keys(const std::vector<std::string>& names) const {
-    std::vector<std::string> args = {"send-keys", "-t", "0"};
-    args.insert(args.end(), names.begin(), names.end());
-    tmux(args);
-  }
-  void text(const std::string& literal) const { tmux({"send-keys", "-t", "0", "-l", literal}); }
-
-  // Polls the screen until the test holds, a bounded number of times.
-  bool wait_for(const std::function<bool(const std::string&)>& holds, std::string* last = nullptr) const {
-    std::string shown;
-    for (int attempt = 0; attempt < 400; ++attempt) {
-      shown = screen();
-      if (holds(shown)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    if (last != nullptr) *last = shown;
-    return false;
-  }
-  bool wait_for_text(const std::string& text, std::string* last = nullptr) const {
-    return wait_for([&](const std::string& s) { return s.find(text) != std::string::npos; }, last);
+    return eventually([&] { return alternate_screen() == on; });
   }
 
   // Starts the key viewer (or another program) from the shell, as a job of
   // its own.
   void start_viewer(const std::string& options = "", const std::string& environment = "",
                     const std::string& program = ORRERY_KEY_VIEWER) const {
-    text(environment + " sh -c 'echo $$ > " + (folder_ / "pid").string() + "; exec " + program + " " + options + "'");
+    text(environment + " sh -c 'echo $$ > " + (folder() / "pid").string() + "; exec " + program + " " + options + "'");
     keys({"Enter"});
   }
 
   // Once the shell is back: its exit status and the terminal modes, where
   // the test can read them.
   void ask_shell_for_status() const {
-    text("echo \"status=$?\"; stty -a > " + (folder_ / "stty").string() + "; echo viewer-gone");
+    text("echo \"status=$?\"; stty -a > " + (folder() / "stty").string() + "; echo viewer-gone");
     keys({"Enter"});
   }
 
   pid_t viewer_pid() const {
-    for (int attempt = 0; attempt < 400; ++attempt) {
-      const std::string text = file_text(folder_ / "pid");
-      if (!text.empty() && text.back() == '\n') return static_cast<pid_t>(std::stol(text));
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    return 0;
+    std::string text;
+    if (!eventually([&] {
+          text = file_text(folder() / "pid");
+          return !text.empty() && text.back() == '\n';
+        }))
+      return 0;
+    return static_cast<pid_t>(std::stol(text));
   }
 
-  std::string terminal_modes() const { return file_text(folder_ / "stty"); }
+  std::string terminal_modes() const { return file_text(folder() / "stty"); }
 
   // Waits until the program in the pane has read everything typed so far
   // (the pane's input queue is empty); whether it did.
@@ -132,20 +85,13 @@ class TmuxPane {
     const std::string tty = tmux({"display-message", "-p", "-t", "0", "#{pane_tty}"}).out;
     const int fd = open(tty.substr(0, tty.find('\n')).c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return false;
-    bool read_all = false;
-    for (int attempt = 0; attempt < 400 && !read_all; ++attempt) {
+    const bool read_all = eventually([&] {
       int waiting = -1;
-      read_all = ioctl(fd, FIONREAD, &waiting) == 0 && waiting == 0;
-      if (!read_all) std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
+      return ioctl(fd, FIONREAD, &waiting) == 0 && waiting == 0;
+    });
     close(fd);
     return read_all;
   }
-
- private:
-  std::string socket_;
-  fs::path folder_;
-  bool ok_ = false;
 };
 
 bool has_mode(const std::string& stty, const std::string& mode) {
@@ -154,7 +100,7 @@ bool has_mode(const std::string& stty, const std::string& mode) {
 
 // After the viewer has ended: the exit status, the shell back, the
 // viewer's screen gone and the terminal in its usual modes.
-void expect_restored(const TmuxPane& pane, const std::string& status,
+void expect_restored(const ShellPane& pane, const std::string& status,
                      const std::string& program_text = "Orrery key codes") {
   std::string last;
   ASSERT_TRUE(pane.wait_for([&](const std::string& s) {
@@ -188,7 +134,7 @@ class TerminalUnderTmux : public ::testing::Test {
     ASSERT_TRUE(pane.wait_for_text(first_screen, &last)) << last;
   }
 
-  TmuxPane pane;
+  ShellPane pane;
   std::string last;
 };
 
@@ -375,7 +321,7 @@ TEST_F(TerminalUnderTmux, SuspendAndResumeRepaintTheScreen) {
 TEST(TerminalUnderTmuxSignals, EndingSignalsRestoreTheTerminalFirst) {
   if (!tmux_present()) GTEST_SKIP() << "tmux is not installed";
   for (const int number : {SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE}) {
-    TmuxPane pane;
+    ShellPane pane;
     ASSERT_TRUE(pane.ok());
     pane.start_viewer();
     std::string last;
@@ -433,7 +379,7 @@ TEST(TerminalUnderTmuxWaits, CtrlCEndsAWaitOnAStuckPrinter) {
   // A pipe that nobody reads, and a command that never ends; the printer's
   // time is long enough that only Ctrl-C can end the wait.
   for (const std::string& printer : {std::string("fifo"), std::string("|sleep 100")}) {
-    TmuxPane pane;
+    ShellPane pane;
     ASSERT_TRUE(pane.ok());
     std::string setting = printer;
     if (printer == "fifo") {
@@ -472,7 +418,7 @@ TEST(TerminalUnderTmuxMenu, AMenuCommandThatCannotRunIsReported) {
   if (!tmux_present()) GTEST_SKIP() << "tmux is not installed";
   for (const std::string& menu : {std::string("./not-executable"), std::string("no-such-menu-program-here"),
                                  std::string("/")}) {
-    TmuxPane pane;
+    ShellPane pane;
     ASSERT_TRUE(pane.ok());
     std::ofstream(pane.folder() / "not-executable") << "#!/bin/sh\n";
     pane.start_viewer("", "cd " + pane.folder().string() + "; ORRERY_MENU='" + menu + "'", SCRIPT_PROBE);

@@ -142,6 +142,24 @@ void set_action(int number, void (*handler)(int)) {
   sigaction(number, &action, nullptr);
 }
 
+// Blocks one signal while it lives, so that its handler never sees what is
+// being set half done.
+class SignalBlocked {
+ public:
+  explicit SignalBlocked(int number) {
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, number);
+    sigprocmask(SIG_BLOCK, &only, &old_);
+  }
+  ~SignalBlocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+  SignalBlocked(const SignalBlocked&) = delete;
+  SignalBlocked& operator=(const SignalBlocked&) = delete;
+
+ private:
+  sigset_t old_{};
+};
+
 }  // namespace
 
 SignalWatch::SignalWatch() {
@@ -182,15 +200,10 @@ void SignalWatch::restore() {
 }
 
 void SignalWatch::prepare_resume(const termios& program_modes, std::string enter_screen) {
-  sigset_t cont;
-  sigset_t old;
-  sigemptyset(&cont);
-  sigaddset(&cont, SIGCONT);
-  sigprocmask(SIG_BLOCK, &cont, &old);
+  const SignalBlocked blocked(SIGCONT);
   resume_modes = program_modes;
   resume_modes_set = true;
   resume_bytes = std::move(enter_screen);
-  sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 int SignalWatch::wake_fd() const { return pipe_read_fd; }
@@ -210,15 +223,10 @@ SignalNotes SignalWatch::take() {
 
 void SignalWatch::prepare_suspend(const termios& shell_modes, std::string leave_screen) {
   // Set while the handler cannot run: SIGTSTP is blocked meanwhile.
-  sigset_t tstp;
-  sigset_t old;
-  sigemptyset(&tstp);
-  sigaddset(&tstp, SIGTSTP);
-  sigprocmask(SIG_BLOCK, &tstp, &old);
+  const SignalBlocked blocked(SIGTSTP);
   suspend_modes = shell_modes;
   suspend_modes_set = true;
   suspend_bytes = std::move(leave_screen);
-  sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 }  // namespace orrery

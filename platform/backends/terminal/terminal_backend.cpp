@@ -13,10 +13,8 @@
 #include <cerrno>
 #include <chrono>
 #include <clocale>
-#include <cmath>
 #include <csignal>
 #include <cstdlib>
-#include <ctime>
 #include <exception>
 #include <initializer_list>
 #include <limits>
@@ -30,6 +28,7 @@
 #include "platform/backends/terminal/terminal_output.h"
 #include "platform/backends/terminal/terminal_screen.h"
 #include "platform/core/interruptible_wait.h"
+#include "platform/core/local_clock.h"
 
 namespace orrery {
 namespace {
@@ -177,13 +176,7 @@ class TerminalBackend final : public Backend {
     return std::chrono::duration<double, std::milli>(elapsed).count();
   }
 
-  double clock_seconds() const override {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    localtime_r(&now.tv_sec, &local);
-    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + static_cast<double>(now.tv_nsec) / 1e9;
-  }
+  double clock_seconds() const override { return seconds_past_midnight(); }
 
   void repaint() override {
     painter_->cursor_unknown();
@@ -365,13 +358,7 @@ class TerminalBackend final : public Backend {
       double wake_ms = deadline_ms;
       if (decoder_.holding()) wake_ms = std::min(wake_ms, last_input_ms_ + escape_delay_ms);
       wake_ms = std::min(wake_ms, next_blink_ms_);
-      int timeout_ms = -1;
-      if (wake_ms < forever) {
-        // Rounded up: waking a fraction of a millisecond early would only
-        // spin round the loop.
-        const double wait_ms = std::ceil(std::max(wake_ms - now, 0.0));
-        timeout_ms = static_cast<int>(std::min(wait_ms, 24.0 * 3600 * 1000));
-      }
+      const int timeout_ms = poll_timeout_ms(wake_ms - now);
       std::array<pollfd, 2> fds{{{STDIN_FILENO, POLLIN, 0}, {signals_ ? signals_->wake_fd() : -1, POLLIN, 0}}};
       poll(fds.data(), fds.size(), timeout_ms);
     }

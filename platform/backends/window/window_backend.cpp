@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -27,6 +26,8 @@
 #include "platform/backends/window/sdl_keys.h"
 #include "platform/backends/window/signal_relay.h"
 #include "platform/backends/window/window_view.h"
+#include "platform/core/interruptible_wait.h"
+#include "platform/core/local_clock.h"
 
 namespace orrery {
 namespace {
@@ -150,13 +151,7 @@ class WindowBackend final : public Backend {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count();
   }
 
-  double clock_seconds() const override {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    std::tm local{};
-    localtime_r(&now.tv_sec, &local);
-    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + static_cast<double>(now.tv_nsec) / 1e9;
-  }
+  double clock_seconds() const override { return seconds_past_midnight(); }
 
   void log_event(std::string_view event) override {
     constexpr std::string_view error_prefix = "error ";
@@ -217,15 +212,8 @@ class WindowBackend final : public Backend {
       if (now >= deadline_ms) return;
       const double wake_ms = std::min({deadline_ms, next_blink_ms(now), title_notice_until_ms_});
       SDL_Event event{};
-      if (SDL_WaitEventTimeout(&event, timeout_for(wake_ms - now)) == 1) delivered += handle(event, keys);
+      if (SDL_WaitEventTimeout(&event, poll_timeout_ms(wake_ms - now)) == 1) delivered += handle(event, keys);
     }
-  }
-
-  // Rounded up: waking a fraction of a millisecond early would only spin
-  // round the loop. -1 waits for an event alone.
-  static int timeout_for(double wait_ms) {
-    if (wait_ms == forever) return -1;
-    return static_cast<int>(std::min(std::ceil(std::max(wait_ms, 0.0)), 24.0 * 3600 * 1000));
   }
 
   // Handles every event that has come; the number of keys delivered.
@@ -326,7 +314,7 @@ class WindowBackend final : public Backend {
       const double until_ms = now_ms() + failure_notice_ms;
       for (double now = now_ms(); now < until_ms; now = now_ms()) {
         SDL_Event event{};
-        if (SDL_WaitEventTimeout(&event, timeout_for(until_ms - now)) != 1) continue;
+        if (SDL_WaitEventTimeout(&event, poll_timeout_ms(until_ms - now)) != 1) continue;
         if (event.type == SDL_QUIT || event.type == SDL_KEYDOWN ||
             (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
           return;
