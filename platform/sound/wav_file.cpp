@@ -2,6 +2,7 @@
 #include "platform/sound/wav_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,8 +50,22 @@ bool write_all(int fd, const std::uint8_t* data, std::size_t size, off_t* offset
 }  // namespace
 
 WavFile::WavFile(const std::string& path) : path_(path) {
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd_ < 0) throw Failure("cannot create sound file " + path + ": " + std::strerror(errno));
+  // Opened without waiting: a pipe nobody reads would otherwise hold the
+  // open for ever, with the terminal's Ctrl-C only noted, never acted on.
+  // A pipe is refused even with a reader, as the header is written last, in
+  // place at the start.
+  const std::string refused = "cannot create sound file " + path + ": ";
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd_ < 0 && errno == ENXIO) throw Failure(refused + "it is a pipe, not a file");
+  if (fd_ < 0) throw Failure(refused + std::strerror(errno));
+  struct stat status {};
+  if (::fstat(fd_, &status) != 0 || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    throw Failure(refused + "it is a pipe, not a file");
+  }
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags >= 0) (void)::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
   write_header();
   if (!error_.empty()) throw Failure(error_);
 }

@@ -1,13 +1,18 @@
 // The speaker's settings: ORRERY_SOUND names an output, ORRERY_VOLUME a
 // level from 0 to 100; anything else is refused with the value in the message.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/failure.h"
 #include "platform/settings.h"
 #include "platform/sound/sound_output.h"
+#include "platform/tests/test_support.h"
 
 namespace orrery {
 namespace {
@@ -70,6 +75,35 @@ TEST(SpeakerSettings, AWavFileThatCannotBeMadeIsAFailureNamingIt) {
     EXPECT_EQ(std::string(failure.what()),
               "cannot create sound file no-such-folder/music.wav: No such file or directory");
   }
+}
+
+TEST(SpeakerSettings, APipeAsTheWavFileIsRefusedWithoutWaiting) {
+  // A pipe nobody reads used to hold the open for ever, past Ctrl-C.
+  const testing::TempFolder folder;
+  ASSERT_EQ(::mkfifo("unread", 0600), 0);
+  ASSERT_EQ(::mkfifo("read", 0600), 0);
+  const int reader = ::open("read", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  std::filesystem::create_directory("folder");
+  const struct {
+    const char* path;
+    const char* message;
+  } cases[] = {
+      {"unread", "cannot create sound file unread: it is a pipe, not a file"},
+      {"read", "cannot create sound file read: it is a pipe, not a file"},
+      {"folder", "cannot create sound file folder: Is a directory"},
+  };
+  for (const auto& c : cases) {
+    Settings settings;
+    settings.sound = std::string("wav:") + c.path;
+    try {
+      (void)make_sound_output(settings, true, [] { return 0.0; });
+      ADD_FAILURE() << c.path << ": no failure";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(std::string(failure.what()), c.message);
+    }
+  }
+  ::close(reader);
 }
 
 }  // namespace
