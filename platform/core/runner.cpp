@@ -164,7 +164,16 @@ int run_program(const ProgramInfo& info, int argc, char** argv, const std::funct
       record_refused_settings(failure.what());
       throw;
     }
-    runtime = std::make_unique<Runtime>(make_backend(settings), settings, command_text);
+    std::unique_ptr<Backend> backend = make_backend(settings);
+    const bool script_mode = backend->virtual_clock();
+    try {
+      runtime = std::make_unique<Runtime>(std::move(backend), settings, command_text);
+    } catch (const Failure& failure) {
+      // A sound file that cannot be made: the back end's emptied log is
+      // gone with it, so the refusal is recorded as a setting's would be.
+      if (script_mode) record_refused_run(settings.keys_path, settings.dump_path, settings.log_path, failure.what());
+      throw;
+    }
   } catch (const StartFailure& failure) {
     std::fprintf(stderr, "%s: %s\n", info.name, failure.what());
     return 2;

@@ -90,4 +90,26 @@ TEST(RecordIntegrity, ARefusedSettingLeavesNoEarlierRecordBehind) {
   }
 }
 
+TEST(RecordIntegrity, ASoundFileThatCannotBeMadeIsAnErrorInTheLog) {
+  const struct {
+    const char* sound;
+    const char* message;
+  } cases[] = {
+      {"wav:no-such-folder/music.wav", "cannot create sound file no-such-folder/music.wav: No such file or directory"},
+      {"wav:/dev/full", "cannot write sound file /dev/full: No space left on device"},
+  };
+  for (const auto& c : cases) {
+    RunOptions options;
+    options.files = {{"old_dump.txt", "=== dump 1 at 0 ms\nan earlier run\n"}, {"old_log.txt", "0 end keys\n"}};
+    options.env = {{"ORRERY_SOUND", c.sound}, {"ORRERY_DUMP", "old_dump.txt"}, {"ORRERY_LOG", "old_log.txt"}};
+    const ScriptResult result = run_script(SCRIPT_PROBE, "\"a\"", options);
+    EXPECT_EQ(result.exit_status, 1) << c.sound;
+    EXPECT_NE(result.stderr_text.find(std::string("script_probe: ") + c.message), std::string::npos)
+        << result.stderr_text;
+    EXPECT_EQ(read_file(result.folder + "/old_dump.txt"), "") << c.sound;
+    EXPECT_EQ(read_file(result.folder + "/old_log.txt"), std::string("0 error ") + c.message + "\n0 end error\n")
+        << c.sound;
+  }
+}
+
 }  // namespace
