@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/codepage437.h"
+#include "platform/core/command_group.h"
 #include "platform/core/file_names.h"
 #include "platform/core/interruptible_wait.h"
 #include "platform/failure.h"
@@ -76,6 +77,7 @@ class Child {
  public:
   explicit Child(pid_t pid) : pid_(pid) {
     fd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    running_command_group.store(pid);
   }
   ~Child() {
     if (pid_ > 0) {
@@ -102,6 +104,7 @@ class Child {
     } while (done < 0 && errno == EINTR);
     if (done == pid_ || (done < 0 && errno == ECHILD)) {
       status_ = status;
+      running_command_group.store(0);
       pid_ = 0;
     }
   }

@@ -334,6 +334,45 @@ TEST(TerminalUnderTmuxSignals, EndingSignalsRestoreTheTerminalFirst) {
   }
 }
 
+TEST(TerminalUnderTmuxSignals, AnEndingSignalAlsoEndsThePrinterCommand) {
+  if (!tmux_present()) GTEST_SKIP() << "tmux is not installed";
+  // SIGQUIT ends the program past every destructor: the command it was
+  // handing a job to used to go on running, without its program.
+  ShellPane pane;
+  ASSERT_TRUE(pane.ok());
+  const fs::path command = pane.folder() / "printer";
+  const fs::path pid_file = pane.folder() / "printer.pid";
+  std::ofstream(command) << "#!/bin/sh\necho $$ > " + pid_file.string() + "\nexec sleep 100\n";
+  ASSERT_EQ(chmod(command.c_str(), 0700), 0);
+  pane.start_viewer("", "ORRERY_PRINTER='|" + command.string() + "' ORRERY_PRINTER_TIMEOUT=3600", SCRIPT_PROBE);
+  std::string last;
+  ASSERT_TRUE(pane.wait_for_text("SCRIPT PROBE", &last)) << last;
+  pane.text("l");
+  pid_t command_pid = 0;
+  for (int attempt = 0; attempt < 400 && command_pid <= 0; ++attempt) {
+    std::ifstream(pid_file) >> command_pid;
+    if (command_pid <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  ASSERT_GT(command_pid, 0);
+  const pid_t pid = pane.viewer_pid();
+  ASSERT_GT(pid, 0);
+  kill(pid, SIGQUIT);
+  expect_restored(pane, std::to_string(128 + SIGQUIT), "SCRIPT PROBE");
+  // Gone, or a zombie that nobody is left to reap.
+  const auto ended = [&] {
+    std::ifstream stat("/proc/" + std::to_string(command_pid) + "/stat");
+    std::string pid_text, name, state;
+    return !(stat >> pid_text >> name >> state) || state == "Z";
+  };
+  bool gone = ended();
+  for (int attempt = 0; attempt < 400 && !gone; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    gone = ended();
+  }
+  if (!gone) kill(command_pid, SIGKILL);
+  EXPECT_TRUE(gone) << "the printer command is still running";
+}
+
 TEST_F(TerminalUnderTmux, TerminalThatCannotPlaceTheCursorIsRefused) {
   pane.start_viewer("", "TERM=dumb");
   EXPECT_TRUE(pane.wait_for_text("key_viewer: cannot use the terminal \"dumb\": unknown type", &last)) << last;

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/core/command_group.h"
 #include "platform/failure.h"
 
 namespace orrery {
@@ -80,6 +81,8 @@ void resume_screen() {
 // SIGQUIT and the like: the terminal as the shell had it, then the signal's
 // own end (a core dump where it makes one).
 extern "C" void restore_and_end(int number) {
+  const pid_t command_group = running_command_group.load();
+  if (command_group > 0) kill(-command_group, SIGKILL);
   if (suspended == 0) put_terminal(suspend_bytes, suspend_modes_set ? &suspend_modes : nullptr);
   signal(number, SIG_DFL);
   sigset_t only;
