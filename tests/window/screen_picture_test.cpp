@@ -154,5 +154,17 @@ TEST(ScreenPicture, NoticeInTheMiddleWhiteOnRed) {
   EXPECT_EQ(wide.height, 5 * 16) << "200 characters take three lines";
 }
 
+TEST(ScreenPicture, ANoticeTooLongForTheScreenIsCutToFitIt) {
+  // A message of many lines (a long file name, say) would put the box above
+  // the picture's first row and write outside it.
+  ScreenPicture picture;
+  const PictureRect rect = picture.paint_notice(std::string(5000, 'x'));
+  EXPECT_GE(rect.y, 0);
+  EXPECT_LE(rect.y + rect.height, 400);
+  EXPECT_EQ(rect.height, 25 * 16) << "23 lines and a blank row above and below";
+  EXPECT_EQ(cell_mismatch(picture, 24, 76, 8, '.', 15, 4), "") << "the cut shown at the end of the last line";
+  EXPECT_EQ(cell_mismatch(picture, 24, 73, 8, 'x', 15, 4), "");
+}
+
 }  // namespace
 }  // namespace orrery

@@ -64,6 +64,8 @@ TEST(SdlKeys, KeysGoingDown) {
       // scan code by the key.
       {"Ctrl+a on the Q key", SDL_SCANCODE_Q, SDLK_a, KMOD_LCTRL, Kind::deliver, chr(1, 16, 4)},
       {"Ctrl+[", SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET, KMOD_LCTRL, Kind::deliver, chr(27, 26, 4)},
+      {"Ctrl+2", SDL_SCANCODE_2, SDLK_2, KMOD_LCTRL, Kind::deliver, ext(3, 3, 4)},
+      {"Ctrl+6", SDL_SCANCODE_6, SDLK_6, KMOD_LCTRL, Kind::deliver, chr(30, 7, 4)},
       {"Alt+a", SDL_SCANCODE_A, SDLK_a, KMOD_LALT, Kind::deliver, ext(30, 30, 8)},
       {"Alt+1", SDL_SCANCODE_1, SDLK_1, KMOD_LALT, Kind::deliver, ext(120, 2, 8)},
       {"keypad 8, Num Lock off", SDL_SCANCODE_KP_8, SDLK_KP_8, 0, Kind::deliver, ext(72, 72)},

@@ -26,11 +26,21 @@ int foreground_of(std::uint8_t attr) { return attr & 0x0F; }
 int background_of(std::uint8_t attr) { return (attr >> 4) & 0x07; }
 bool blinks(std::uint8_t attr) { return (attr & 0x80) != 0; }
 
+// At most this many lines, so that the box with a blank row above and
+// below stays on the screen; a longer message is cut, its end shown as "...".
+constexpr auto notice_max_lines = static_cast<std::size_t>(screen_rows - 2);
+
 // The lines of a notice: cut at blanks where it can, so that no line is
-// longer than notice_line_chars.
+// longer than notice_line_chars and there are no more than notice_max_lines.
 std::vector<std::string> notice_lines(std::string_view text) {
   std::vector<std::string> lines;
   while (!text.empty()) {
+    if (lines.size() == notice_max_lines) {
+      std::string& last = lines.back();
+      last.resize(std::min(last.size(), static_cast<std::size_t>(notice_line_chars - 3)));
+      last += "...";
+      break;
+    }
     std::size_t length = std::min(text.size(), static_cast<std::size_t>(notice_line_chars));
     if (length < text.size()) {
       const std::size_t blank = text.substr(0, length + 1).rfind(' ');

@@ -161,6 +161,9 @@ KeyAction key_down_action(SDL_Scancode scancode, SDL_Keycode keycode, std::uint1
         if (keycode >= SDLK_a && keycode <= SDLK_z) {
           return whole(character(static_cast<std::uint8_t>(keycode - SDLK_a + 1), key->scan, state));
         }
+        // Ctrl+2 is Ctrl+@, the character NUL, which the keyboard services
+        // hand over as NUL and the key's scan code (3), like an extended key.
+        if (scancode == SDL_SCANCODE_2) return whole(extended(key->scan, key->scan, state));
         return whole(character(key->ctrl_code, key->scan, state));
       }
       if ((modifiers & KMOD_LALT) != 0 && !ctrl) return whole(extended(key->alt_code, key->scan, state));
