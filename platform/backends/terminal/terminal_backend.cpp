@@ -1,6 +1,7 @@
 // The interactive back end for a terminal: frames through ncurses, keys read
 // from standard input and decoded here, and every wait a poll(2) on the
 // input and the signal pipe, so that a waiting program uses no CPU.
+#include "platform/backends/real_time_backend.h"
 #include "platform/backends/terminal/terminal_backend.h"
 
 #include <langinfo.h>
@@ -9,15 +10,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <initializer_list>
-#include <limits>
 #include <optional>
 #include <string>
 
@@ -28,7 +28,6 @@
 #include "platform/backends/terminal/terminal_output.h"
 #include "platform/backends/terminal/terminal_screen.h"
 #include "platform/core/interruptible_wait.h"
-#include "platform/core/local_clock.h"
 
 namespace orrery {
 namespace {
@@ -37,15 +36,11 @@ namespace {
 // follows within this time is the Esc key.
 constexpr double escape_delay_ms = 25;
 
-// How long an empty poll may sleep: a program polling in a loop then wakes
-// twice a second, and a key ends the sleep at once.
-constexpr double idle_poll_ms = 500;
 
 // The adapter turns blinking cells on and off every 16 frames of its 60 Hz
 // picture: a period of about half a second.
 constexpr double blink_half_period_ms = 16 * 1000.0 / 60.0;
 
-constexpr double forever = std::numeric_limits<double>::infinity();
 
 bool locale_writes_utf8() {
   const char* codeset = nl_langinfo(CODESET);
@@ -83,7 +78,7 @@ void restore_at_exit();
 
 [[noreturn]] void restore_and_terminate();
 
-class TerminalBackend final : public Backend {
+class TerminalBackend final : public RealTimeBackend {
  public:
   explicit TerminalBackend(const Settings& settings) {
     if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
@@ -159,25 +154,6 @@ class TerminalBackend final : public Backend {
     collect(keys);
   }
 
-  void wait_for_key(KeySink& keys) override { wait_until(forever, true, keys); }
-
-  void idle_poll(KeySink& keys) override { wait_until(now_ms() + idle_poll_ms, true, keys); }
-
-  void pause(double duration_ms, KeySink& keys) override { wait_until(now_ms() + duration_ms, false, keys); }
-
-  double wait_for_trap(double duration_ms, KeySink& keys) override {
-    const double start_ms = now_ms();
-    wait_until(start_ms + duration_ms, false, keys, true);
-    return now_ms() - start_ms;
-  }
-
-  double now_ms() const override {
-    const auto elapsed = std::chrono::steady_clock::now() - started_;
-    return std::chrono::duration<double, std::milli>(elapsed).count();
-  }
-
-  double clock_seconds() const override { return seconds_past_midnight(); }
-
   void repaint() override {
     painter_->cursor_unknown();
     fit_to_window();
@@ -248,7 +224,7 @@ class TerminalBackend final : public Backend {
     needs_draw_ = false;
   }
 
-  bool blink_timer_running() const { return next_blink_ms_ < forever; }
+  bool blink_timer_running() const { return next_blink_ms_ < forever_ms; }
 
   // The timer runs only while a blinking cell is on the screen and the
   // terminal cannot blink it itself.
@@ -268,7 +244,7 @@ class TerminalBackend final : public Backend {
       blink_on_ = true;
       next_blink_ms_ = now_ms() + blink_half_period_ms;
     } else if (!any_blinking) {
-      next_blink_ms_ = forever;
+      next_blink_ms_ = forever_ms;
     }
   }
 
@@ -341,7 +317,7 @@ class TerminalBackend final : public Backend {
   // been delivered when until_key is set, or until a trapped key is pending
   // when until_trap is. Sleeps in poll(2) with nothing to wake it but input,
   // a signal, the escape delay or the blink timer.
-  void wait_until(double deadline_ms, bool until_key, KeySink& keys, bool until_trap = false) {
+  void wait_until(double deadline_ms, bool until_key, bool until_trap, KeySink& keys) override {
     for (;;) {
       answer_signals();
       const bool delivered = collect(keys) > 0;
@@ -375,9 +351,8 @@ class TerminalBackend final : public Backend {
   bool has_shown_ = false;
   bool needs_draw_ = false;
   bool blink_on_ = true;
-  double next_blink_ms_ = forever;
+  double next_blink_ms_ = forever_ms;
   double last_input_ms_ = 0;
-  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 
 void restore_at_exit() {

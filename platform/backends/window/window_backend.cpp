@@ -10,16 +10,15 @@
 #include <errno.h>  // program_invocation_short_name: the title and the screenshots' names
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <limits>
 #include <optional>
 #include <string>
 
 #include "platform/adapter_colours.h"
+#include "platform/backends/real_time_backend.h"
 #include "platform/backends/window/blink_clock.h"
 #include "platform/backends/window/png_file.h"
 #include "platform/backends/window/screen_picture.h"
@@ -27,16 +26,11 @@
 #include "platform/backends/window/signal_relay.h"
 #include "platform/backends/window/window_view.h"
 #include "platform/core/interruptible_wait.h"
-#include "platform/core/local_clock.h"
 
 namespace orrery {
 namespace {
 
-constexpr double forever = std::numeric_limits<double>::infinity();
 
-// As in the terminal: a program polling in a loop sleeps up to this long
-// when no key has come, and a key ends the sleep at once.
-constexpr double idle_poll_ms = 500;
 
 // How long a notice stays in the title, and a failure's message in the window.
 constexpr double title_notice_ms = 3000;
@@ -74,7 +68,7 @@ std::string screenshot_name() {
   return name;
 }
 
-class WindowBackend final : public Backend {
+class WindowBackend final : public RealTimeBackend {
  public:
   WindowBackend() {
     // The ending signals are ours (SignalRelay): SDL would turn them into a
@@ -135,24 +129,6 @@ class WindowBackend final : public Backend {
     refresh();
   }
 
-  void wait_for_key(KeySink& keys) override { wait_until(forever, true, keys); }
-
-  void idle_poll(KeySink& keys) override { wait_until(now_ms() + idle_poll_ms, true, keys); }
-
-  void pause(double duration_ms, KeySink& keys) override { wait_until(now_ms() + duration_ms, false, keys); }
-
-  double wait_for_trap(double duration_ms, KeySink& keys) override {
-    const double start_ms = now_ms();
-    wait_until(start_ms + duration_ms, false, keys, true);
-    return now_ms() - start_ms;
-  }
-
-  double now_ms() const override {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count();
-  }
-
-  double clock_seconds() const override { return seconds_past_midnight(); }
-
   void log_event(std::string_view event) override {
     constexpr std::string_view error_prefix = "error ";
     if (event.substr(0, error_prefix.size()) == error_prefix) failure_message_ = event.substr(error_prefix.size());
@@ -191,14 +167,14 @@ class WindowBackend final : public Backend {
 
   // When the picture next changes by itself.
   double next_blink_ms(double now) const {
-    if (!has_shown_) return forever;
+    if (!has_shown_) return forever_ms;
     return next_blink_turn_ms(now, cursor_shown(shown_), blinking_cells_);
   }
 
   // The one wait of this back end: until the deadline, or until a key has
   // been delivered when until_key is set, or until a trapped key is pending
   // when until_trap is.
-  void wait_until(double deadline_ms, bool until_key, KeySink& keys, bool until_trap = false) {
+  void wait_until(double deadline_ms, bool until_key, bool until_trap, KeySink& keys) override {
     std::size_t delivered = 0;
     for (;;) {
       delivered += pump(keys);
@@ -207,7 +183,7 @@ class WindowBackend final : public Backend {
       const double now = now_ms();
       if (title_notice_until_ms_ <= now) {
         view_->set_title(program_name());
-        title_notice_until_ms_ = forever;
+        title_notice_until_ms_ = forever_ms;
       }
       if (now >= deadline_ms) return;
       const double wake_ms = std::min({deadline_ms, next_blink_ms(now), title_notice_until_ms_});
@@ -340,9 +316,8 @@ class WindowBackend final : public Backend {
   BlinkPhases painted_phases_;
   bool swallow_text_ = false;
   std::uint8_t text_scan_code_ = 0;
-  double title_notice_until_ms_ = forever;
+  double title_notice_until_ms_ = forever_ms;
   std::string failure_message_;
-  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace
