@@ -60,3 +60,17 @@ function(orrery_test target)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ORRERY_BUILD_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
+
+# A test that runs built programs: it links the test support, is built after
+# them, and knows where each one is by a definition, given as pairs of a
+# name and a target: PROGRAMS CAROLS_PATH carols.
+function(orrery_program_test target)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES;PROGRAMS")
+  orrery_test(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE orrery_test_support)
+  while(ARG_PROGRAMS)
+    list(POP_FRONT ARG_PROGRAMS name program)
+    add_dependencies(${target} ${program})
+    target_compile_definitions(${target} PRIVATE ${name}="$<TARGET_FILE:${program}>")
+  endwhile()
+endfunction()
