@@ -19,9 +19,9 @@
 
 #include "platform/adapter_colours.h"
 #include "platform/backends/real_time_backend.h"
-#include "platform/backends/window/blink_clock.h"
+#include "platform/backends/adapter/blink_clock.h"
 #include "platform/backends/window/png_file.h"
-#include "platform/backends/window/screen_picture.h"
+#include "platform/backends/adapter/screen_picture.h"
 #include "platform/backends/window/sdl_keys.h"
 #include "platform/backends/window/signal_relay.h"
 #include "platform/backends/window/window_view.h"

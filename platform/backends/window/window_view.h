@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/window/screen_picture.h"
+#include "platform/backends/adapter/screen_picture.h"
 
 namespace orrery {
 

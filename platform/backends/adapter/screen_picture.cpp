@@ -2,7 +2,7 @@
 // x 16 in 40 columns, each glyph pixel doubled), graphics pixels as 2 x 2
 // blocks. A cell is painted again only when its look changes, so that a
 // blink phase costs only the cells that blink.
-#include "platform/backends/window/screen_picture.h"
+#include "platform/backends/adapter/screen_picture.h"
 
 #include <algorithm>
 #include <span>

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/backends/window/screen_picture.h"
+#include "platform/backends/adapter/screen_picture.h"
 #include "platform/fonts/font.h"
 
 namespace orrery {
