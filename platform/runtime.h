@@ -21,6 +21,9 @@ class Runtime {
  public:
   // command_text is what follows the program's name on its command line.
   Runtime(std::unique_ptr<Backend> backend, Settings settings, Text command_text = {});
+  // On a back end that outlives this Runtime: the program runner hands one
+  // back end from each program to the next.
+  Runtime(Backend& backend, Settings settings, Text command_text = {});
   ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
@@ -139,20 +142,11 @@ class Runtime {
   // command line after a blank); in script mode too, which starts none.
   bool program_exists(const Text& name) const;
 
-  // For the program runner and tests.
+  // The screen as the back end is shown it, for tests.
   const Frame& frame() const;
-  KeySink& key_sink();  // the keyboard, for handing the last frame to the back end
-  Backend& backend();
-  const Settings& settings() const;
-  // The run ends: the speaker falls silent at once and a sound file is
-  // completed; why the music was silent, if it was, for the end of the run.
-  void close_speaker();
-  std::string speaker_notice() const;
-  // What became of the run's printer jobs, a line each ("the printout was
-  // appended to lpt1.txt"), for the user once the run is over.
-  std::vector<std::string> printer_report() const;
 
  private:
+  friend class RuntimeControl;
   struct State;
   std::unique_ptr<State> state_;
 };

@@ -47,11 +47,15 @@ std::optional<std::string> match_executable(const std::string& folder, const std
 
 }  // namespace
 
+std::vector<std::string> command_words(const std::string& name_and_arguments) {
+  return split(name_and_arguments, ' ', false);
+}
+
 std::optional<ProgramCommand> find_program(const std::string& name_and_arguments, const std::string& menu_setting,
                                            const std::string& own_folder, const std::string& path_variable) {
   // The name may carry the started program's command line after a blank
   // ("clipview SAMPLE"): the first word names the program.
-  const std::vector<std::string> name_words = split(name_and_arguments, ' ', false);
+  const std::vector<std::string> name_words = command_words(name_and_arguments);
   const std::string name = name_words.empty() ? std::string() : name_words.front();
   const auto command_for = [&](const std::string& path) {
     ProgramCommand command{path, {path.substr(path.rfind('/') + 1)}};

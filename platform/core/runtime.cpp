@@ -8,8 +8,12 @@
 namespace orrery {
 
 Runtime::Runtime(std::unique_ptr<Backend> backend, Settings settings, Text command_text)
-    : state_(std::make_unique<State>()) {
-  state_->backend = std::move(backend);
+    : Runtime(*backend, std::move(settings), std::move(command_text)) {
+  state_->owned_backend = std::move(backend);
+}
+
+Runtime::Runtime(Backend& backend, Settings settings, Text command_text) : state_(std::make_unique<State>()) {
+  state_->backend = &backend;
   state_->settings = std::move(settings);
   state_->command_text = std::move(command_text);
   State* s = state_.get();
@@ -23,11 +27,6 @@ Runtime::Runtime(std::unique_ptr<Backend> backend, Settings settings, Text comma
 Runtime::~Runtime() = default;
 
 const Frame& Runtime::frame() const { return state_->screen.frame(); }
-KeySink& Runtime::key_sink() { return state_->keyboard; }
-Backend& Runtime::backend() { return *state_->backend; }
-const Settings& Runtime::settings() const { return state_->settings; }
-void Runtime::close_speaker() { state_->speaker->close(); }
-std::string Runtime::speaker_notice() const { return state_->speaker->notice(); }
 
 void Runtime::set_width(int columns) { state_->screen.set_width(columns); }
 void Runtime::clear_screen() { state_->screen.clear(); }

@@ -206,6 +206,5 @@ void Runtime::get_record(File file) { random_of(state_->files, file).get_record(
 
 Text Runtime::field(File file, int index) const { return random_of(state_->files, file).field(index); }
 
-std::vector<std::string> Runtime::printer_report() const { return printer_report_lines(state_->printer_record); }
 
 }  // namespace orrery

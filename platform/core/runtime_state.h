@@ -2,6 +2,7 @@
 // open files and the random generator. Private to the core.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -28,7 +29,11 @@ struct OpenFile {
 };
 
 struct Runtime::State {
-  std::unique_ptr<Backend> backend;
+  std::unique_ptr<Backend> owned_backend;  // empty when the runner owns it
+  Backend* backend = nullptr;
+  // The programs of this executable, which start_program runs in this
+  // process: whether a name is one of them.
+  std::function<bool(const Text&)> registered_program;
   Settings settings;
   Text command_text;
   TextScreen screen;

@@ -611,8 +611,11 @@ TEST_F(WindowUnderXvfb, StartingAnotherProgramLeavesNoWindowBehind) {
 // trapped keys, Space and Esc, reach it from the window.
 TEST_F(WindowUnderXvfb, CarolsSoundsAndTakesItsTrappedKeysInAWindow) {
   const fs::path samples = fs::temp_directory_path() / ("orrery-window-audio-" + std::to_string(getpid()) + ".raw");
+  // Leaving carols starts the menu: here a command that ends at once, not
+  // the menu beside it in the build.
   auto carols = start(ORRERY_CAROLS, {},
-                      {{"ORRERY_SOUND", "auto"}, {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", samples.string()}});
+                      {{"ORRERY_SOUND", "auto"}, {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", samples.string()},
+                       {"ORRERY_MENU", "true"}});
   const std::string window = window_of(carols->pid());
   ASSERT_FALSE(window.empty()) << carols->err();
   const auto sounded = [&] {

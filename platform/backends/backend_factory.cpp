@@ -4,6 +4,8 @@
 // with neither says so instead of running an empty script.
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "platform/backend.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/backends/null/null_backend.h"
@@ -24,6 +26,16 @@ std::unique_ptr<Backend> make_backend(const Settings& settings) {
     throw StartFailure("no terminal and no display; run it in a terminal, or set ORRERY_DISPLAY=headless for script mode");
   }
   throw Failure("unknown ORRERY_DISPLAY '" + display + "' (auto, terminal, window or headless)");
+}
+
+void record_refused_start(const std::string& message) {
+  const auto setting = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(value != nullptr ? value : "");
+  };
+  // The same rule as make_backend's: script mode only when asked for.
+  if (setting("ORRERY_DISPLAY") != "headless") return;
+  record_refused_run(setting("ORRERY_KEYS"), setting("ORRERY_DUMP"), setting("ORRERY_LOG"), message);
 }
 
 }  // namespace orrery

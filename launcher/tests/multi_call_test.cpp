@@ -1,0 +1,72 @@
+// The orrery command as one executable for the whole disk, in script mode:
+// the menu starts a program and the program returns to the menu in the same
+// process, with one key script, log and dump for the whole run; a program
+// not among its own is started as before; the program is chosen by the
+// command's name or its first argument.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/script_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using orrery::testing::Dump;
+using orrery::testing::RunOptions;
+using orrery::testing::ScriptResult;
+
+constexpr const char* menu_heading = "             In this issue:";
+constexpr const char* matcher_title = "                                   Geodrill";
+
+// The menu's marked line is shown black on cyan across its width.
+bool marked(const Dump& dump, int row) { return dump.attribute(row, 13) == 0x30 && dump.attribute(row, 68) == 0x30; }
+
+TEST(OrreryCommand, TheMenuAProgramAndTheMenuAgainInOneRun) {
+  const ScriptResult run =
+      orrery::testing::run_script(ORRERY_PATH, "snap \"m\" Enter wait:100 snap Esc wait:100 Esc");
+  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
+  ASSERT_EQ(run.dumps.size(), 3u);
+  EXPECT_EQ(run.dumps[0].trimmed_row(9), menu_heading);
+  EXPECT_EQ(run.dumps[1].trimmed_row(3), matcher_title);
+  // Back in the menu, with the mark on the program left.
+  EXPECT_EQ(run.dumps[2].trimmed_row(9), menu_heading);
+  EXPECT_TRUE(marked(run.dumps[2], 13)) << run.dumps[2].screen();
+  EXPECT_FALSE(marked(run.dumps[2], 11));
+  // The dumps count on, and the log is the whole run's, ended once.
+  EXPECT_EQ(run.dumps[2].number, 3);
+  EXPECT_EQ(run.events(), (std::vector<std::string>{"start_program matcher", "start_program GOMENU", "end keys"}));
+}
+
+TEST(OrreryCommand, AMenuOfItsOwnIsStartedAsAProcessAsBefore) {
+  RunOptions options;
+  options.args = {"matcher"};
+  options.env["ORRERY_MENU"] = "true";
+  const ScriptResult run = orrery::testing::run_script(ORRERY_PATH, "wait:100 Esc wait:100 Esc", options);
+  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
+  // Script mode starts no process: the request ends the run.
+  EXPECT_EQ(run.events(), (std::vector<std::string>{"start_program GOMENU", "end started"}));
+}
+
+TEST(OrreryCommand, TheProgramIsChosenByTheCommandsNameOrItsFirstArgument) {
+  std::string pattern = (fs::temp_directory_path() / "orrery-names-XXXXXX").string();
+  const fs::path folder = ::mkdtemp(pattern.data());
+  fs::create_symlink(ORRERY_PATH, folder / "matcher");
+  const ScriptResult by_name = orrery::testing::run_script((folder / "matcher").string(), "snap");
+  RunOptions first_argument;
+  first_argument.args = {"clipview"};
+  const ScriptResult by_argument = orrery::testing::run_script(ORRERY_PATH, "snap", first_argument);
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+
+  ASSERT_EQ(by_name.exit_status, 0) << by_name.stderr_text;
+  EXPECT_EQ(by_name.last_dump().trimmed_row(3), matcher_title);
+  // clipview with no words opens SAMPLE, as from the menu: its first page.
+  ASSERT_EQ(by_argument.exit_status, 0) << by_argument.stderr_text;
+  EXPECT_EQ(by_argument.last_dump().mode, 1);
+}
+
+}  // namespace
