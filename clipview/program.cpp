@@ -1,7 +1,11 @@
 // The clipview program's description and body.
 #include "clipview/program.h"
 
+#include <filesystem>
+#include <string>
+
 #include "clipview/clipview.h"
+#include "platform/ascii_case.h"
 
 namespace orrery {
 
@@ -12,6 +16,17 @@ void run_clipview(Runtime& rt) {
   program.run();
 }
 
+// Whether a library of this name is in the current folder (its name file,
+// in any case), so that a word like -h opens it rather than the help.
+bool names_library(const char* word) {
+  const std::string wanted = std::string(word) + ".nam";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(".", error)) {
+    if (same_but_case(entry.path().filename().string(), wanted)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 const Program clipview_program{
@@ -20,6 +35,7 @@ const Program clipview_program{
         "Picture-library viewer: shows the 88 x 52 pictures of LIBRARY.nam and LIBRARY.dat, nine to a page.",
         "clipview LIBRARY",
         true,
+        names_library,
     },
     run_clipview,
 };

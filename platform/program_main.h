@@ -15,6 +15,9 @@ struct ProgramInfo {
   // True for a program whose command line is data (clipview): only the exact
   // words --help and --version are options then.
   bool takes_command_line = false;
+  // For such a program: whether a word names data of its own (clipview: a
+  // library of that name is here), so that -h is that data and not --help.
+  bool (*names_data)(const char* word) = nullptr;
 };
 
 // A program as an executable holds it: what it says of itself, and its body.

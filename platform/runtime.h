@@ -133,6 +133,13 @@ class Runtime {
   void define_fields(File file, const std::vector<int>& widths);
   void get_record(File file);               // the next record
   Text field(File file, int index) const;   // field 1.. of the last record read
+  // Whether the random-mode file open as `file` was found nowhere and so
+  // made, empty, in the current folder.
+  bool created(File file) const;
+  // A line for standard error once the run is over and the display is
+  // restored, after the program's name: what the program did that the
+  // screen did not say.
+  void say_after_run(const Text& line);
 
   // ---- Programs ----------------------------------------------------------
   Text command_line() const;  // after the program's name, no leading blanks, capitals

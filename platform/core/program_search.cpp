@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/core/ascii_case.h"
+#include "platform/ascii_case.h"
 #include "platform/core/file_names.h"
 
 namespace orrery {

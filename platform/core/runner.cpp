@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/ascii_case.h"
+#include "platform/ascii_case.h"
 #include "platform/core/executable_folder.h"
 #include "platform/core/file_names.h"
 #include "platform/core/program_search.h"
@@ -61,9 +61,11 @@ OptionResult handle_options(const ProgramInfo& info, int argc, char** argv, Text
     return OptionResult::exit_ok;
   };
   // A program whose command line is data takes only the long words as
-  // options: "-h" could be a name of its own.
+  // options, and -h unless it names data of the program's own.
   if (info.takes_command_line) {
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "--version")) return show(argv[1]);
+    const bool h_is_data = info.names_data != nullptr && argc == 2 && info.names_data(argv[1]);
+    if (argc == 2 && std::string(argv[1]) == "-h" && !h_is_data) return show(argv[1]);
     for (int i = 1; i < argc; ++i) {
       if (i > 1) command_text += ' ';
       command_text += argv[i];
@@ -243,6 +245,7 @@ void Runner::show_last_frame(Runtime& runtime, ProgramOutcome& outcome, const Pr
 void Runner::collect_notices(const Program& program, Runtime& runtime, const std::string& error) {
   const RuntimeControl control(runtime);
   const std::string prefix = std::string(program.info.name) + ": ";
+  for (const std::string& line : control.after_run()) notices_.push_back(prefix + visible_text(line));
   const std::string sound_notice = control.speaker_notice();
   if (!sound_notice.empty()) notices_.push_back(prefix + visible_text(sound_notice));
   for (const std::string& line : control.printer_report()) {

@@ -20,4 +20,6 @@ std::vector<std::string> RuntimeControl::printer_report() const {
   return printer_report_lines(runtime_.state_->printer_record);
 }
 
+std::vector<std::string> RuntimeControl::after_run() const { return runtime_.state_->after_run; }
+
 }  // namespace orrery

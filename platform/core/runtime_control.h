@@ -32,6 +32,8 @@ class RuntimeControl {
   // What became of the run's printer jobs, a line each ("the printout was
   // appended to lpt1.txt"), for the user once the run is over.
   std::vector<std::string> printer_report() const;
+  // The program's own lines (say_after_run).
+  std::vector<std::string> after_run() const;
 
  private:
   Runtime& runtime_;

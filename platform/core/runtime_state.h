@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/core/input_text.h"
 #include "platform/core/keyboard.h"
@@ -26,6 +27,7 @@ struct OpenFile {
   long long input_length = 0;
   std::unique_ptr<OutputChannel> output;  // disk output or the printer
   std::unique_ptr<RandomFile> random;
+  bool created = false;  // a record file found nowhere, made empty here
 };
 
 struct Runtime::State {
@@ -41,6 +43,7 @@ struct Runtime::State {
   RandomSource random;
   PrinterRecord printer_record;  // before files: the printer jobs refer to it
   std::map<int, OpenFile> files;
+  std::vector<Text> after_run;  // the program's lines for standard error once the run is over
   std::unique_ptr<Speaker> speaker;  // after the back end, which it uses
 };
 
