@@ -14,11 +14,8 @@ namespace {
 
 KeyPress ch(unsigned char c) { return character_key(c); }
 
-KeyPress ext(std::uint8_t scan_code, std::uint8_t shift_state = 0) {
-  KeyPress key = extended_key(scan_code);
-  key.shift_state = shift_state;
-  return key;
-}
+// What the keyboard gives for an extended key in a shift state.
+KeyPress ext(std::uint8_t scan_code, std::uint8_t shift_state = 0) { return key_meaning(scan_code, shift_state).key; }
 
 // The input as C escapes, for failure messages.
 std::string visible(const std::string& bytes) {
