@@ -8,19 +8,12 @@
 
 #include "platform/backends/terminal/key_decoder.h"
 #include "platform/backends/window/sdl_keys.h"
+#include "tests/support/key_text.h"
 
 namespace orrery {
 namespace {
 
-std::string describe(const std::vector<KeyPress>& keys) {
-  std::string out;
-  for (const KeyPress& key : keys) {
-    out += "[";
-    for (const char c : key.chars) out += std::to_string(static_cast<unsigned char>(c)) + " ";
-    out += "scan " + std::to_string(key.scan_code) + " shift " + std::to_string(key.shift_state) + "] ";
-  }
-  return out.empty() ? "(none)" : out;
-}
+using testing::describe_keys;
 
 KeyPress ext(int code, int scan, int shift = 0) {
   return KeyPress{Text{'\0', static_cast<char>(code)}, static_cast<std::uint8_t>(scan), static_cast<std::uint8_t>(shift)};
@@ -93,9 +86,9 @@ std::vector<KeyPress> window_keys(const Case& c) {
 
 TEST(KeysInEveryBackEnd, TheSameKeyGivesTheSameCodes) {
   for (const Case& c : cases) {
-    const std::string want = describe({c.expected});
-    EXPECT_EQ(describe(terminal_keys(c)), want) << c.name << " in the terminal";
-    EXPECT_EQ(describe(window_keys(c)), want) << c.name << " in the window";
+    const std::string want = describe_keys({c.expected});
+    EXPECT_EQ(describe_keys(terminal_keys(c)), want) << c.name << " in the terminal";
+    EXPECT_EQ(describe_keys(window_keys(c)), want) << c.name << " in the window";
   }
 }
 
