@@ -16,7 +16,8 @@ struct ProgramInfo {
   // words --help and --version are options then.
   bool takes_command_line = false;
   // For such a program: whether a word names data of its own (clipview: a
-  // library of that name is here), so that -h is that data and not --help.
+  // library of that name is here). With it, -h is --help unless it names
+  // data; without it, -h is always data.
   bool (*names_data)(const char* word) = nullptr;
 };
 

@@ -61,11 +61,12 @@ OptionResult handle_options(const ProgramInfo& info, int argc, char** argv, Text
     return OptionResult::exit_ok;
   };
   // A program whose command line is data takes only the long words as
-  // options, and -h unless it names data of the program's own.
+  // options, and -h when the program can tell that it names no data of its own.
   if (info.takes_command_line) {
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "--version")) return show(argv[1]);
-    const bool h_is_data = info.names_data != nullptr && argc == 2 && info.names_data(argv[1]);
-    if (argc == 2 && std::string(argv[1]) == "-h" && !h_is_data) return show(argv[1]);
+    if (argc == 2 && std::string(argv[1]) == "-h" && info.names_data != nullptr && !info.names_data(argv[1])) {
+      return show(argv[1]);
+    }
     for (int i = 1; i < argc; ++i) {
       if (i > 1) command_text += ' ';
       command_text += argv[i];
