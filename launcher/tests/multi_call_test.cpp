@@ -41,6 +41,21 @@ TEST(OrreryCommand, TheMenuAProgramAndTheMenuAgainInOneRun) {
   EXPECT_EQ(run.events(), (std::vector<std::string>{"start_program matcher", "start_program GOMENU", "end keys"}));
 }
 
+TEST(OrreryCommand, TheMenuFindsTheProgramsInTheCommandItself) {
+  // Alone in a folder, with nothing on PATH: no program file to be found.
+  std::string pattern = (fs::temp_directory_path() / "orrery-alone-XXXXXX").string();
+  const fs::path folder = ::mkdtemp(pattern.data());
+  fs::copy_file(ORRERY_PATH, folder / "orrery");
+  RunOptions options;
+  options.env["PATH"] = (folder / "nothing").string();
+  const ScriptResult run = orrery::testing::run_script((folder / "orrery").string(), "\"m\" Enter wait:100 snap",
+                                                       options);
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
+  EXPECT_EQ(run.dumps.front().trimmed_row(3), matcher_title);
+}
+
 TEST(OrreryCommand, AMenuOfItsOwnIsStartedAsAProcessAsBefore) {
   RunOptions options;
   options.args = {"matcher"};
