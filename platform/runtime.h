@@ -17,6 +17,8 @@
 
 namespace orrery {
 
+class SoundOutput;
+
 class Runtime {
  public:
   // command_text is what follows the program's name on its command line.
@@ -154,6 +156,8 @@ class Runtime {
 
  private:
   friend class RuntimeControl;
+  // The next program's, on the same back end and sound output.
+  Runtime(Backend& backend, Settings settings, Text command_text, std::unique_ptr<SoundOutput>&& carried_sound);
   struct State;
   std::unique_ptr<State> state_;
 };

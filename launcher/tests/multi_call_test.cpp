@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/command_run.h"
 #include "tests/support/script_run.h"
 
 namespace {
@@ -54,6 +57,40 @@ TEST(OrreryCommand, TheMenuFindsTheProgramsInTheCommandItself) {
   fs::remove_all(folder, ignored);
   ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
   EXPECT_EQ(run.dumps.front().trimmed_row(3), matcher_title);
+}
+
+// The samples of a WAV file as script mode writes it: 16-bit mono, its data
+// chunk right after the format.
+std::vector<std::int16_t> wav_samples(const fs::path& path) {
+  const std::string bytes = orrery::testing::file_text(path);
+  std::vector<std::int16_t> samples;
+  if (bytes.size() < 44 || bytes.compare(36, 4, "data") != 0) return samples;
+  for (std::size_t at = 44; at + 1 < bytes.size(); at += 2) {
+    const auto low = static_cast<unsigned char>(bytes[at]);
+    const auto high = static_cast<unsigned char>(bytes[at + 1]);
+    samples.push_back(static_cast<std::int16_t>(low | (high << 8)));
+  }
+  return samples;
+}
+
+TEST(OrreryCommand, OneSoundFileForTheWholeRun) {
+  RunOptions options;
+  options.args = {"carols"};
+  options.env["ORRERY_SOUND"] = "wav:run.wav";
+  // Carols plays, Esc takes it to the menu, whose Esc says goodbye.
+  const ScriptResult run = orrery::testing::run_script(ORRERY_PATH, "wait:3000 Esc wait:500 Esc", options);
+  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
+  ASSERT_TRUE(run.logged("start_program GOMENU"));
+  ASSERT_EQ(run.end_reason(), "program");
+  const std::vector<std::int16_t> samples = wav_samples(fs::path(run.folder) / "run.wav");
+  const std::string& last = run.log.back();
+  const long long end_ms = std::stoll(last.substr(0, last.find(' ')));
+  // From the start of the run to its end, the carol's notes in it.
+  EXPECT_EQ(static_cast<long long>(samples.size()), end_ms * 48);
+  const std::size_t carols_part = 3000 * 48;
+  ASSERT_GE(samples.size(), carols_part);
+  EXPECT_TRUE(std::any_of(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(carols_part),
+                          [](std::int16_t sample) { return sample != 0; }));
 }
 
 TEST(OrreryCommand, AMenuOfItsOwnIsStartedAsAProcessAsBefore) {

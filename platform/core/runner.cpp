@@ -121,9 +121,14 @@ int start_next_program(const ProgramInfo& info, const Text& name, const Settings
 // whatever way the program ends: nothing sounds once it has ended, and a
 // printer job is delivered (or its failure reported). A file whose closing
 // fails is not closed again; the next call goes on with the files after it.
+// When the next program takes over, the speaker falls silent and its output
+// is kept for that program instead of being closed.
 class ProgramEnd {
  public:
   explicit ProgramEnd(Runtime& runtime) : runtime_(runtime) {}
+
+  void keep_sound() { keep_sound_ = true; }
+  std::unique_ptr<SoundOutput> kept_sound() { return std::move(kept_sound_); }
   ~ProgramEnd() {
     try {
       close();
@@ -137,7 +142,11 @@ class ProgramEnd {
   void close() {
     if (!speaker_closed_) {
       speaker_closed_ = true;
-      RuntimeControl(runtime_).close_speaker();
+      if (keep_sound_) {
+        kept_sound_ = RuntimeControl(runtime_).take_sound();
+      } else {
+        RuntimeControl(runtime_).close_speaker();
+      }
     }
     while (next_file_ <= last_file) runtime_.close_file(File{next_file_++});
   }
@@ -145,6 +154,8 @@ class ProgramEnd {
  private:
   static constexpr int last_file = 255;
   Runtime& runtime_;
+  bool keep_sound_ = false;
+  std::unique_ptr<SoundOutput> kept_sound_;
   bool speaker_closed_ = false;
   int next_file_ = 1;
 };
@@ -153,6 +164,7 @@ class ProgramEnd {
 struct ProgramOutcome {
   RunEnd end{EndReason::program, {}, 0};
   std::string error;  // the failure's message, for EndReason::error
+  std::unique_ptr<SoundOutput> sound;  // kept for the next program
 };
 
 // What runs programs one after another on one back end.
@@ -201,6 +213,10 @@ ProgramOutcome Runner::run_body(const Program& program, Runtime& runtime) {
     } catch (const RunEnd& run_end) {
       outcome.end = run_end;
     }
+    if (outcome.end.reason == EndReason::started &&
+        hand_over_target(outcome.end.next_program, RuntimeControl(runtime).settings()) != nullptr) {
+      program_end.keep_sound();
+    }
     program_end.close();
   } catch (const RunEnd& run_end) {
     outcome.end = run_end;
@@ -213,6 +229,7 @@ ProgramOutcome Runner::run_body(const Program& program, Runtime& runtime) {
       // The first failure is the one reported.
     }
   }
+  outcome.sound = program_end.kept_sound();
   return outcome;
 }
 
@@ -305,6 +322,13 @@ int Runner::run(const Program& first, int argc, char** argv) {
     const Program* next =
         outcome.end.reason == EndReason::started ? hand_over_target(outcome.end.next_program, settings) : nullptr;
     show_last_frame(*runtime, outcome, next);
+    if (next == nullptr && outcome.sound) {
+      // The hand-over did not happen after all: the run's sound ends here.
+      outcome.sound->close();
+      const std::string notice = outcome.sound->notice();
+      if (!notice.empty()) notices_.push_back(std::string(program->info.name) + ": " + visible_text(notice));
+      outcome.sound.reset();
+    }
     collect_notices(*program, *runtime, outcome.error);
     runtime.reset();
     if (next == nullptr) break;
@@ -319,10 +343,11 @@ int Runner::run(const Program& first, int argc, char** argv) {
       const std::vector<std::string> words = command_words(outcome.end.next_program);
       command_text.clear();
       for (std::size_t i = 1; i < words.size(); ++i) command_text += (i > 1 ? " " : "") + words[i];
-      runtime = std::make_unique<Runtime>(*backend_, settings, command_text);
+      runtime = RuntimeControl::next_runtime(*backend_, settings, command_text, std::move(outcome.sound));
     } catch (...) {
       outcome.error = message_of_current_exception();
       outcome.end = RunEnd{EndReason::error, {}, 1};
+      if (outcome.sound) outcome.sound->close();
       try {
         backend_->report_failure(outcome.error);
       } catch (...) {

@@ -12,14 +12,18 @@ Runtime::Runtime(std::unique_ptr<Backend> backend, Settings settings, Text comma
   state_->owned_backend = std::move(backend);
 }
 
-Runtime::Runtime(Backend& backend, Settings settings, Text command_text) : state_(std::make_unique<State>()) {
+Runtime::Runtime(Backend& backend, Settings settings, Text command_text)
+    : Runtime(backend, std::move(settings), std::move(command_text), std::unique_ptr<SoundOutput>()) {}
+
+Runtime::Runtime(Backend& backend, Settings settings, Text command_text, std::unique_ptr<SoundOutput>&& carried_sound)
+    : state_(std::make_unique<State>()) {
   state_->backend = &backend;
   state_->settings = std::move(settings);
   state_->command_text = std::move(command_text);
   State* s = state_.get();
-  state_->speaker = std::make_unique<Speaker>(*s->backend, s->settings, [s] {
-    s->backend->show(s->screen.frame(), Moment::pause, s->keyboard);
-  });
+  state_->speaker = std::make_unique<Speaker>(
+      *s->backend, s->settings, [s] { s->backend->show(s->screen.frame(), Moment::pause, s->keyboard); },
+      std::move(carried_sound));
   // Keys due at the start are in the buffer before the program's first step.
   state_->backend->collect_keys(state_->keyboard);
 }

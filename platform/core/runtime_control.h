@@ -10,12 +10,18 @@
 #include <vector>
 
 #include "platform/runtime.h"
+#include "platform/sound/sound_output.h"
 
 namespace orrery {
 
 class RuntimeControl {
  public:
   explicit RuntimeControl(Runtime& runtime) : runtime_(runtime) {}
+
+  // The Runtime of the program that takes over from another on the same
+  // back end, with the sound output that one handed on (take_sound).
+  static std::unique_ptr<Runtime> next_runtime(Backend& backend, Settings settings, Text command_text,
+                                               std::unique_ptr<SoundOutput> sound);
 
   Backend& backend();
   KeySink& key_sink();
@@ -28,6 +34,9 @@ class RuntimeControl {
   // The run ends: the speaker falls silent at once and a sound file is
   // completed; why the music was silent, if it was, for the end of the run.
   void close_speaker();
+  // Or, when the next program takes over: silence at once, and the sound
+  // output handed on unclosed (null when none is open).
+  std::unique_ptr<SoundOutput> take_sound();
   std::string speaker_notice() const;
   // What became of the run's printer jobs, a line each ("the printout was
   // appended to lpt1.txt"), for the user once the run is over.
