@@ -73,12 +73,18 @@ std::vector<std::int16_t> wav_samples(const fs::path& path) {
   return samples;
 }
 
-TEST(OrreryCommand, OneSoundFileForTheWholeRun) {
+// orrery PROGRAM in script mode, with one setting.
+ScriptResult run_program(const std::string& program, const std::string& setting, const std::string& value,
+                         const std::string& keys) {
   RunOptions options;
-  options.args = {"carols"};
-  options.env["ORRERY_SOUND"] = "wav:run.wav";
+  options.args = {program};
+  options.env[setting] = value;
+  return orrery::testing::run_script(ORRERY_PATH, keys, options);
+}
+
+TEST(OrreryCommand, OneSoundFileForTheWholeRun) {
   // Carols plays, Esc takes it to the menu, whose Esc says goodbye.
-  const ScriptResult run = orrery::testing::run_script(ORRERY_PATH, "wait:3000 Esc wait:500 Esc", options);
+  const ScriptResult run = run_program("carols", "ORRERY_SOUND", "wav:run.wav", "wait:3000 Esc wait:500 Esc");
   ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
   ASSERT_TRUE(run.logged("start_program GOMENU"));
   ASSERT_EQ(run.end_reason(), "program");
@@ -94,10 +100,7 @@ TEST(OrreryCommand, OneSoundFileForTheWholeRun) {
 }
 
 TEST(OrreryCommand, AMenuOfItsOwnIsStartedAsAProcessAsBefore) {
-  RunOptions options;
-  options.args = {"matcher"};
-  options.env["ORRERY_MENU"] = "true";
-  const ScriptResult run = orrery::testing::run_script(ORRERY_PATH, "wait:100 Esc wait:100 Esc", options);
+  const ScriptResult run = run_program("matcher", "ORRERY_MENU", "true", "wait:100 Esc wait:100 Esc");
   ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
   // Script mode starts no process: the request ends the run.
   EXPECT_EQ(run.events(), (std::vector<std::string>{"start_program GOMENU", "end started"}));
