@@ -56,6 +56,10 @@ void say_error(const std::string& message) {
 
 void say(const std::string& message) { std::printf("%s\n", orrery::visible_text(message).c_str()); }
 
+std::string count_of(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 void need_words(const std::vector<std::string>& words, std::size_t least, std::size_t most) {
   if (words.size() < least || words.size() > most) throw UsageError("wrong number of arguments");
 }
@@ -89,7 +93,7 @@ int make(const std::vector<std::string>& words) {
     throw Refused(words[1] + " was not made");
   }
   replace_file(quiz_path, quiz_file_bytes(made.quiz));
-  say(quiz_path + ": " + std::to_string(made.quiz.pairs.size()) + " items");
+  say(quiz_path + ": " + count_of(made.quiz.pairs.size(), "item", "items"));
   for (const auto& note : made.notes) say("note: " + note);
   return 0;
 }
@@ -166,7 +170,7 @@ int remove(const std::vector<std::string>& words) {
                              ", and matcher needs at least one; delete the catalogue instead");
   }
   replace_file(catalogue, catalogue_bytes(listed));
-  say(catalogue + ": " + in_quotes(name) + " removed, " + std::to_string(listed.quizzes.size()) + " quizzes left");
+  say(catalogue + ": " + in_quotes(name) + " removed, " + count_of(listed.quizzes.size(), "quiz", "quizzes") + " left");
   return 0;
 }
 
@@ -200,17 +204,18 @@ int check(const std::vector<std::string>& words) {
     for (const auto& problem : part.problems) say(std::string(indent) + "problem: " + problem);
     for (const auto& note : part.notes) say(std::string(indent) + "note: " + note);
   };
-  if (report.loaded) say(report.name + ": " + std::to_string(report.quizzes.size()) + " quizzes");
+  if (report.loaded) say(report.name + ": " + count_of(report.quizzes.size(), "quiz", "quizzes"));
   tell(report, "  ");
   for (std::size_t i = 0; i < report.quizzes.size(); ++i) {
     const auto& quiz = report.quizzes[i];
-    const std::string items = quiz.quiz.items ? std::to_string(*quiz.quiz.items) + " items" : "cannot be taken";
+    const std::string items =
+        quiz.quiz.items ? count_of(static_cast<std::size_t>(*quiz.quiz.items), "item", "items") : "cannot be taken";
     say(number_column(i + 1) + "  " + shown(quiz.entry.name) + " (" + shown(quiz.entry.file) + "): " + items);
     tell(quiz.quiz, "        ");
   }
   const int problems = report.problem_count();
   if (problems > 0) {
-    throw Refused(report.name + ": " + std::to_string(problems) + (problems == 1 ? " problem" : " problems"));
+    throw Refused(report.name + ": " + count_of(static_cast<std::size_t>(problems), "problem", "problems"));
   }
   say(report.name + ": no problems");
   return 0;
@@ -225,11 +230,11 @@ int list(const std::vector<std::string>& words) {
   const int count = orrery::round_int(s.quiz_count);
   std::vector<CatalogueEntry> entries;
   for (int i = 1; i <= count; ++i) entries.push_back({s.quiz_names[i], s.quiz_files[i]});
-  say(choice.name + ": " + std::to_string(count) + " quizzes");
+  say(choice.name + ": " + count_of(entries.size(), "quiz", "quizzes"));
   for (std::size_t i = 0; i < entries.size(); ++i) {
     std::string items;
     try {
-      items = std::to_string(reader.load_quiz(entries[i].file).pairs.size()) + " items";
+      items = count_of(reader.load_quiz(entries[i].file).pairs.size(), "item", "items");
     } catch (const orrery::Failure&) {
       items = "cannot be taken (quizlib check tells why)";
     }

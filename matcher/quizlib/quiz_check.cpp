@@ -110,17 +110,18 @@ void check_names(const Text& catalogue, const std::vector<CatalogueEntry>& entri
 
 QuizReport check_quiz(MatcherReader& reader, const Text& name, bool note_disk_copy) {
   QuizReport report;
+  const auto found = find_input(name, reader.disk_folder());
+  const std::string bytes = found ? bytes_of(*found, name) : std::string();
   Quiz quiz;
   try {
     quiz = reader.load_quiz(name);
   } catch (const orrery::Failure& refused) {
     report.problems.push_back(refused.what());
+    // The line ends may tell why the file reads otherwise than it looks.
+    for (auto& problem : file_byte_problems(name, bytes, 0)) report.problems.push_back(std::move(problem));
     return report;
   }
   report.items = static_cast<int>(quiz.pairs.size());
-
-  const auto found = find_input(name, reader.disk_folder());
-  const std::string bytes = found ? bytes_of(*found, name) : std::string();
   if (found && found->on_disk && note_disk_copy) {
     report.notes.push_back(name + " is not in this folder; matcher takes the disk's");
   }
