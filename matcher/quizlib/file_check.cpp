@@ -76,8 +76,9 @@ std::vector<std::string> reader_lines(const std::string& bytes) {
   return texts;
 }
 
-std::vector<std::string> file_byte_problems(const std::string& name, const std::string& bytes, int lines_read) {
-  std::vector<std::string> problems;
+ByteFindings file_byte_findings(const std::string& name, const std::string& bytes, int lines_read) {
+  ByteFindings findings;
+  auto& problems = findings.problems;
   const auto lines = split_lines(bytes);
 
   std::optional<std::size_t> first_lf;
@@ -112,10 +113,10 @@ std::vector<std::string> file_byte_problems(const std::string& name, const std::
   const std::size_t looked_at = lines_read > 0 ? std::min(lines.size(), static_cast<std::size_t>(lines_read)) : lines.size();
   for (std::size_t i = 0; i < looked_at; ++i) {
     if (!looks_like_utf8(lines[i].text)) continue;
-    problems.push_back(at_line(name, i) + "is written in UTF-8, which matcher shows in code page 437 as " +
-                       in_quotes(lines[i].text) + " (quizlib make writes quiz texts in code page 437)");
+    findings.notes.push_back(at_line(name, i) + "looks like UTF-8 text, which matcher shows in code page 437 as " +
+                             in_quotes(lines[i].text) + " (quizlib make writes quiz texts in code page 437)");
   }
-  return problems;
+  return findings;
 }
 
 }  // namespace quizlib

@@ -8,10 +8,17 @@
 
 namespace quizlib {
 
-// The problems of a catalogue or quiz file's bytes, as matcher's reader
-// counts its lines; name is the file's name in the messages. Only the first
+struct ByteFindings {
+  std::vector<std::string> problems;
+  // Lines that look like UTF-8: told, not refused, since a text in code
+  // page 437 may by chance look the same.
+  std::vector<std::string> notes;
+};
+
+// What a catalogue or quiz file's bytes hold, as matcher's reader counts
+// its lines; name is the file's name in the messages. Only the first
 // lines_read lines are looked at for UTF-8 (all of them for 0).
-std::vector<std::string> file_byte_problems(const std::string& name, const std::string& bytes, int lines_read);
+ByteFindings file_byte_findings(const std::string& name, const std::string& bytes, int lines_read);
 
 // The file's lines as matcher's reader takes them (after a Ctrl-Z nothing).
 std::vector<std::string> reader_lines(const std::string& bytes);

@@ -14,6 +14,11 @@
 namespace quizlib {
 namespace {
 
+void take(ByteFindings findings, Report& report) {
+  for (auto& problem : findings.problems) report.problems.push_back(std::move(problem));
+  for (auto& note : findings.notes) report.notes.push_back(std::move(note));
+}
+
 bool blank_line(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
 // The file matcher opens for the name, and whether it is the disk's copy.
@@ -118,7 +123,7 @@ QuizReport check_quiz(MatcherReader& reader, const Text& name, bool note_disk_co
   } catch (const orrery::Failure& refused) {
     report.problems.push_back(refused.what());
     // The line ends may tell why the file reads otherwise than it looks.
-    for (auto& problem : file_byte_problems(name, bytes, 0)) report.problems.push_back(std::move(problem));
+    take(file_byte_findings(name, bytes, 0), report);
     return report;
   }
   report.items = static_cast<int>(quiz.pairs.size());
@@ -127,7 +132,7 @@ QuizReport check_quiz(MatcherReader& reader, const Text& name, bool note_disk_co
   }
 
   const int lines_read = 2 * *report.items + 3;
-  for (auto& problem : file_byte_problems(name, bytes, lines_read)) report.problems.push_back(std::move(problem));
+  take(file_byte_findings(name, bytes, lines_read), report);
   const auto lines = reader_lines(bytes);
   for (std::size_t i = static_cast<std::size_t>(lines_read); i < lines.size(); ++i) {
     if (blank_line(lines[i])) continue;
@@ -170,7 +175,7 @@ CatalogueReport check_catalogue(const std::string& folder, const Text& name, con
   for (int i = 1; i <= count; ++i) entries.push_back({s.quiz_names[i], s.quiz_files[i]});
 
   const std::string bytes = found ? bytes_of(*found, name) : std::string();
-  for (auto& problem : file_byte_problems(name, bytes, 0)) report.problems.push_back(std::move(problem));
+  take(file_byte_findings(name, bytes, 0), report);
   check_catalogue_end(name, bytes, count, report);
   check_names(name, entries, report);
 

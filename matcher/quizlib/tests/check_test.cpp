@@ -128,7 +128,7 @@ TEST_F(CheckTest, BrokenCatalogueAndQuizzesAreReported) {
        "problem: Q.QZ, line 8: a Ctrl-Z (character 26) ends the file there for matcher, which reads nothing after it\n"},
       {"a Ctrl-Z at the end", {{"UTILITY.DAT", catalogue_of("Q,Q.QZ\r\n")}, {"Q.QZ", good_quiz + "\x1a"}}, ""},
       {"UTF-8 text", {{"UTILITY.DAT", catalogue_of("Q,Q.QZ\r\n")}, {"Q.QZ", crlf({"I", "A", "1", "Z\xC3\xBCrich", "Limmat"})}},
-       "problem: Q.QZ, line 4: is written in UTF-8, which matcher shows in code page 437 as \"Z\xE2\x94\x9C\xE2\x95\x9Drich\" "
+       "note: Q.QZ, line 4: looks like UTF-8 text, which matcher shows in code page 437 as \"Z\xE2\x94\x9C\xE2\x95\x9Drich\" "
        "(quizlib make writes quiz texts in code page 437)\n"},
       {"a cursor move", {{"UTILITY.DAT", catalogue_of("Q,Q.QZ\r\n")}, {"Q.QZ", crlf({"I", "A", "1", "a\x1d" "b", "c"})}},
        "problem: Q.QZ, line 4: item 1 \"a\xE2\x86\x94" "b\" holds a character that cannot stand in a quiz: as character 29 "
