@@ -30,7 +30,7 @@ Catalogue new_catalogue() {
 std::string catalogue_path(const std::string& argument) {
   std::error_code error;
   if (fs::is_directory(argument, error)) {
-    return orrery::resolve_output_name((fs::path(argument) / matcher::catalogue_name).string());
+    return orrery::resolve_output_name((fs::path(argument) / matcher::catalogue_name).lexically_normal().string());
   }
   return orrery::resolve_output_name(argument);
 }

@@ -45,7 +45,8 @@ Quiz MatcherReader::load_quiz(const Text& name) {
 }
 
 std::string default_disk_folder() {
-  if (const char* named = std::getenv("ORRERY_DISK")) return named;
+  // Set but empty counts as not set, as for the programs.
+  if (const char* named = std::getenv("ORRERY_DISK"); named != nullptr && *named != '\0') return named;
   const std::string own = orrery::executable_folder();
   if (own.empty()) return {};
   // Installed, this tool is in bin and the programs, whose place the disk

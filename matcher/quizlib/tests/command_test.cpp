@@ -29,6 +29,7 @@ class QuizlibCommand : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "quizlib-command-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder = pattern;
+    fs::create_directory(folder / "disk");
   }
   void TearDown() override {
     std::error_code ignored;
@@ -36,7 +37,8 @@ class QuizlibCommand : public ::testing::Test {
   }
   CommandResult quizlib(std::vector<std::string> args, const std::map<std::string, std::string>& env = {}) {
     args.insert(args.begin(), QUIZLIB_PATH);
-    std::map<std::string, std::string> all = {{"ORRERY_DISPLAY", "headless"}, {"ORRERY_DISK", ""}};
+    // A disk folder of the test's own, empty, unless the test names one.
+    std::map<std::string, std::string> all = {{"ORRERY_DISPLAY", "headless"}, {"ORRERY_DISK", (folder / "disk").string()}};
     for (const auto& [name, value] : env) all[name] = value;
     return run_command(args, folder.string(), all);
   }
@@ -46,7 +48,9 @@ class QuizlibCommand : public ::testing::Test {
   std::string read(const std::string& name) const { return file_text(folder / name); }
   std::vector<std::string> entries() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.path().filename() != "disk") names.push_back(entry.path().filename().string());
+    }
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -118,7 +122,7 @@ TEST_F(QuizlibCommand, AddMakesTheCatalogueAndRemoveTakesAQuizOut) {
   made_quiz("RIVERS.QZ");
   const CommandResult first = quizlib({"add", ".", "Rivers, Seas", "RIVERS.QZ"});
   EXPECT_EQ(first.status, 0) << first.err;
-  EXPECT_EQ(first.out, "./UTILITY.DAT: quiz 1, \"Rivers, Seas\" (RIVERS.QZ)\n");
+  EXPECT_EQ(first.out, "UTILITY.DAT: quiz 1, \"Rivers, Seas\" (RIVERS.QZ)\n");
   EXPECT_EQ(quizlib({"add", "UTILITY.DAT", "Say \"when\"", "rivers.qz"}).status, 0);
   EXPECT_EQ(read("UTILITY.DAT"),
             "Quizzes for matcher, listed by quizlib.\r\nThe number of quizzes, then each quiz's name and file, then 0.\r\n"
@@ -210,7 +214,8 @@ TEST_F(QuizlibCommand, CheckPassesOnTheDisksCatalogueAndFailsOnABrokenOne) {
             "UTILITY.DAT: 2 quizzes\n"
             "   1  Rivers (RIVERS.QZ): 3 items\n"
             "   2  Lakes (LAKES.QZ): cannot be taken\n"
-            "        problem: cannot open LAKES.QZ: no such file\n");
+            "        problem: cannot open LAKES.QZ: not in the current folder nor in the disk folder " +
+                (folder / "disk").string() + "; ORRERY_DISK names another\n");
   EXPECT_EQ(broken.err, "quizlib: UTILITY.DAT: 1 problem\n");
 }
 
