@@ -2,6 +2,7 @@
 #include "matcher/quizlib/quiz_source.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "matcher/matcher_state.h"
@@ -89,23 +90,12 @@ std::vector<std::string_view> source_lines(std::string_view bytes) {
   return lines;
 }
 
-}  // namespace
-
-SourceRefused::SourceRefused(std::vector<std::string> reasons)
-    : std::runtime_error(reasons.empty() ? std::string("refused") : reasons.front()), reasons_(std::move(reasons)) {}
-
-SourceForm source_form(const std::string& path, std::string_view bytes) {
-  if (path.size() >= 4 && orrery::same_but_case(path.substr(path.size() - 4), ".csv")) return SourceForm::commas;
-  const auto lines = source_lines(bytes);
-  if (!lines.empty() && lines.front().find('\t') != std::string_view::npos) return SourceForm::tabs;
-  return SourceForm::commas;
-}
-
-MadeQuiz quiz_from_source(const std::string& name, std::string_view bytes, SourceForm form) {
-  std::vector<std::pair<int, std::string>> reasons;  // by line
-  const auto refuse = [&](int line, const std::string& reason) { reasons.emplace_back(line, reason); };
+// The lines that hold texts, split into their fields: the first line (the
+// headings) always, the others unless they hold blanks only. A line that
+// cannot be split, or has not two columns, is refused and kept unusable.
+std::vector<Row> source_rows(std::string_view bytes, SourceForm form,
+                             const std::function<void(int, const std::string&)>& refuse) {
   const char* separator = form == SourceForm::tabs ? "a tab" : "a comma";
-
   std::vector<Row> rows;
   const auto lines = source_lines(bytes);
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -133,6 +123,25 @@ MadeQuiz quiz_from_source(const std::string& name, std::string_view bytes, Sourc
     }
     rows.push_back(std::move(row));
   }
+  return rows;
+}
+
+}  // namespace
+
+SourceRefused::SourceRefused(std::vector<std::string> reasons)
+    : std::runtime_error(reasons.empty() ? std::string("refused") : reasons.front()), reasons_(std::move(reasons)) {}
+
+SourceForm source_form(const std::string& path, std::string_view bytes) {
+  if (path.size() >= 4 && orrery::same_but_case(path.substr(path.size() - 4), ".csv")) return SourceForm::commas;
+  const auto lines = source_lines(bytes);
+  if (!lines.empty() && lines.front().find('\t') != std::string_view::npos) return SourceForm::tabs;
+  return SourceForm::commas;
+}
+
+MadeQuiz quiz_from_source(const std::string& name, std::string_view bytes, SourceForm form) {
+  std::vector<std::pair<int, std::string>> reasons;  // by line
+  const auto refuse = [&](int line, const std::string& reason) { reasons.emplace_back(line, reason); };
+  std::vector<Row> rows = source_rows(bytes, form, refuse);
 
   if (rows.empty()) {
     refuse(1, "the file is empty: its first line holds the two headings, each line after it an item and its answer");
