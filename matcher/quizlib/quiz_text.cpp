@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/codepage437.h"
+#include "platform/visible_text.h"
 
 namespace quizlib {
 namespace {
@@ -61,6 +62,7 @@ Text quiz_text_of(const std::string& utf8) {
 
 std::string shown(const Text& text) { return orrery::cp437_to_utf8(text); }
 
-std::string in_quotes(const Text& text) { return "\"" + shown(text) + "\""; }
+// A NUL would end the message where it is read as a C string.
+std::string in_quotes(const Text& text) { return "\"" + orrery::visible_text(shown(text)) + "\""; }
 
 }  // namespace quizlib

@@ -26,7 +26,8 @@ Text quiz_text_of(const std::string& utf8);
 // A code page 437 text as the screen shows it, in UTF-8.
 std::string shown(const Text& text);
 
-// The same, in double quotes, for a message.
+// The same, in double quotes, for a message: control characters that a
+// terminal would act on are shown as escapes.
 std::string in_quotes(const Text& text);
 
 }  // namespace quizlib

@@ -118,6 +118,45 @@ TEST_F(QuizlibCommand, AnInterruptedMakeLeavesTheOldFile) {
   EXPECT_EQ(entries(), (std::vector<std::string>{"Q.QZ", "big.txt"})) << "no new file left behind";
 }
 
+TEST_F(QuizlibCommand, AnInterruptedAddLeavesTheOldCatalogue) {
+  made_quiz("RIVERS.QZ");
+  const std::string catalogue =
+      "Quizzes of the rivers of the world, for the pupils of class four.\r\n"
+      "The number of quizzes, then each quiz's name and file, then 0.\r\n1\r\nRivers,RIVERS.QZ\r\n0\r\n";
+  write("UTILITY.DAT", catalogue);
+  const std::string add = std::string("prlimit --fsize=100 -- '") + QUIZLIB_PATH + "' add . 'More rivers' RIVERS.QZ";
+  const CommandResult killed = run_command({"bash", "-c", add}, folder.string());
+  EXPECT_EQ(killed.status, -1) << "killed by the signal: " << killed.err;
+  EXPECT_EQ(read("UTILITY.DAT"), catalogue);
+  for (const auto& name : entries()) {
+    if (name.starts_with(".UTILITY.DAT")) fs::remove(folder / name);
+  }
+  const CommandResult failed = run_command({"bash", "-c", "trap '' XFSZ; " + add}, folder.string());
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.err, "quizlib: cannot write UTILITY.DAT: file too large\n");
+  EXPECT_EQ(read("UTILITY.DAT"), catalogue);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"RIVERS.QZ", "UTILITY.DAT", "source.txt"}));
+}
+
+TEST_F(QuizlibCommand, ListAndShowTellWhatCannotBeShown) {
+  made_quiz("RIVERS.QZ");
+  write("NUL.QZ", std::string("I\r\nA\r\n1\r\nPa\0ris\r\nSeine\r\n", 27));
+  write("UTILITY.DAT", "free\r\nfree\r\n3\r\nRivers,RIVERS.QZ\r\nLakes,LAKES.QZ\r\nBlank,NUL.QZ\r\n0\r\n");
+  const CommandResult listed = quizlib({"list", "."});
+  EXPECT_EQ(listed.status, 0);
+  EXPECT_EQ(listed.out,
+            "UTILITY.DAT: 3 quizzes\n"
+            "   1  Rivers                           RIVERS.QZ: 3 items\n"
+            "   2  Lakes                            LAKES.QZ: cannot be taken (quizlib check tells why)\n"
+            "   3  Blank                            NUL.QZ: 1 item\n");
+  const CommandResult shown = quizlib({"show", "NUL.QZ"});
+  EXPECT_EQ(shown.status, 1);
+  EXPECT_EQ(shown.out, "");
+  EXPECT_EQ(shown.err,
+            "quizlib: NUL.QZ, line 4: item 1 \"Pa\\x00ris\" holds a character that cannot stand in a quiz: character 0 "
+            "shows as a blank\n");
+}
+
 TEST_F(QuizlibCommand, AddMakesTheCatalogueAndRemoveTakesAQuizOut) {
   made_quiz("RIVERS.QZ");
   const CommandResult first = quizlib({"add", ".", "Rivers, Seas", "RIVERS.QZ"});
