@@ -140,7 +140,8 @@ TEST_F(QuizlibCommand, AnInterruptedAddLeavesTheOldCatalogue) {
 
 TEST_F(QuizlibCommand, ListAndShowTellWhatCannotBeShown) {
   made_quiz("RIVERS.QZ");
-  write("NUL.QZ", std::string("I\r\nA\r\n1\r\nPa\0ris\r\nSeine\r\n", 27));
+  using namespace std::string_literals;
+  write("NUL.QZ", "I\r\nA\r\n1\r\nPa\0ris\r\nSeine\r\n"s);
   write("UTILITY.DAT", "free\r\nfree\r\n3\r\nRivers,RIVERS.QZ\r\nLakes,LAKES.QZ\r\nBlank,NUL.QZ\r\n0\r\n");
   const CommandResult listed = quizlib({"list", "."});
   EXPECT_EQ(listed.status, 0);
