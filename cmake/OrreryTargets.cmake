@@ -19,6 +19,9 @@ include(GNUInstallDirs)
 set(ORRERY_PROGRAM_DIR "${CMAKE_INSTALL_LIBEXECDIR}/orrery")
 set(ORRERY_DISK_DIR "${CMAKE_INSTALL_DATADIR}/orrery/disk")
 file(RELATIVE_PATH ORRERY_INSTALLED_DISK "/prefix/${ORRERY_PROGRAM_DIR}" "/prefix/${ORRERY_DISK_DIR}")
+# The orrery command (which holds every program) and the tools stand in bin.
+file(RELATIVE_PATH ORRERY_INSTALLED_DISK_FROM_BIN "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix/${ORRERY_DISK_DIR}")
+file(RELATIVE_PATH ORRERY_INSTALLED_PROGRAMS "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix/${ORRERY_PROGRAM_DIR}")
 
 function(orrery_target_settings target)
   target_compile_options(${target} PRIVATE
