@@ -273,7 +273,7 @@ PrinterJob::PrinterJob(const std::string& printer_setting, PrinterRecord& record
     if (split_at_blanks(command_).empty()) failed(PrinterFailure("printer job not delivered: no command after '|'"));
     return;
   }
-  file_name_ = printer_setting.empty() ? "lpt1.txt" : printer_setting;
+  file_name_ = printer_setting.empty() ? setting_entry(Setting::printer).default_value : printer_setting;
   try {
     file_.emplace(file_name_, timeout_ms);
   } catch (const PrinterFailure& failure) {

@@ -22,28 +22,10 @@ namespace orrery {
 
 namespace {
 
-constexpr const char* settings_help[] = {
-    "  ORRERY_DISPLAY  auto (the default: the terminal, else a window), terminal, window,",
-    "                  or headless for script mode",
-    "  ORRERY_KEYS     script mode: the key script to type",
-    "  ORRERY_DUMP     script mode: the file that receives screen dumps",
-    "  ORRERY_LOG      script mode: the file that receives the event log",
-    "  ORRERY_CLOCK    script mode: seconds past midnight at the start",
-    "  ORRERY_PRINTER  the file that receives printer output, or |command",
-    "  ORRERY_PRINTER_TIMEOUT  seconds a printer may keep the program waiting (10)",
-    "  ORRERY_MENU     the command that the menu program GOMENU stands for",
-    "  ORRERY_MENU_MARK  the program the menu's mark starts on (the menu sets it)",
-    "  ORRERY_DISK     the folder of the sample disk, for input files not found here",
-    "  ORRERY_SOUND    auto (the sound device, the default), off, or wav:PATH for a WAV file",
-    "  ORRERY_VOLUME   the loudness of the sound, 0 to 100 (50 by default)",
-    "  ORRERY_COLORS   auto (the default), truecolor, 256 or 16: the terminal's colours",
-    "  ORRERY_GRAPHICS the terminal's way to show the graphics screen: auto (the default), sixel, kitty, symbols",
-};
-
 void print_help(const ProgramInfo& info) {
   std::printf("%s: %s\n\nusage: %s\n       %s %s | --version\n\nsettings (environment variables):\n",
               info.name, info.summary, info.usage, info.name, info.takes_command_line ? "--help" : "-h | --help");
-  for (const char* line : settings_help) std::printf("%s\n", line);
+  print_settings_help(stdout);
 }
 
 enum class OptionResult { run, exit_ok, exit_usage };
