@@ -52,7 +52,11 @@ OptionResult handle_options(const ProgramInfo& info, int argc, char** argv, Text
   if (argc > 1) {
     const std::string arg = argv[1];
     if (arg == "--help" || arg == "-h" || arg == "--version") return show(arg);
-    std::fprintf(stderr, "%s: unknown option '%s' (try --help)\n", info.name, visible_text(arg, 40).c_str());
+    if (arg.starts_with('-')) {
+      std::fprintf(stderr, "%s: unknown option '%s' (try --help)\n", info.name, visible_text(arg, 40).c_str());
+    } else {
+      std::fprintf(stderr, "%s: this program takes no arguments, not '%s' (try --help)\n", info.name, visible_text(arg, 40).c_str());
+    }
     return OptionResult::exit_usage;
   }
   return OptionResult::run;
