@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/backends/headless/headless_backend.h"
+#include "platform/core/ascii_case.h"
 #include "platform/core/executable_folder.h"
 #include "platform/core/file_names.h"
 #include "platform/core/program_search.h"
@@ -84,15 +85,6 @@ void close_all_files(Runtime& runtime) {
   for (int number = 1; number <= 255; ++number) runtime.close_file(File{number});
 }
 
-bool names_the_menu(const Text& name) {
-  if (name.size() != 6) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const char ch = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
-    if (ch != "gomenu"[i]) return false;
-  }
-  return true;
-}
-
 // Replaces this process with the next program. The exit status when that
 // cannot be done: 0 when there is simply no such program (the disk's menu
 // is optional), 1 with a message when the one asked for cannot be started.
@@ -100,7 +92,7 @@ int start_next_program(const ProgramInfo& info, const Text& name, const Settings
   const char* path = std::getenv("PATH");
   const auto command = find_program(name, settings.menu, executable_folder(), path == nullptr ? "" : path);
   if (!command) {
-    if (!names_the_menu(name) || settings.menu.empty()) return 0;
+    if (!same_but_case(name, "gomenu") || settings.menu.empty()) return 0;
     std::fprintf(stderr, "%s: cannot start the menu program: ORRERY_MENU names '%s', which is not an executable file\n",
                  info.name, visible_text(settings.menu).c_str());
     return 1;

@@ -10,6 +10,7 @@
 
 #include "platform/core/disk_folder.h"
 #include "platform/core/executable_folder.h"
+#include "platform/core/words.h"
 #include "platform/failure.h"
 #include "platform/visible_text.h"
 
@@ -39,24 +40,16 @@ bool is_seconds_text(const std::string& text) {
   return any_digit;
 }
 
-// The words of a choice's values: "auto, off or wav:PATH".
-std::vector<std::string_view> choice_words(std::string_view values) {
-  std::vector<std::string_view> words;
-  while (!values.empty()) {
-    const std::size_t end = std::min(values.find(' '), values.size());
-    std::string_view word = values.substr(0, end);
-    values.remove_prefix(std::min(end + 1, values.size()));
-    if (word.ends_with(',')) word.remove_suffix(1);
-    if (!word.empty() && word != "or") words.push_back(word);
-  }
-  return words;
-}
-
+// Whether text is one of the words of a choice's values ("auto, off or
+// wav:PATH"), where a word ending in ":PATH" stands for that prefix and a
+// path.
 bool is_choice(std::string_view values, const std::string& text) {
   constexpr std::string_view path_word = "PATH";
-  for (const std::string_view word : choice_words(values)) {
+  for (std::string word : split_at_blanks(values)) {
+    if (word.ends_with(',')) word.pop_back();
+    if (word == "or") continue;
     if (word.ends_with(":" + std::string(path_word))) {
-      const std::string_view prefix = word.substr(0, word.size() - path_word.size());
+      const std::string prefix = word.substr(0, word.size() - path_word.size());
       if (text.starts_with(prefix) && text.size() > prefix.size()) return true;
     } else if (text == word) {
       return true;
