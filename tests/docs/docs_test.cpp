@@ -1,6 +1,6 @@
-// The manual pages as they stand in the source tree, which a reader may open
-// with man -l: nothing left for the build to fill in, and each related page
-// named once under SEE ALSO.
+// The documents as they stand in the source tree: the manual pages, which a
+// reader may open with man -l, hold nothing left for the build to fill in and
+// name each related page once under SEE ALSO; the README shows each program.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -53,6 +53,20 @@ TEST(ManualPages, SeeAlsoNamesEachPageOnce) {
       EXPECT_TRUE(named.insert(name).second) << page.filename() << " names " << name << " twice";
     }
     EXPECT_FALSE(named.empty()) << page.filename();
+  }
+}
+
+TEST(Readme, ShowsAScreenshotOfEachProgram) {
+  const std::string readme = file_text(fs::path(ORRERY_SOURCE_TREE) / "README.md");
+  for (const char* program : {"gomenu", "balancer", "matcher", "carols", "clipview"}) {
+    const std::string link = "](doc/screenshots/" + std::string(program) + ".png)";
+    EXPECT_NE(readme.find(link), std::string::npos) << program;
+    const fs::path picture = fs::path(ORRERY_SOURCE_TREE) / "doc/screenshots" / (std::string(program) + ".png");
+    // A PNG of the adapter's 640 x 400: the signature, then the header's size.
+    const std::string png = file_text(picture);
+    ASSERT_GE(png.size(), 24u) << picture;
+    EXPECT_EQ(png.substr(1, 3), "PNG") << picture;
+    EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\x90", 8)) << picture;
   }
 }
 
