@@ -56,7 +56,8 @@ OptionResult handle_options(const ProgramInfo& info, int argc, char** argv, Text
     if (arg.starts_with('-')) {
       std::fprintf(stderr, "%s: unknown option '%s' (try --help)\n", info.name, visible_text(arg, 40).c_str());
     } else {
-      std::fprintf(stderr, "%s: this program takes no arguments, not '%s' (try --help)\n", info.name, visible_text(arg, 40).c_str());
+      std::fprintf(stderr, "%s: this program takes no arguments, not '%s' (try --help)\n", info.name,
+                   visible_text(arg, 40).c_str());
     }
     return OptionResult::exit_usage;
   }

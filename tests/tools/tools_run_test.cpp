@@ -48,8 +48,8 @@ TEST(ToolsRun, TheBuildingLineFitsEightyColumns) {
   int lines = 0;
   for (std::sregex_iterator it(script.begin(), script.end(), echo_line), end; it != end; ++it) {
     ++lines;
-    const std::string line =
-        std::regex_replace((*it)[1].str(), std::regex("\\$\\{built\\[\\*\\]\\}"), "gomenu balancer matcher carols clipview");
+    const std::string line = std::regex_replace((*it)[1].str(), std::regex("\\$\\{disk_programs\\[\\*\\]\\}"),
+                                                "gomenu balancer matcher carols clipview");
     EXPECT_LE(line.size(), 80u) << line;
   }
   EXPECT_EQ(lines, 1);
