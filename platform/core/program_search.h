@@ -20,10 +20,6 @@ struct ProgramCommand {
 std::optional<ProgramCommand> find_program(const std::string& name_and_arguments, const std::string& menu_setting,
                                            const std::string& own_folder, const std::string& path_variable);
 
-// The words of what start_program was given, split at blanks and tabs: the
-// program's name, then its command line's words.
-std::vector<std::string> command_words(const std::string& name_and_arguments);
-
 // Replaces this process by the command; returns only when that fails.
 void exec_program(const ProgramCommand& command);
 

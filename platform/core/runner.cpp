@@ -18,6 +18,7 @@
 #include "platform/core/file_names.h"
 #include "platform/core/program_search.h"
 #include "platform/core/runtime_control.h"
+#include "platform/core/words.h"
 #include "platform/program_main.h"
 #include "platform/visible_text.h"
 
@@ -25,28 +26,10 @@ namespace orrery {
 
 namespace {
 
-constexpr const char* settings_help[] = {
-    "  ORRERY_DISPLAY  auto (the default: the terminal, else a window), terminal, window,",
-    "                  or headless for script mode",
-    "  ORRERY_KEYS     script mode: the key script to type",
-    "  ORRERY_DUMP     script mode: the file that receives screen dumps",
-    "  ORRERY_LOG      script mode: the file that receives the event log",
-    "  ORRERY_CLOCK    script mode: seconds past midnight at the start",
-    "  ORRERY_PRINTER  the file that receives printer output, or |command",
-    "  ORRERY_PRINTER_TIMEOUT  seconds a printer may keep the program waiting (10)",
-    "  ORRERY_MENU     the command that the menu program GOMENU stands for",
-    "  ORRERY_MENU_MARK  the program the menu's mark starts on (the menu sets it)",
-    "  ORRERY_DISK     the folder of the sample disk, for input files not found here",
-    "  ORRERY_SOUND    auto (the sound device, the default), off, or wav:PATH for a WAV file",
-    "  ORRERY_VOLUME   the loudness of the sound, 0 to 100 (50 by default)",
-    "  ORRERY_COLORS   auto (the default), truecolor, 256 or 16: the terminal's colours",
-    "  ORRERY_GRAPHICS the terminal's way to show the graphics screen: auto (the default), sixel, kitty, symbols",
-};
-
 void print_help(const ProgramInfo& info) {
   std::printf("%s: %s\n\nusage: %s\n       %s %s | --version\n\nsettings (environment variables):\n",
               info.name, info.summary, info.usage, info.name, info.takes_command_line ? "--help" : "-h | --help");
-  for (const char* line : settings_help) std::printf("%s\n", line);
+  print_settings_help(stdout);
 }
 
 enum class OptionResult { run, exit_ok, exit_usage };
@@ -76,7 +59,12 @@ OptionResult handle_options(const ProgramInfo& info, int argc, char** argv, Text
   if (argc > 1) {
     const std::string arg = argv[1];
     if (arg == "--help" || arg == "-h" || arg == "--version") return show(arg);
-    std::fprintf(stderr, "%s: unknown option '%s' (try --help)\n", info.name, visible_text(arg, 40).c_str());
+    if (arg.starts_with('-')) {
+      std::fprintf(stderr, "%s: unknown option '%s' (try --help)\n", info.name, visible_text(arg, 40).c_str());
+    } else {
+      std::fprintf(stderr, "%s: this program takes no arguments, not '%s' (try --help)\n", info.name,
+                   visible_text(arg, 40).c_str());
+    }
     return OptionResult::exit_usage;
   }
   return OptionResult::run;
@@ -189,7 +177,7 @@ class Runner {
 };
 
 const Program* Runner::hand_over_target(const Text& name_and_arguments, const Settings& settings) const {
-  const std::vector<std::string> words = command_words(name_and_arguments);
+  const std::vector<std::string> words = split_at_blanks(name_and_arguments);
   if (words.empty()) return nullptr;
   if (same_but_case(words.front(), "gomenu") && !settings.menu.empty()) return nullptr;
   for (const Program* program : registered_) {
@@ -340,7 +328,7 @@ int Runner::run(const Program& first, int argc, char** argv) {
     try {
       backend_->hand_over(next->info.name);
       settings = settings_from_environment();
-      const std::vector<std::string> words = command_words(outcome.end.next_program);
+      const std::vector<std::string> words = split_at_blanks(outcome.end.next_program);
       command_text.clear();
       for (std::size_t i = 1; i < words.size(); ++i) command_text += (i > 1 ? " " : "") + words[i];
       runtime = RuntimeControl::next_runtime(*backend_, settings, command_text, std::move(outcome.sound));

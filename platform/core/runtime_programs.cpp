@@ -3,6 +3,7 @@
 // process when it is one of the executable's own.
 #include <cstdlib>
 
+#include "platform/ascii_case.h"
 #include "platform/core/executable_folder.h"
 #include "platform/core/program_search.h"
 #include "platform/core/runtime_state.h"
@@ -13,11 +14,7 @@ Text Runtime::command_line() const {
   const Text& text = state_->command_text;
   std::size_t begin = 0;
   while (begin < text.size() && text[begin] == ' ') ++begin;
-  Text result = text.substr(begin);
-  for (char& ch : result) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return result;
+  return ascii_upper(std::string_view(text).substr(begin));
 }
 
 void Runtime::start_program(const Text& name) {

@@ -51,7 +51,8 @@ class Speaker final : public ClockTimer {
   // The program ends and the next one takes over: silence at once, and the
   // output (null when none is open) handed on, not closed.
   std::unique_ptr<SoundOutput> hand_over();
-  // Why the music was silent, for the end of the run; "" when it was not.
+  // Why the music (or, for a program that only rang tones, the bell) was
+  // silent, for the end of the run; "" when it was not.
   std::string notice() const;
 
   double next_due_ms() const override;
@@ -68,6 +69,7 @@ class Speaker final : public ClockTimer {
   MusicSettings music_;
   std::unique_ptr<SoundOutput> output_;
   bool closed_ = false;
+  bool music_played_ = false;  // not only tones: the notice speaks of music
   std::string notice_;
   double idle_since_ms_ = -1;  // when the device was first seen idle; -1: not idle
 
