@@ -200,9 +200,44 @@ Step single_shift_sequence(std::string_view bytes) {
   return dropped(i);
 }
 
+// ---- Control strings ----------------------------------------------------
+// A terminal's replies and reports that are strings (APC, OSC, DCS, PM,
+// SOS) come unasked, or after the wait for them has ended: each is
+// swallowed whole, never read as Esc and text.
+
+// The longest string held whole; past it the rest is skipped as it comes.
+constexpr std::size_t max_control_string = 4096;
+
+bool starts_control_string(char second) {
+  return second == '_' || second == ']' || second == 'P' || second == '^' || second == 'X';
+}
+
+// Where the string that starts bytes ends: the length through its string
+// terminator (ESC \) or BEL; at an ESC that starts something else the
+// string is broken off there. nullopt when the end has not come yet.
+std::optional<std::size_t> control_string_end(std::string_view bytes, std::size_t from) {
+  for (std::size_t i = from; i < bytes.size(); ++i) {
+    if (bytes[i] == '\a') return i + 1;
+    if (bytes[i] != escape) continue;
+    if (i + 1 == bytes.size()) return std::nullopt;
+    return bytes[i + 1] == '\\' ? i + 2 : i;
+  }
+  return std::nullopt;
+}
+
+// ESC and the introducer alone, when the escape delay passes: the keys they
+// were before strings were known (Alt and P, or Esc and "]").
+std::vector<KeyPress> string_introducer_as_keys(char second);
+
+// ---- Escape sequences ---------------------------------------------------
+
 Step escape_sequence(std::string_view bytes) {
   if (bytes.size() < 2) return wait_for_more();
   const char next = bytes[1];
+  if (starts_control_string(next)) {
+    const std::optional<std::size_t> end = control_string_end(bytes, 2);
+    return end ? dropped(*end) : wait_for_more();
+  }
   if (next == '[') return control_sequence(bytes);
   if (next == 'O') return single_shift_sequence(bytes);
   // Alt with a letter: the keyboard gives NUL and the letter key's scan code.
@@ -249,6 +284,15 @@ Step one_key(std::string_view bytes) {
   return utf8_character(bytes);
 }
 
+std::vector<KeyPress> string_introducer_as_keys(char second) {
+  const std::string bytes = {escape, second};
+  if (second >= 'A' && second <= 'Z') {
+    const KeyPress letter = character_key(static_cast<std::uint8_t>(second));
+    return {extended(letter.scan_code, static_cast<std::uint8_t>(letter.shift_state | shift_alt))};
+  }
+  return {character_key(27), character_key(static_cast<std::uint8_t>(second))};
+}
+
 }  // namespace
 
 void KeyDecoder::feed(std::string_view bytes) {
@@ -258,8 +302,24 @@ void KeyDecoder::feed(std::string_view bytes) {
 
 void KeyDecoder::decode() {
   std::size_t pos = 0;
+  if (skipping_string_) {
+    const std::optional<std::size_t> end = control_string_end(pending_, 0);
+    if (!end) {
+      // All but a last ESC, which may begin the terminator.
+      pending_.erase(0, !pending_.empty() && pending_.back() == escape ? pending_.size() - 1 : pending_.size());
+      return;
+    }
+    skipping_string_ = false;
+    pos = *end;
+  }
   while (pos < pending_.size()) {
-    const Step step = one_key(std::string_view(pending_).substr(pos));
+    const std::string_view rest = std::string_view(pending_).substr(pos);
+    if (rest.size() > max_control_string && rest[0] == escape && starts_control_string(rest[1])) {
+      skipping_string_ = true;
+      pending_.clear();
+      return;
+    }
+    const Step step = one_key(rest);
     if (step.length == 0) break;
     if (step.key) keys_.push_back(*step.key);
     pos += step.length;
@@ -269,7 +329,11 @@ void KeyDecoder::decode() {
 
 void KeyDecoder::expire() {
   if (pending_.size() == 1 && pending_[0] == escape) keys_.push_back(character_key(27));
+  if (pending_.size() == 2 && pending_[0] == escape && starts_control_string(pending_[1])) {
+    for (const KeyPress& key : string_introducer_as_keys(pending_[1])) keys_.push_back(key);
+  }
   pending_.clear();
+  skipping_string_ = false;
 }
 
 std::vector<KeyPress> KeyDecoder::take_keys() {
