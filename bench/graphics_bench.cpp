@@ -24,6 +24,7 @@
 
 #include "platform/backends/null/null_backend.h"
 #include "platform/backends/terminal/graphics_view.h"
+#include "platform/backends/terminal/terminal_output.h"
 #include "platform/backends/terminal/pixel_picture.h"
 #include "platform/backends/terminal/symbol_picture.h"
 #include "platform/program_main.h"
@@ -116,7 +117,7 @@ int frames(const std::string& way, const std::string& result_path) {
   std::unique_ptr<orrery::SymbolPicture> symbols;
   if (way == "symbols") {
     symbols = std::make_unique<orrery::SymbolPicture>(
-        orrery::SymbolOptions{true, false, orrery::SymbolColours::indexed_256}, geometry);
+        orrery::SymbolOptions{true, false, orrery::ColourWay::palette256}, geometry);
   } else {
     pixels = std::make_unique<orrery::PixelPicture>(
         way == "kitty" ? orrery::PictureProtocol::kitty : orrery::PictureProtocol::sixel, info, geometry);
