@@ -64,6 +64,22 @@ TEST(KeyDecoderStrings, AStringThatNeverEndsIsNotHeldForever) {
   EXPECT_EQ(chars_of(decoder.take_keys()).back(), 'q');
 }
 
+// ESC and an introducer with nothing after them, when the escape delay
+// passes, are the keys they always were: Alt and P, Esc and "]".
+TEST(KeyDecoderStrings, AnIntroducerAloneIsTheKeysItWas) {
+  const struct {
+    std::string bytes;
+    std::string keys;
+  } cases[] = {{"\x1bP", "<25>"}, {"\x1bX", "<45>"}, {"\x1b]", "\x1b]"}, {"\x1b_", "\x1b_"}};
+  for (const auto& c : cases) {
+    KeyDecoder decoder;
+    decoder.feed(c.bytes);
+    EXPECT_EQ(chars_of(decoder.take_keys()), "") << c.bytes;
+    decoder.expire();
+    EXPECT_EQ(chars_of(decoder.take_keys()), c.keys) << c.bytes;
+  }
+}
+
 // Esc then another key is still two keys where no string begins.
 TEST(KeyDecoderStrings, EscBeforeAnOrdinaryKeyIsStillEsc) {
   KeyDecoder decoder;

@@ -229,19 +229,11 @@ std::optional<std::size_t> control_string_end(std::string_view bytes, std::size_
   return std::nullopt;
 }
 
-// ESC and the introducer alone, when the escape delay passes: the keys they
-// were before strings were known (Alt and P, or Esc and "]").
-std::vector<KeyPress> string_introducer_as_keys(char second);
-
 // ---- Escape sequences ---------------------------------------------------
 
-Step escape_sequence(std::string_view bytes) {
-  if (bytes.size() < 2) return wait_for_more();
+// ESC and what follows as keys, control strings aside.
+Step escape_key(std::string_view bytes) {
   const char next = bytes[1];
-  if (starts_control_string(next)) {
-    const std::optional<std::size_t> end = control_string_end(bytes, 2);
-    return end ? dropped(*end) : wait_for_more();
-  }
   if (next == '[') return control_sequence(bytes);
   if (next == 'O') return single_shift_sequence(bytes);
   // Alt with a letter: the keyboard gives NUL and the letter key's scan code.
@@ -251,6 +243,15 @@ Step escape_sequence(std::string_view bytes) {
   }
   // Anything else after ESC is a key of its own: this was the Esc key.
   return gives(1, character_key(27));
+}
+
+Step escape_sequence(std::string_view bytes) {
+  if (bytes.size() < 2) return wait_for_more();
+  if (starts_control_string(bytes[1])) {
+    const std::optional<std::size_t> end = control_string_end(bytes, 2);
+    return end ? dropped(*end) : wait_for_more();
+  }
+  return escape_key(bytes);
 }
 
 std::size_t utf8_length(unsigned char lead) {
@@ -286,15 +287,6 @@ Step one_key(std::string_view bytes) {
   }
   if (b < 0x80) return gives(1, character_key(b));
   return utf8_character(bytes);
-}
-
-std::vector<KeyPress> string_introducer_as_keys(char second) {
-  const std::string bytes = {escape, second};
-  if (second >= 'A' && second <= 'Z') {
-    const KeyPress letter = character_key(static_cast<std::uint8_t>(second));
-    return {extended(letter.scan_code, static_cast<std::uint8_t>(letter.shift_state | shift_alt))};
-  }
-  return {character_key(27), character_key(static_cast<std::uint8_t>(second))};
 }
 
 }  // namespace
@@ -333,8 +325,14 @@ void KeyDecoder::decode() {
 
 void KeyDecoder::expire() {
   if (pending_.size() == 1 && pending_[0] == escape) keys_.push_back(character_key(27));
+  // ESC and an introducer alone, when the delay passes, are the keys they
+  // would be if no string began so (Alt and P, or Esc and "]").
   if (pending_.size() == 2 && pending_[0] == escape && starts_control_string(pending_[1])) {
-    for (const KeyPress& key : string_introducer_as_keys(pending_[1])) keys_.push_back(key);
+    const Step step = escape_key(pending_);
+    if (step.key) keys_.push_back(*step.key);
+    if (step.length == 1) {
+      if (const Step rest = one_key(std::string_view(pending_).substr(1)); rest.key) keys_.push_back(*rest.key);
+    }
   }
   pending_.clear();
   skipping_string_ = false;
