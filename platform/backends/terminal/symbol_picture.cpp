@@ -26,24 +26,8 @@ bool blank_character(std::uint8_t ch) { return ch == ' ' || ch == 255; }
 // that chafa gave back, which may be a blend of them: a blend of black and
 // white is nearer cyan than either, though the picture holds no cyan.
 int nearest_colour_of(guint32 packed_rgb, unsigned mask) {
-  const int red = static_cast<int>((packed_rgb >> 16) & 0xFF);
-  const int green = static_cast<int>((packed_rgb >> 8) & 0xFF);
-  const int blue = static_cast<int>(packed_rgb & 0xFF);
-  int best = nearest_graphics_colour(red, green, blue);
-  long best_distance = -1;
-  for (int colour = 0; colour < 4; ++colour) {
-    if ((mask & (1u << colour)) == 0) continue;
-    const Rgb& rgb = graphics_rgb(colour);
-    const long dr = red - rgb.red;
-    const long dg = green - rgb.green;
-    const long db = blue - rgb.blue;
-    const long distance = dr * dr + dg * dg + db * db;
-    if (best_distance < 0 || distance < best_distance) {
-      best = colour;
-      best_distance = distance;
-    }
-  }
-  return best;
+  return nearest_graphics_colour(static_cast<int>((packed_rgb >> 16) & 0xFF), static_cast<int>((packed_rgb >> 8) & 0xFF),
+                                 static_cast<int>(packed_rgb & 0xFF), mask);
 }
 
 void append_utf8_glyph(std::string& out, char32_t glyph) {
