@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/backends/null/null_backend.h"
+#include "platform/backends/terminal/graphics_answers.h"
 #include "platform/backends/terminal/graphics_view.h"
 #include "platform/backends/terminal/terminal_output.h"
 #include "platform/backends/terminal/pixel_picture.h"
@@ -103,11 +104,8 @@ int frames(const std::string& way, const std::string& result_path) {
 
   winsize size{};
   ioctl(STDOUT_FILENO, TIOCGWINSZ, &size);
-  orrery::TerminalGeometry geometry{size.ws_col, size.ws_row, 10, 20};
-  if (size.ws_xpixel > 0 && size.ws_ypixel > 0) {
-    geometry.cell_width_px = size.ws_xpixel / size.ws_col;
-    geometry.cell_height_px = size.ws_ypixel / size.ws_row;
-  }
+  const orrery::TerminalGeometry geometry =
+      orrery::terminal_geometry(size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel, orrery::TerminalAnswers{});
   gchar term_mlterm[] = "TERM=mlterm";
   gchar term_kitty[] = "TERM=xterm-kitty";
   gchar kitty_window[] = "KITTY_WINDOW_ID=1";
