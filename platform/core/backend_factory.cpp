@@ -9,12 +9,15 @@
 #include "platform/backends/null/null_backend.h"
 #include "platform/backends/terminal/terminal_backend.h"
 #include "platform/backends/window/window_backend.h"
+#include "platform/core/run_files.h"
 
 namespace orrery {
 
 std::unique_ptr<Backend> make_backend(const Settings& settings) {
   const std::string& display = settings.display;
+  // Script mode's back end compares its own files with the outputs.
   if (display == "headless") return make_headless_backend(settings);
+  if (display != "null") refuse_shared_files(settings, false);
   if (display == "terminal") return make_terminal_backend(settings);
   if (display == "window") return make_window_backend(settings);
   if (display == "null") return make_null_backend();

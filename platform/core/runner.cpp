@@ -138,7 +138,13 @@ void record_refused_settings(const std::string& message) {
   const bool script_mode = display == "headless" || ((display.empty() || display == "auto") &&
                                                      (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0));
   if (script_mode) {
-    record_refused_run(setting("ORRERY_KEYS"), setting("ORRERY_DUMP"), setting("ORRERY_LOG"), message);
+    Settings files;
+    files.keys_path = setting("ORRERY_KEYS");
+    files.dump_path = setting("ORRERY_DUMP");
+    files.log_path = setting("ORRERY_LOG");
+    files.sound = setting("ORRERY_SOUND");
+    if (const char* printer = std::getenv("ORRERY_PRINTER")) files.printer = printer;
+    record_refused_run(files, message);
   }
 }
 
@@ -171,7 +177,7 @@ int run_program(const ProgramInfo& info, int argc, char** argv, const std::funct
     } catch (const Failure& failure) {
       // A sound file that cannot be made: the back end's emptied log is
       // gone with it, so the refusal is recorded as a setting's would be.
-      if (script_mode) record_refused_run(settings.keys_path, settings.dump_path, settings.log_path, failure.what());
+      if (script_mode) record_refused_run(settings, failure.what());
       throw;
     }
   } catch (const StartFailure& failure) {

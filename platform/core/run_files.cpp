@@ -1,0 +1,62 @@
+// The files of a run, compared by what they are on disk.
+#include "platform/core/run_files.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/failure.h"
+#include "platform/visible_text.h"
+
+namespace orrery {
+
+bool same_file(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  struct stat first {};
+  struct stat second {};
+  const bool a_exists = ::stat(a.c_str(), &first) == 0;
+  const bool b_exists = ::stat(b.c_str(), &second) == 0;
+  if (a_exists && b_exists) {
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino && S_ISREG(first.st_mode);
+  }
+  if (a_exists || b_exists) return false;
+  std::error_code ignored;
+  return std::filesystem::absolute(a, ignored).lexically_normal() ==
+         std::filesystem::absolute(b, ignored).lexically_normal();
+}
+
+std::vector<RunFile> files_of_run(const Settings& settings, bool script_mode) {
+  std::vector<RunFile> files;
+  if (script_mode) {
+    files.push_back({"ORRERY_KEYS", settings.keys_path});
+    files.push_back({"ORRERY_DUMP", settings.dump_path});
+    files.push_back({"ORRERY_LOG", settings.log_path});
+  }
+  if (settings.sound.starts_with("wav:")) files.push_back({"ORRERY_SOUND", settings.sound.substr(4)});
+  if (!settings.printer.starts_with('|')) files.push_back({"ORRERY_PRINTER", settings.printer});
+  std::erase_if(files, [](const RunFile& file) { return file.path.empty(); });
+  return files;
+}
+
+void refuse_shared_files(const Settings& settings, bool script_mode) {
+  const std::vector<RunFile> files = files_of_run(settings, script_mode);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    for (std::size_t j = i + 1; j < files.size(); ++j) {
+      if (!same_file(files[i].path, files[j].path)) continue;
+      throw Failure(std::string(files[i].setting) + " and " + files[j].setting + " name one file, " +
+                    visible_text(files[i].path) +
+                    ": the key script, the dump, the log, the sound file and the printer file must be different files");
+    }
+  }
+}
+
+bool names_another_run_file(const Settings& settings, const std::string& path, std::vector<std::string> except) {
+  const std::vector<RunFile> files = files_of_run(settings, true);
+  return std::any_of(files.begin(), files.end(), [&](const RunFile& file) {
+    return std::find(except.begin(), except.end(), file.setting) == except.end() && same_file(file.path, path);
+  });
+}
+
+}  // namespace orrery
