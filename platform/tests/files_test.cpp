@@ -140,6 +140,34 @@ TEST(Files, NamesMatchWithoutCaseAndInputFallsBackToTheDiskFolder) {
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "New.Out"));
 }
 
+// A folder of the path is matched as the file is: a library made as
+// pics/pets.nam is found by the name a program makes of PICS/PETS.
+TEST(Files, EveryFolderOfAPathIsMatchedWithoutCase) {
+  TempFolder folder;
+  folder.write("pics/pets.nam", "names\r\n");
+  folder.write("pics/Deep/Note.txt", "deep\r\n");
+  Settings settings;
+  settings.disk = (folder.path() / "disk").string();
+  auto run = make_run(settings);
+  Runtime& rt = run.rt();
+  const std::string absolute = (folder.path() / "PICS" / "deep" / "NOTE.TXT").string();
+  for (const std::string& name : {std::string("PICS/PETS.nam"), std::string("./Pics/pets.NAM"),
+                                  std::string("PICS/DEEP/note.txt"), absolute}) {
+    rt.open_file(name, FileMode::input, file1);
+    EXPECT_NE(rt.read_line(file1), "") << name;
+    rt.close_file(file1);
+  }
+  rt.open_file("PICS/PETS.NAM", FileMode::random, file1, 16);
+  EXPECT_EQ(rt.file_length(file1), 7);
+  rt.close_file(file1);
+  // A new file goes into the folder that matches, under the name as given.
+  rt.open_file("PICS/DEEP/New.Out", FileMode::output, file1);
+  rt.close_file(file1);
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "pics" / "Deep" / "New.Out"));
+  EXPECT_EQ(failure_of([&] { rt.open_file("PICS/NONE/NOTE.TXT", FileMode::input, file1); }),
+            "cannot open PICS/NONE/NOTE.TXT: no such file");
+}
+
 TEST(Files, OutputKeepsItsOwnColumnForTabAndSkip) {
   TempFolder folder;
   auto run = make_run();
