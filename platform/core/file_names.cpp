@@ -105,7 +105,7 @@ std::string resolve_output_name(const std::string& name) {
 RecordFilePath resolve_record_name(const std::string& name, const std::string& disk_folder) {
   if (auto found = existing_or_match(name)) return {*found, false};
   if (auto on_disk = resolve_input_name(name, disk_folder)) return {*on_disk, true};
-  return {name, false};
+  return {resolve_output_name(name), false};
 }
 
 std::string missing_input_text(const std::string& name, const std::string& disk_folder) {

@@ -23,7 +23,7 @@ std::optional<std::string> resolve_input_name(const std::string& name, const std
 std::string resolve_output_name(const std::string& name);
 
 // A file of records: one of the current folder, else one of the disk folder,
-// which is then only read, else the name as given, to be created.
+// which is then only read, else the name as for writing, to be created.
 struct RecordFilePath {
   std::string path;
   bool read_only = false;

@@ -164,6 +164,9 @@ TEST(Files, EveryFolderOfAPathIsMatchedWithoutCase) {
   rt.open_file("PICS/DEEP/New.Out", FileMode::output, file1);
   rt.close_file(file1);
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "pics" / "Deep" / "New.Out"));
+  rt.open_file("PICS/NEW.NAM", FileMode::random, file1, 16);
+  rt.close_file(file1);
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "pics" / "NEW.NAM"));
   EXPECT_EQ(failure_of([&] { rt.open_file("PICS/NONE/NOTE.TXT", FileMode::input, file1); }),
             "cannot open PICS/NONE/NOTE.TXT: no such file");
 }
