@@ -110,6 +110,10 @@ RecordFilePath resolve_record_name(const std::string& name, const std::string& d
 
 std::string missing_input_text(const std::string& name, const std::string& disk_folder) {
   if (split(name).has_folder || disk_folder.empty() || name.empty()) return "cannot open " + name + ": no such file";
+  if (::access(disk_folder.c_str(), R_OK | X_OK) != 0 && errno != ENOENT) {
+    return "cannot open " + name + ": not in the current folder, and the disk folder " + disk_folder +
+           " cannot be read: " + cause_text(errno);
+  }
   return "cannot open " + name + ": not in the current folder nor in the disk folder " + disk_folder +
          "; ORRERY_DISK names another";
 }
