@@ -33,7 +33,7 @@ std::vector<std::uint8_t> with_right_check_sums(const std::uint8_t* data, std::s
     const std::size_t length = big_endian(&file[at]);
     if (length > file.size() - at - 12) break;
     const auto sum = static_cast<std::uint32_t>(crc32(0, &file[at + 4], static_cast<uInt>(length + 4)));
-    for (int i = 0; i < 4; ++i) file[at + 8 + length + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(sum >> (24 - 8 * i));
+    for (std::size_t i = 0; i < 4; ++i) file[at + 8 + length + i] = static_cast<std::uint8_t>(sum >> (24 - 8 * i));
     at += length + 12;
   }
   return file;
@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const std::runtime_error&) {
     return 0;
   }
-  if (source.width_px <= 0 || source.height_px <= 0 ||
-      source.rgba.size() != 4 * static_cast<std::size_t>(source.width_px) * static_cast<std::size_t>(source.height_px)) {
+  const auto pixels = static_cast<std::size_t>(source.width_px) * static_cast<std::size_t>(source.height_px);
+  if (source.width_px <= 0 || source.height_px <= 0 || source.rgba.size() != 4 * pixels) {
     std::abort();
   }
   const cliplib::GreyImage fitted = cliplib::fit_to_picture(source);

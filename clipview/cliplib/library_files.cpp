@@ -74,7 +74,8 @@ int open_for_writing(const std::string& path, bool make, bool& made) {
 int write_at(int fd, const std::string& bytes, long long offset) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                               static_cast<off_t>(offset) + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return n < 0 ? errno : EIO;
     done += static_cast<std::size_t>(n);
@@ -129,7 +130,8 @@ std::vector<std::string> library_problems(const LibraryFiles& library) {
 }
 
 long long pictures_beyond_names(const LibraryFiles& library) {
-  return std::max(0LL, file_bytes(library.pictures) / picture_record_bytes - file_bytes(library.names) / name_record_bytes);
+  const long long pictures = file_bytes(library.pictures) / picture_record_bytes;
+  return std::max(0LL, pictures - file_bytes(library.names) / name_record_bytes);
 }
 
 std::string read_record(const std::string& path, long long k, int record_bytes) {
@@ -233,7 +235,9 @@ std::pair<long long, long long> LibraryLock::cut_to_shared_records() {
     error = errno;
   }
   ::close(pictures);
-  if (error != 0) throw std::runtime_error("cannot repair the library " + library_.base + ": " + orrery::cause_text(error));
+  if (error != 0) {
+    throw std::runtime_error("cannot repair the library " + library_.base + ": " + orrery::cause_text(error));
+  }
   return cut;
 }
 

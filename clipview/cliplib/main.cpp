@@ -156,7 +156,9 @@ int extract(const Arguments& args) {
   if (!std::filesystem::exists(library.pictures)) throw std::runtime_error(library.pictures + ": no such file");
   const std::string& out = args.words[3];
   for (const std::string& own : {library.names, library.pictures}) {
-    if (orrery::same_file(out, own)) throw std::runtime_error("cannot write " + out + ": it is the library's own file " + own);
+    if (orrery::same_file(out, own)) {
+      throw std::runtime_error("cannot write " + out + ": it is the library's own file " + own);
+    }
   }
   const LibraryLock lock(library, LibraryLock::Use::read);
   std::size_t used = 0;

@@ -356,7 +356,8 @@ TEST_F(CliplibRun, AddsAtOnceKeepEachNameWithItsPicture) {
     const int i = std::stoi(name.substr(1));
     const std::string expected =
         picture_record(fit_to_picture(read_png((folder / ("p" + std::to_string(i) + ".png")).string())), Conversion{});
-    EXPECT_TRUE(pictures.substr(572u * static_cast<std::size_t>(k), 572) == expected) << "record " << k + 1 << ": " << name;
+    EXPECT_TRUE(pictures.substr(572u * static_cast<std::size_t>(k), 572) == expected)
+        << "record " << k + 1 << ": " << name;
   }
 }
 

@@ -27,7 +27,9 @@ RandomFile::RandomFile(std::string name, const std::string& path, int record_len
   }
   // A file that is not there because it could not be made (a read-only
   // folder) says so, not that it is missing.
-  if (fd_ < 0) throw Failure("cannot open " + name_ + ": " + cause_text(errno == ENOENT && refused != 0 ? refused : errno));
+  if (fd_ < 0) {
+    throw Failure("cannot open " + name_ + ": " + cause_text(errno == ENOENT && refused != 0 ? refused : errno));
+  }
   struct stat status {};
   if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
     const bool folder = S_ISDIR(status.st_mode);
