@@ -292,11 +292,38 @@ TEST_F(Installation, TheInstalledDiskIsNeverWritten) {
   const CommandResult beside = run({program("clipview").string(), "../NEWLIB"}, disk);
   EXPECT_EQ(beside.status, 0) << beside.err;
   EXPECT_TRUE(fs::exists(disk.parent_path() / "NEWLIB.nam"));
+  // Nor is the printer's file made there: a printout is refused as a
+  // printer that fails is.
+  if (is_installed("balancer")) {
+    std::ofstream(inside / "keys") << "Enter\n wait:500 \"3/31/88\" Enter\n wait:500 \"1000.00\" Enter\n"
+                                      " wait:500 Enter\n wait:500 Enter\n wait:500 \"1000.00\" Enter\n"
+                                      " Enter Enter Enter  # to the menu\n Enter Space wait:500 Enter\n";
+    const CommandResult printed =
+        run({program("balancer").string()}, disk,
+            {{"ORRERY_KEYS", (inside / "keys").string()}, {"ORRERY_LOG", (inside / "log").string()}});
+    EXPECT_EQ(printed.status, 0) << printed.err;
+    EXPECT_NE(read_file(inside / "log").find("print_failed cannot print to lpt1.txt: it would be in the disk of the "
+                                             "installation"),
+              std::string::npos)
+        << read_file(inside / "log");
+    EXPECT_FALSE(fs::exists(disk / "lpt1.txt"));
+  }
   // The disk's own library is still shown from inside it.
   const CommandResult sample = run({program("clipview").string(), "SAMPLE"}, disk);
   EXPECT_EQ(sample.status, 0) << sample.err;
   for (const char* made : {"NEWLIB.nam", "NEWLIB.dat"}) fs::remove(disk.parent_path() / made);
   fs::remove_all(inside);
+}
+
+// quizlib, in bin, finds the installed disk beside the programs: its check
+// without a catalogue reads the disk's, as matcher started there would.
+TEST_F(Installation, QuizlibChecksTheInstalledDisk) {
+  bool installed = false;
+  for (const std::string& name : installed_tools()) installed = installed || name == "quizlib";
+  if (!installed) GTEST_SKIP() << "quizlib is not built";
+  const CommandResult checked = run({(prefix() / "bin/quizlib").string(), "check"}, outside());
+  EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+  EXPECT_TRUE(checked.out.ends_with("UTILITY.DAT: no problems\n")) << checked.out;
 }
 
 TEST_F(Installation, ManualPagesRenderWithoutWarnings) {
