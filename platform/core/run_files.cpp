@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
+#include "platform/core/disk_folder.h"
 #include "platform/failure.h"
 #include "platform/visible_text.h"
 
@@ -50,9 +52,19 @@ void refuse_shared_files(const Settings& settings, bool script_mode) {
                     ": the key script, the dump, the log, the sound file and the printer file must be different files");
     }
   }
+  // The printer's file is looked at when a job is printed: most runs print
+  // nothing, and its default lies in whatever folder the run is in.
+  const std::string disk = installed_disk();
+  for (const RunFile& file : files) {
+    const std::string_view setting = file.setting;
+    if (setting == "ORRERY_KEYS" || setting == "ORRERY_PRINTER" || !inside_folder(file.path, disk)) continue;
+    throw Failure(std::string(file.setting) + " names " + visible_text(file.path) +
+                  ", in the disk of the installation " + disk + ", which is never written");
+  }
 }
 
 bool names_another_run_file(const Settings& settings, const std::string& path, std::vector<std::string> except) {
+  if (inside_folder(path, installed_disk())) return true;  // nor is the installation's disk written
   const std::vector<RunFile> files = files_of_run(settings, true);
   return std::any_of(files.begin(), files.end(), [&](const RunFile& file) {
     return std::find(except.begin(), except.end(), file.setting) == except.end() && same_file(file.path, path);

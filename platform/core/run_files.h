@@ -25,12 +25,12 @@ struct RunFile {
 // Settings that name none are left out.
 std::vector<RunFile> files_of_run(const Settings& settings, bool script_mode);
 
-// A Failure naming the first two settings that name one file, before any
-// output is made.
+// A Failure naming the first two settings that name one file, or an output
+// in the disk of the installation, before any output is made.
 void refuse_shared_files(const Settings& settings, bool script_mode);
 
 // Whether the path is one of the run's files other than those of the
-// settings given as exceptions.
+// settings given as exceptions, or lies in the disk of the installation.
 bool names_another_run_file(const Settings& settings, const std::string& path, std::vector<std::string> except);
 
 }  // namespace orrery

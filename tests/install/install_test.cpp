@@ -308,6 +308,16 @@ TEST_F(Installation, TheInstalledDiskIsNeverWritten) {
         << read_file(inside / "log");
     EXPECT_FALSE(fs::exists(disk / "lpt1.txt"));
   }
+  // Nor are the outputs that settings name.
+  for (const char* setting : {"ORRERY_LOG", "ORRERY_DUMP", "ORRERY_SOUND"}) {
+    const std::string value = std::string(setting == std::string("ORRERY_SOUND") ? "wav:" : "") + "../disk/out";
+    const CommandResult refused_output = run({program("clipview").string(), "SAMPLE"}, inside, {{setting, value}});
+    EXPECT_EQ(refused_output.status, 1) << setting;
+    EXPECT_NE(refused_output.err.find(std::string(setting) + " names ../disk/out, in the disk of the installation "),
+              std::string::npos)
+        << setting << ": " << refused_output.err;
+    EXPECT_FALSE(fs::exists(disk / "out")) << setting;
+  }
   // The disk's own library is still shown from inside it.
   const CommandResult sample = run({program("clipview").string(), "SAMPLE"}, disk);
   EXPECT_EQ(sample.status, 0) << sample.err;
