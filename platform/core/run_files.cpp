@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <string_view>
 #include <system_error>
 
 #include "platform/core/disk_folder.h"
@@ -32,12 +31,12 @@ bool same_file(const std::string& a, const std::string& b) {
 std::vector<RunFile> files_of_run(const Settings& settings, bool script_mode) {
   std::vector<RunFile> files;
   if (script_mode) {
-    files.push_back({"ORRERY_KEYS", settings.keys_path});
-    files.push_back({"ORRERY_DUMP", settings.dump_path});
-    files.push_back({"ORRERY_LOG", settings.log_path});
+    files.push_back({Setting::keys, settings.keys_path});
+    files.push_back({Setting::dump, settings.dump_path});
+    files.push_back({Setting::log, settings.log_path});
   }
-  if (settings.sound.starts_with("wav:")) files.push_back({"ORRERY_SOUND", settings.sound.substr(4)});
-  if (!settings.printer.starts_with('|')) files.push_back({"ORRERY_PRINTER", settings.printer});
+  if (settings.sound.starts_with("wav:")) files.push_back({Setting::sound, settings.sound.substr(4)});
+  if (!settings.printer.starts_with('|')) files.push_back({Setting::printer, settings.printer});
   std::erase_if(files, [](const RunFile& file) { return file.path.empty(); });
   return files;
 }
@@ -47,7 +46,8 @@ void refuse_shared_files(const Settings& settings, bool script_mode) {
   for (std::size_t i = 0; i < files.size(); ++i) {
     for (std::size_t j = i + 1; j < files.size(); ++j) {
       if (!same_file(files[i].path, files[j].path)) continue;
-      throw Failure(std::string(files[i].setting) + " and " + files[j].setting + " name one file, " +
+      throw Failure(std::string(setting_entry(files[i].setting).name) + " and " + setting_entry(files[j].setting).name +
+                    " name one file, " +
                     visible_text(files[i].path) +
                     ": the key script, the dump, the log, the sound file and the printer file must be different files");
     }
@@ -56,14 +56,13 @@ void refuse_shared_files(const Settings& settings, bool script_mode) {
   // nothing, and its default lies in whatever folder the run is in.
   const std::string disk = installed_disk();
   for (const RunFile& file : files) {
-    const std::string_view setting = file.setting;
-    if (setting == "ORRERY_KEYS" || setting == "ORRERY_PRINTER" || !inside_folder(file.path, disk)) continue;
-    throw Failure(std::string(file.setting) + " names " + visible_text(file.path) +
+    if (file.setting == Setting::keys || file.setting == Setting::printer || !inside_folder(file.path, disk)) continue;
+    throw Failure(std::string(setting_entry(file.setting).name) + " names " + visible_text(file.path) +
                   ", in the disk of the installation " + disk + ", which is never written");
   }
 }
 
-bool names_another_run_file(const Settings& settings, const std::string& path, std::vector<std::string> except) {
+bool names_another_run_file(const Settings& settings, const std::string& path, const std::vector<Setting>& except) {
   if (inside_folder(path, installed_disk())) return true;  // nor is the installation's disk written
   const std::vector<RunFile> files = files_of_run(settings, true);
   return std::any_of(files.begin(), files.end(), [&](const RunFile& file) {

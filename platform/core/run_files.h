@@ -16,7 +16,7 @@ namespace orrery {
 bool same_file(const std::string& a, const std::string& b);
 
 struct RunFile {
-  const char* setting;  // ORRERY_KEYS
+  Setting setting;
   std::string path;
 };
 
@@ -31,6 +31,6 @@ void refuse_shared_files(const Settings& settings, bool script_mode);
 
 // Whether the path is one of the run's files other than those of the
 // settings given as exceptions, or lies in the disk of the installation.
-bool names_another_run_file(const Settings& settings, const std::string& path, std::vector<std::string> except);
+bool names_another_run_file(const Settings& settings, const std::string& path, const std::vector<Setting>& except);
 
 }  // namespace orrery

@@ -186,10 +186,10 @@ class HeadlessBackend final : public Backend {
 
 void record_refused_run(const Settings& settings, const std::string& message) {
   try {
-    if (!names_another_run_file(settings, settings.dump_path, {"ORRERY_DUMP"})) {
+    if (!names_another_run_file(settings, settings.dump_path, {Setting::dump})) {
       const OutputFile emptied(settings.dump_path, "dump file");
     }
-    if (!names_another_run_file(settings, settings.log_path, {"ORRERY_LOG", "ORRERY_DUMP"})) {
+    if (!names_another_run_file(settings, settings.log_path, {Setting::log, Setting::dump})) {
       OutputFile log(settings.log_path, "event log");
       write_event(log, 0, "error " + visible_text(message));
       write_event(log, 0, std::string("end ") + end_reason_name(EndReason::error));
