@@ -17,6 +17,7 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/program_search.cpp
   core/random_file.cpp
   core/random_source.cpp
+  core/run_files.cpp
   core/runner.cpp
   core/runtime.cpp
   core/runtime_control.cpp
