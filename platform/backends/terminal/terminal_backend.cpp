@@ -4,7 +4,6 @@
 #include "platform/backends/real_time_backend.h"
 #include "platform/backends/terminal/terminal_backend.h"
 
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -13,11 +12,9 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <exception>
-#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -25,6 +22,8 @@
 #include "platform/backends/terminal/key_decoder.h"
 #include "platform/backends/terminal/ncurses_wide.h"
 #include "platform/backends/terminal/signal_watch.h"
+#include "platform/backends/terminal/terminal_locale.h"
+#include "platform/backends/terminal/terminal_modes.h"
 #include "platform/backends/terminal/terminal_output.h"
 #include "platform/backends/terminal/terminal_screen.h"
 #include "platform/core/interruptible_wait.h"
@@ -41,22 +40,6 @@ constexpr double escape_delay_ms = 25;
 // picture: a period of about half a second.
 constexpr double blink_half_period_ms = 16 * 1000.0 / 60.0;
 
-
-bool locale_writes_utf8() {
-  const char* codeset = nl_langinfo(CODESET);
-  const std::string name = codeset != nullptr ? codeset : "";
-  return name == "UTF-8" || name == "utf8";
-}
-
-// Only the character type is taken from the environment: the numbers and
-// texts of the programs must not change with the user's locale.
-bool choose_utf8_locale() {
-  std::setlocale(LC_CTYPE, "");
-  if (locale_writes_utf8()) return true;
-  if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && locale_writes_utf8()) return true;
-  std::setlocale(LC_CTYPE, "");
-  return false;
-}
 
 // The colour way for this terminal: forced by ORRERY_COLORS, else what
 // COLORTERM and the terminal's description say it can show.
@@ -180,44 +163,6 @@ class TerminalBackend final : public RealTimeBackend {
   }
 
  private:
-  // ncurses' cbreak mode keeps the signal keys: Ctrl-C must end the program,
-  // Ctrl-Z suspend it. Ctrl-S, Ctrl-Q, Ctrl-V and Ctrl-\ are keys for the
-  // program instead (Ctrl-\ would otherwise dump core).
-  void set_program_modes() {
-    termios modes{};
-    if (tcgetattr(STDIN_FILENO, &modes) == 0) {
-      modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
-      modes.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
-      modes.c_cc[VQUIT] = _POSIX_VDISABLE;
-      modes.c_cc[VMIN] = 1;
-      modes.c_cc[VTIME] = 0;
-      tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
-    }
-    def_prog_mode();
-  }
-
-  static Failure unknown_terminal() {
-    const char* term = std::getenv("TERM");
-    return Failure(std::string("cannot use the terminal \"") + (term != nullptr ? term : "") +
-                   "\": unknown type (set TERM, or use ORRERY_DISPLAY=headless)");
-  }
-
-  // What leaving the screen sends: normal attributes, the cursor shown in
-  // the terminal's default style, out of the full-screen mode.
-  static std::string leave_screen_bytes() {
-    std::string bytes;
-    // DECSCUSR 0, where the terminal takes cursor styles at all.
-    if (string_capability("Ss") != nullptr) bytes += "\x1b[0 q";
-    return bytes + capability_bytes({"sgr0", "cnorm", "rmcup"});
-  }
-
-  // The bytes of terminal capabilities, for a signal handler to send.
-  static std::string capability_bytes(std::initializer_list<const char*> names) {
-    std::string bytes;
-    for (const char* name : names) append_capability(bytes, string_capability(name));
-    return bytes;
-  }
-
   void draw() {
     if (screen_ == nullptr) return;
     if (!graphics_->draw(shown_, *painter_)) painter_->draw(shown_, blink_on_ || !blink_timer_running());
