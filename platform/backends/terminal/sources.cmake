@@ -11,6 +11,8 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   backends/terminal/small_window_notice.cpp
   backends/terminal/symbol_picture.cpp
   backends/terminal/terminal_backend.cpp
+  backends/terminal/terminal_hooks.cpp
+  backends/terminal/terminal_input.cpp
   backends/terminal/terminal_locale.cpp
   backends/terminal/terminal_modes.cpp
   backends/terminal/terminal_output.cpp

@@ -19,9 +19,10 @@
 #include <string>
 
 #include "platform/backends/terminal/graphics_view.h"
-#include "platform/backends/terminal/key_decoder.h"
 #include "platform/backends/terminal/ncurses_wide.h"
 #include "platform/backends/terminal/signal_watch.h"
+#include "platform/backends/terminal/terminal_hooks.h"
+#include "platform/backends/terminal/terminal_input.h"
 #include "platform/backends/terminal/terminal_locale.h"
 #include "platform/backends/terminal/terminal_modes.h"
 #include "platform/backends/terminal/terminal_output.h"
@@ -30,11 +31,6 @@
 
 namespace orrery {
 namespace {
-
-// Terminals send the bytes of one key together; a lone ESC that nothing
-// follows within this time is the Esc key.
-constexpr double escape_delay_ms = 25;
-
 
 // The adapter turns blinking cells on and off every 16 frames of its 60 Hz
 // picture: a period of about half a second.
@@ -52,14 +48,6 @@ ColourWay terminal_colour_way(const std::string& forced) {
   hints.colours = tigetnum("colors");
   return choose_colour_way(hints);
 }
-
-class TerminalBackend;
-TerminalBackend* active_terminal = nullptr;
-std::terminate_handler previous_terminate = nullptr;
-
-void restore_at_exit();
-
-[[noreturn]] void restore_and_terminate();
 
 class TerminalBackend final : public RealTimeBackend {
  public:
@@ -101,18 +89,9 @@ class TerminalBackend final : public RealTimeBackend {
     // A wait on a printer or a command answers the same signals as a wait
     // for a key.
     set_wait_interrupt(WaitInterrupt{signals_->wake_fd(), [this] { answer_signals(); }});
-    active_terminal = this;
-    static bool hooks_set = false;
-    if (!hooks_set) {
-      std::atexit(restore_at_exit);
-      previous_terminate = std::set_terminate(restore_and_terminate);
-      hooks_set = true;
-    }
+    set_last_resort_restore([this] { restore_terminal(); });
     painter_.emplace(utf8_, terminal_colour_way(settings.colours));
-    graphics_.emplace(settings.graphics, utf8_, [this](std::string_view typed) {
-      decoder_.feed(typed);
-      last_input_ms_ = now_ms();
-    });
+    graphics_.emplace(settings.graphics, utf8_, [this](std::string_view typed) { input_.feed(typed, now_ms()); });
   }
 
   ~TerminalBackend() override { restore_terminal(); }
@@ -159,7 +138,7 @@ class TerminalBackend final : public RealTimeBackend {
     screen_ = nullptr;
     clear_wait_interrupt();
     signals_.reset();
-    if (active_terminal == this) active_terminal = nullptr;
+    set_last_resort_restore({});
   }
 
  private:
@@ -221,42 +200,16 @@ class TerminalBackend final : public RealTimeBackend {
     if (has_shown_) draw();
   }
 
-  // Reads what standard input has without waiting, and hands the decoded
-  // keys to the sink. The number of keys delivered.
+  // Hands the keys typed since the last call to the sink; the number of
+  // keys delivered.
   std::size_t collect(KeySink& keys) {
-    std::array<char, 4096> buffer{};
-    for (;;) {
-      pollfd input{STDIN_FILENO, POLLIN, 0};
-      if (poll(&input, 1, 0) <= 0) break;
-      if ((input.revents & POLLIN) == 0) {
-        if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) lost_terminal();
-        break;
-      }
-      const ssize_t count = read(STDIN_FILENO, buffer.data(), buffer.size());
-      if (count <= 0) {
-        if (count < 0 && (errno == EINTR || errno == EAGAIN)) break;
-        lost_terminal();
-      }
-      decoder_.feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
-      last_input_ms_ = now_ms();
-    }
-    if (decoder_.holding() && now_ms() >= last_input_ms_ + escape_delay_ms) decoder_.expire();
+    const std::vector<KeyPress> typed = input_.read(now_ms());
     // Keys typed at the small-window notice would move the program on
     // unseen: they are dropped. Ctrl-C, a signal, still ends the run.
-    if (painter_->showing_notice()) {
-      decoder_.take_keys();
-      return 0;
-    }
-    std::size_t delivered = 0;
-    for (const KeyPress& key : decoder_.take_keys()) {
-      keys.press(key);
-      ++delivered;
-    }
-    return delivered;
+    if (painter_->showing_notice()) return 0;
+    for (const KeyPress& key : typed) keys.press(key);
+    return typed.size();
   }
-
-  // The terminal has gone (its window was closed): the same end as a hang-up.
-  [[noreturn]] void lost_terminal() { throw RunEnd{EndReason::signal, "", 128 + SIGHUP}; }
 
   // The one wait of this back end: until the deadline, or until a key has
   // been delivered when until_key is set, or until a trapped key is pending
@@ -277,7 +230,7 @@ class TerminalBackend final : public RealTimeBackend {
       now = now_ms();
       if (now >= deadline_ms) return;
       double wake_ms = deadline_ms;
-      if (decoder_.holding()) wake_ms = std::min(wake_ms, last_input_ms_ + escape_delay_ms);
+      wake_ms = std::min(wake_ms, input_.escape_deadline_ms());
       wake_ms = std::min(wake_ms, next_blink_ms_);
       const int timeout_ms = poll_timeout_ms(wake_ms - now);
       std::array<pollfd, 2> fds{{{STDIN_FILENO, POLLIN, 0}, {signals_ ? signals_->wake_fd() : -1, POLLIN, 0}}};
@@ -291,24 +244,13 @@ class TerminalBackend final : public RealTimeBackend {
   std::optional<SignalWatch> signals_;
   std::optional<TerminalScreen> painter_;
   std::optional<GraphicsView> graphics_;
-  KeyDecoder decoder_;
+  TerminalInput input_;
   Frame shown_;
   bool has_shown_ = false;
   bool needs_draw_ = false;
   bool blink_on_ = true;
   double next_blink_ms_ = forever_ms;
-  double last_input_ms_ = 0;
 };
-
-void restore_at_exit() {
-  if (active_terminal != nullptr) active_terminal->restore_terminal();
-}
-
-void restore_and_terminate() {
-  restore_at_exit();
-  if (previous_terminate != nullptr) previous_terminate();
-  std::abort();
-}
 
 }  // namespace
 
