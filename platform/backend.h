@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -35,6 +36,15 @@ class ClockTimer {
   virtual double next_due_ms() const = 0;
   // The clock stands at next_due_ms() (or past it, at the end of a wait).
   virtual void due() = 0;
+};
+
+// What cuts the core's waits on files and commands short: a descriptor
+// that becomes readable when a signal comes, and what the back end does then
+// (throws RunEnd for an ending signal; paints again after a resize or a
+// continue, and lets the wait go on). No descriptor: nothing cuts it short.
+struct WaitInterrupt {
+  int fd = -1;
+  std::function<void()> answer;
 };
 
 // The moment at which the core hands over a frame.
@@ -93,6 +103,10 @@ class Backend {
   // back end stops its clock at each moment the timer names and calls it.
   virtual bool virtual_clock() const { return false; }
   virtual void set_clock_timer(ClockTimer* timer) { (void)timer; }
+
+  // What the core's waits on a printer or a command wait on beside their
+  // own descriptors, so that the signals that end a run end them too.
+  virtual WaitInterrupt wait_interrupt() { return {}; }
 
   // An event of the run: "print_open lpt1:", "start_program gomenu", "error ...".
   virtual void log_event(std::string_view event) { (void)event; }

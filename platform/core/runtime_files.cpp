@@ -64,7 +64,8 @@ void Runtime::open_file(const Text& name, FileMode mode, File file, int record_l
       opened.kind = OpenFile::Kind::printer;
       s.backend->log_event("print_open lpt1:");
       opened.output = noting_printer_failure(*s.backend, [&] {
-        return std::make_unique<PrinterJob>(s.settings.printer, s.printer_record, s.settings.printer_timeout_ms);
+        return std::make_unique<PrinterJob>(s.settings.printer, s.printer_record, s.settings.printer_timeout_ms,
+                                            s.backend->wait_interrupt());
       });
     }
   } else if (mode == FileMode::input) {

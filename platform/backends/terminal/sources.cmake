@@ -7,7 +7,6 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   backends/terminal/graphics_view.cpp
   backends/terminal/key_decoder.cpp
   backends/terminal/pixel_picture.cpp
-  backends/terminal/signal_watch.cpp
   backends/terminal/small_window_notice.cpp
   backends/terminal/symbol_picture.cpp
   backends/terminal/terminal_backend.cpp

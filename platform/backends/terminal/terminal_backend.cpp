@@ -20,7 +20,6 @@
 
 #include "platform/backends/terminal/graphics_view.h"
 #include "platform/backends/terminal/ncurses_wide.h"
-#include "platform/backends/terminal/signal_watch.h"
 #include "platform/backends/terminal/terminal_hooks.h"
 #include "platform/backends/terminal/terminal_input.h"
 #include "platform/backends/terminal/terminal_locale.h"
@@ -57,12 +56,11 @@ class TerminalBackend final : public RealTimeBackend {
     }
     utf8_ = choose_utf8_locale();
     tcgetattr(STDIN_FILENO, &saved_modes_);
-    // The handlers are in place before ncurses starts, so that it leaves
-    // these signals to us.
-    signals_.emplace();
+    // The handlers are in place (since the base was made) before ncurses
+    // starts, so that it leaves these signals to us.
     screen_ = newterm(nullptr, stdout, stdin);
     if (screen_ == nullptr) {
-      signals_.reset();
+      signals().restore();
       throw unknown_terminal();
     }
     set_term(screen_);
@@ -74,7 +72,7 @@ class TerminalBackend final : public RealTimeBackend {
       tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes_);
       delscreen(screen_);
       screen_ = nullptr;
-      signals_.reset();
+      signals().restore();
       throw unknown_terminal();
     }
     cbreak();
@@ -82,13 +80,10 @@ class TerminalBackend final : public RealTimeBackend {
     nonl();
     intrflush(stdscr, FALSE);
     set_program_modes();
-    signals_->prepare_suspend(saved_modes_, leave_screen_bytes());
+    signals().prepare_suspend(saved_modes_, leave_screen_bytes());
     termios program_modes{};
     tcgetattr(STDIN_FILENO, &program_modes);
-    signals_->prepare_resume(program_modes, capability_bytes({"smcup"}));
-    // A wait on a printer or a command answers the same signals as a wait
-    // for a key.
-    set_wait_interrupt(WaitInterrupt{signals_->wake_fd(), [this] { answer_signals(); }});
+    signals().prepare_resume(program_modes, capability_bytes({"smcup"}));
     set_last_resort_restore([this] { restore_terminal(); });
     painter_.emplace(utf8_, terminal_colour_way(settings.colours));
     graphics_.emplace(settings.graphics, utf8_, [this](std::string_view typed) { input_.feed(typed, now_ms()); });
@@ -136,8 +131,7 @@ class TerminalBackend final : public RealTimeBackend {
     tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes_);
     delscreen(screen_);
     screen_ = nullptr;
-    clear_wait_interrupt();
-    signals_.reset();
+    signals().restore();
     set_last_resort_restore({});
   }
 
@@ -172,12 +166,8 @@ class TerminalBackend final : public RealTimeBackend {
     }
   }
 
-  // Signals noted since the last call: an ending one ends the run (and goes
-  // on doing so until it has ended), a resize or a continue repaints.
-  void answer_signals() {
-    if (!signals_) return;
-    const SignalNotes notes = signals_->take();
-    if (notes.end_signal != 0) throw RunEnd{EndReason::signal, "", 128 + notes.end_signal};
+  // A resize or a continue repaints.
+  void screen_disturbed(const SignalNotes& notes) override {
     if (notes.continued) {
       // The handlers left the screen and came back to it behind ncurses'
       // back: the program's modes again, and everything painted afresh.
@@ -233,7 +223,7 @@ class TerminalBackend final : public RealTimeBackend {
       wake_ms = std::min(wake_ms, input_.escape_deadline_ms());
       wake_ms = std::min(wake_ms, next_blink_ms_);
       const int timeout_ms = poll_timeout_ms(wake_ms - now);
-      std::array<pollfd, 2> fds{{{STDIN_FILENO, POLLIN, 0}, {signals_ ? signals_->wake_fd() : -1, POLLIN, 0}}};
+      std::array<pollfd, 2> fds{{{STDIN_FILENO, POLLIN, 0}, {signals().wake_fd(), POLLIN, 0}}};
       poll(fds.data(), fds.size(), timeout_ms);
     }
   }
@@ -241,7 +231,6 @@ class TerminalBackend final : public RealTimeBackend {
   SCREEN* screen_ = nullptr;
   termios saved_modes_{};
   bool utf8_ = true;
-  std::optional<SignalWatch> signals_;
   std::optional<TerminalScreen> painter_;
   std::optional<GraphicsView> graphics_;
   TerminalInput input_;

@@ -4,7 +4,7 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   backends/window/png_file.cpp
   backends/adapter/screen_picture.cpp
   backends/window/sdl_keys.cpp
-  backends/window/signal_relay.cpp
+  backends/window/signal_waker.cpp
   backends/window/window_backend.cpp
   backends/window/window_view.cpp)
 find_package(SDL2 REQUIRED)

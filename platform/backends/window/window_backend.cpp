@@ -23,7 +23,7 @@
 #include "platform/backends/window/png_file.h"
 #include "platform/backends/adapter/screen_picture.h"
 #include "platform/backends/window/sdl_keys.h"
-#include "platform/backends/window/signal_relay.h"
+#include "platform/backends/window/signal_waker.h"
 #include "platform/backends/window/window_view.h"
 #include "platform/core/interruptible_wait.h"
 
@@ -71,8 +71,9 @@ std::string screenshot_name() {
 class WindowBackend final : public RealTimeBackend {
  public:
   WindowBackend() {
-    // The ending signals are ours (SignalRelay): SDL would turn them into a
-    // quit event that cannot tell Ctrl-C in the shell from the window closing.
+    // The ending signals are ours (the base's signal watch): SDL would turn
+    // them into a quit event that cannot tell Ctrl-C in the shell from the
+    // window closing.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A program waiting for a key must not keep the screen saver away.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -100,7 +101,7 @@ class WindowBackend final : public RealTimeBackend {
     }
     video_open_ = true;
     try {
-      relay_.emplace();
+      waker_.emplace(signals());
       view_.emplace(program_name());
     } catch (...) {
       close_window();
@@ -150,7 +151,7 @@ class WindowBackend final : public RealTimeBackend {
     video_open_ = false;
     SDL_StopTextInput();
     view_.reset();
-    relay_.reset();
+    waker_.reset();
   }
 
   // Draws what changed: a new frame, a blink phase that turned, a window
@@ -201,6 +202,10 @@ class WindowBackend final : public RealTimeBackend {
   }
 
   std::size_t handle(const SDL_Event& event, KeySink& keys) {
+    if (waker_ && event.type == waker_->event_type()) {
+      answer_signals();
+      return 0;
+    }
     switch (event.type) {
       case SDL_QUIT:
         end_run();
@@ -225,10 +230,11 @@ class WindowBackend final : public RealTimeBackend {
     }
   }
 
-  // The window was closed (an orderly end, status 0) or an ending signal came.
+  // The window was closed: an orderly end, status 0, unless an ending
+  // signal came first.
   [[noreturn]] void end_run() {
-    const int signal = relay_ ? relay_->signal_received() : 0;
-    throw RunEnd{EndReason::signal, "", signal != 0 ? 128 + signal : 0};
+    answer_signals();
+    throw RunEnd{EndReason::signal, "", 0};
   }
 
   std::size_t key_down(const SDL_KeyboardEvent& event, KeySink& keys) {
@@ -306,7 +312,7 @@ class WindowBackend final : public RealTimeBackend {
   }
 
   bool video_open_ = false;
-  std::optional<SignalRelay> relay_;
+  std::optional<SignalWaker> waker_;
   std::optional<WindowView> view_;
   ScreenPicture picture_;
   Frame shown_;
