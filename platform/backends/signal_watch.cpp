@@ -211,10 +211,15 @@ void SignalWatch::prepare_resume(const termios& program_modes, std::string enter
 
 int SignalWatch::wake_fd() const { return pipe_read_fd; }
 
-SignalNotes SignalWatch::take() {
+int SignalWatch::drain() {
   std::array<char, 64> sink{};
   while (pipe_read_fd >= 0 && read(pipe_read_fd, sink.data(), sink.size()) > 0) {
   }
+  return installed_ ? static_cast<int>(end_signal_seen) : 0;
+}
+
+SignalNotes SignalWatch::take() {
+  drain();
   SignalNotes notes;
   notes.end_signal = end_signal_seen;
   notes.resized = resize_seen != 0;

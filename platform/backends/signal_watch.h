@@ -40,6 +40,11 @@ class SignalWatch {
   // an ending signal has come; nothing once the handlers are put back.
   SignalNotes take_or_end();
 
+  // Empties the pipe and leaves the notes for take(): the ending signal
+  // that has come, or 0. For a wait on something else that must not keep
+  // waking for a note it does not answer.
+  int drain();
+
   // Only the end of the run when an ending signal has come, without a
   // system call: for a back end that looks at every step.
   void end_if_ending() const;

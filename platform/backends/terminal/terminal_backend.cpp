@@ -84,6 +84,7 @@ class TerminalBackend final : public RealTimeBackend {
     termios program_modes{};
     tcgetattr(STDIN_FILENO, &program_modes);
     signals().prepare_resume(program_modes, capability_bytes({"smcup"}));
+    start_terminal_writes(signals().wake_fd(), [this] { return signals().drain(); });
     set_last_resort_restore([this] { restore_terminal(); });
     painter_.emplace(utf8_, terminal_colour_way(settings.colours));
     graphics_.emplace(settings.graphics, utf8_, [this](std::string_view typed) { input_.feed(typed, now_ms()); });
@@ -125,12 +126,17 @@ class TerminalBackend final : public RealTimeBackend {
   // as a last resort at exit or on terminate.
   void restore_terminal() noexcept {
     if (screen_ == nullptr) return;
+    finish_terminal_writes();
     if (graphics_) graphics_->finish();
     if (painter_) painter_->leave();
+    // A terminal that stopped reading while those waited: ncurses' own
+    // writes would block.
+    finish_terminal_writes();
     endwin();
     tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes_);
     delscreen(screen_);
     screen_ = nullptr;
+    stop_terminal_writes();
     signals().restore();
     set_last_resort_restore({});
   }
