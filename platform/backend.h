@@ -39,11 +39,14 @@ class ClockTimer {
 };
 
 // What cuts the core's waits on files and commands short: a descriptor
-// that becomes readable when a signal comes, and what the back end does then
-// (throws RunEnd for an ending signal; paints again after a resize or a
-// continue, and lets the wait go on). No descriptor: nothing cuts it short.
+// that becomes readable when a signal comes, another that does when the
+// user may have asked for the end in the back end's own way (a window's
+// events), and what the back end does when either does (throws RunEnd for
+// an ending signal or Ctrl-C; paints again after a resize or a continue, and
+// lets the wait go on). No descriptor: nothing cuts it short.
 struct WaitInterrupt {
   int fd = -1;
+  int display_fd = -1;
   std::function<void()> answer;
 };
 

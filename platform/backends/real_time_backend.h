@@ -35,7 +35,7 @@ class RealTimeBackend : public Backend {
 
   double clock_seconds() const final { return seconds_past_midnight(); }
 
-  WaitInterrupt wait_interrupt() final { return {signals_.wake_fd(), [this] { answer_signals(); }}; }
+  WaitInterrupt wait_interrupt() override { return {signals_.wake_fd(), -1, [this] { answer_signals(); }}; }
 
  protected:
   static constexpr double forever_ms = std::numeric_limits<double>::infinity();

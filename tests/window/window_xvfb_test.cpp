@@ -320,41 +320,53 @@ bool process_ended(pid_t pid) {
   return !(stat >> pid_text >> name >> state) || state == "Z";
 }
 
-TEST_F(WindowUnderXvfb, ASignalEndsAPrinterWaitAtOnceWithTheTerminalsStatus) {
-  // A printer command that never reads its job and outlives the printer's
-  // time (10 s): only the signal can end the wait before then.
-  auto balancer = start(ORRERY_BALANCER, {}, {{"ORRERY_PRINTER", "|sleep 30"}});
-  const std::string window = window_of(balancer->pid());
-  ASSERT_FALSE(window.empty()) << balancer->err();
-  // Past the title, a statement of 1000.00 with no deposits or checks and a
-  // checkbook that agrees, through the summary to the final menu, then its
-  // first choice (the printout) with the printer on. Each entry half a
-  // second after the one before, as a person types.
-  const std::vector<std::vector<std::string>> entries = {
-      {"Return"},
-      {"3", "slash", "3", "1", "slash", "8", "8", "Return"},
-      {"1", "0", "0", "0", "period", "0", "0", "Return"},
-      {"Return"},
-      {"Return"},
-      {"1", "0", "0", "0", "period", "0", "0", "Return"},
-      {"Return", "Return", "Return"},
-      {"Return", "space"},
+TEST_F(WindowUnderXvfb, ASignalOrCtrlCEndsAPrinterWaitAtOnceWithTheTerminalsStatus) {
+  const struct {
+    const char* how;
+    std::function<void(WindowUnderXvfb&, Program&, const std::string&)> end;
+    int status;
+  } cases[] = {
+      {"SIGTERM", [](WindowUnderXvfb&, Program& p, const std::string&) { kill(p.pid(), SIGTERM); }, 128 + SIGTERM},
+      {"Ctrl-C in the window", [](WindowUnderXvfb& t, Program&, const std::string& w) { t.keys(w, {"ctrl+c"}); },
+       128 + SIGINT},
   };
-  for (const auto& entry : entries) {
-    keys(window, entry);
-    std::this_thread::sleep_for(500ms);
+  for (const auto& c : cases) {
+    // A printer command that never reads its job and outlives the
+    // printer's time (10 s): only the end asked for can end the wait
+    // before then.
+    auto balancer = start(ORRERY_BALANCER, {}, {{"ORRERY_PRINTER", "|sleep 30"}});
+    const std::string window = window_of(balancer->pid());
+    ASSERT_FALSE(window.empty()) << c.how << "\n" << balancer->err();
+    // Past the title, a statement of 1000.00 with no deposits or checks
+    // and a checkbook that agrees, through the summary to the final menu,
+    // then its first choice (the printout) with the printer on. Each entry
+    // half a second after the one before, as a person types.
+    const std::vector<std::vector<std::string>> entries = {
+        {"Return"},
+        {"3", "slash", "3", "1", "slash", "8", "8", "Return"},
+        {"1", "0", "0", "0", "period", "0", "0", "Return"},
+        {"Return"},
+        {"Return"},
+        {"1", "0", "0", "0", "period", "0", "0", "Return"},
+        {"Return", "Return", "Return"},
+        {"Return", "space"},
+    };
+    for (const auto& entry : entries) {
+      keys(window, entry);
+      std::this_thread::sleep_for(500ms);
+    }
+    pid_t command = 0;
+    ASSERT_TRUE(eventually([&] {
+      command = child_named(balancer->pid(), "sleep");
+      return command > 0;
+    })) << c.how << ": the printer command did not start\n" << balancer->err();
+    std::this_thread::sleep_for(1s);
+    const auto asked = std::chrono::steady_clock::now();
+    c.end(*this, *balancer, window);
+    EXPECT_EQ(balancer->wait_for_end(), c.status) << c.how << "\n" << balancer->err();
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 5s) << c.how << ": the wait ran on to the printer's time";
+    EXPECT_TRUE(eventually([&] { return process_ended(command); })) << c.how << ": the printer command is still running";
   }
-  pid_t command = 0;
-  ASSERT_TRUE(eventually([&] {
-    command = child_named(balancer->pid(), "sleep");
-    return command > 0;
-  })) << "the printer command did not start\n" << balancer->err();
-  std::this_thread::sleep_for(1s);
-  const auto sent = std::chrono::steady_clock::now();
-  kill(balancer->pid(), SIGTERM);
-  EXPECT_EQ(balancer->wait_for_end(), 128 + SIGTERM) << balancer->err();
-  EXPECT_LT(std::chrono::steady_clock::now() - sent, 5s) << "the wait ran on to the printer's time";
-  EXPECT_TRUE(eventually([&] { return process_ended(command); })) << "the printer command is still running";
 }
 
 TEST_F(WindowUnderXvfb, ScreenshotKeySavesTheUnscaledScreenAndSaysWhere) {

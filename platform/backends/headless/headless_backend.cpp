@@ -135,7 +135,7 @@ class HeadlessBackend final : public Backend {
 
   // A wait on a printer or a command is in real time even here: the
   // signals that end a run end it too, and the run ends in order.
-  WaitInterrupt wait_interrupt() override { return {signals_.wake_fd(), [this] { signals_.take_or_end(); }}; }
+  WaitInterrupt wait_interrupt() override { return {signals_.wake_fd(), -1, [this] { signals_.take_or_end(); }}; }
   void set_clock_timer(ClockTimer* timer) override { timeline_.set_timer(timer); }
 
   double clock_seconds() const override {

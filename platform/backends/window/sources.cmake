@@ -1,5 +1,6 @@
 # The window back end, through SDL2; screenshots through libpng.
 list(APPEND ORRERY_PLATFORM_SOURCES
+  backends/window/display_connection.cpp
   backends/window/png_file.cpp
   backends/window/sdl_keys.cpp
   backends/window/signal_waker.cpp

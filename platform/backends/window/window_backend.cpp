@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/adapter_colours.h"
 #include "platform/backends/real_time_backend.h"
@@ -130,6 +131,16 @@ class WindowBackend final : public RealTimeBackend {
     refresh();
   }
 
+  // A wait on a printer or a command wakes for the signals and for the
+  // window's events, among which Ctrl-C and the close button end the run
+  // as they do at a wait for a key.
+  WaitInterrupt wait_interrupt() override {
+    return {signals().wake_fd(), view_ ? view_->connection_fd() : -1, [this] {
+              answer_signals();
+              end_if_asked();
+            }};
+  }
+
   void log_event(std::string_view event) override {
     constexpr std::string_view error_prefix = "error ";
     if (event.substr(0, error_prefix.size()) == error_prefix) failure_message_ = event.substr(error_prefix.size());
@@ -190,6 +201,29 @@ class WindowBackend final : public RealTimeBackend {
       const double wake_ms = std::min({deadline_ms, next_blink_ms(now), title_notice_until_ms_});
       SDL_Event event{};
       if (SDL_WaitEventTimeout(&event, poll_timeout_ms(wake_ms - now)) == 1) delivered += handle(event, keys);
+    }
+  }
+
+  // Looks at the events that have come without taking them: only an end
+  // asked for in the window is answered here, everything else waits for
+  // the program.
+  void end_if_asked() {
+    if (!view_) return;
+    SDL_PumpEvents();
+    std::vector<SDL_Event> events(static_cast<std::size_t>(
+        std::max(0, SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT))));
+    const int count = SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_PEEKEVENT, SDL_FIRSTEVENT,
+                                     SDL_LASTEVENT);
+    for (int i = 0; i < count; ++i) {
+      const SDL_Event& event = events[static_cast<std::size_t>(i)];
+      if (event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+        end_run();
+      }
+      if (event.type == SDL_KEYDOWN &&
+          key_down_action(event.key.keysym.scancode, event.key.keysym.sym, event.key.keysym.mod).kind ==
+              KeyAction::Kind::end_run) {
+        throw RunEnd{EndReason::signal, "", 128 + SIGINT};
+      }
     }
   }
 
