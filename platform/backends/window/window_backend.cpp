@@ -331,7 +331,8 @@ class WindowBackend final : public RealTimeBackend {
       for (double now = now_ms(); now < until_ms; now = now_ms()) {
         SDL_Event event{};
         if (SDL_WaitEventTimeout(&event, poll_timeout_ms(until_ms - now)) != 1) continue;
-        if (event.type == SDL_QUIT || event.type == SDL_KEYDOWN ||
+        // A signal ends the notice too; the run ends as the failure's.
+        if (event.type == SDL_QUIT || event.type == SDL_KEYDOWN || (waker_ && event.type == waker_->event_type()) ||
             (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
           return;
         }
