@@ -133,9 +133,6 @@ class HeadlessBackend final : public Backend {
   double now_ms() const override { return timeline_.now_ms(); }
   bool virtual_clock() const override { return true; }
 
-  // A wait on a printer or a command is in real time even here: the
-  // signals that end a run end it too, and the run ends in order.
-  WaitInterrupt wait_interrupt() override { return {signals_.wake_fd(), -1, [this] { signals_.take_or_end(); }}; }
   void set_clock_timer(ClockTimer* timer) override { timeline_.set_timer(timer); }
 
   double clock_seconds() const override {
@@ -143,6 +140,10 @@ class HeadlessBackend final : public Backend {
     const double seconds = std::fmod(clock_start_seconds_ + timeline_.now_ms() / 1000.0, seconds_per_day);
     return seconds < 0 ? seconds + seconds_per_day : seconds;
   }
+
+  // A wait on a printer or a command is in real time even here: the
+  // signals that end a run end it too, and the run ends in order.
+  WaitInterrupt wait_interrupt() override { return {signals_.wake_fd(), -1, [this] { signals_.take_or_end(); }}; }
 
   // Never throws: it also records the failure that ends the run.
   void log_event(std::string_view event) override { write_event(log_, timeline_.now_ms(), event); }
