@@ -267,13 +267,14 @@ TEST(TerminalOutput, TheCursorsShapeChangesWhileTheProgramRunsAndTheDefaultComes
 }
 
 TEST(TerminalOutput, ATerminalThatStopsReadingCannotKeepASignalFromEndingTheRun) {
-  // A picture far larger than the pseudo-terminal holds (a few KB), which
-  // nothing reads, as over a stalled link: the program's write has to wait.
-  RecordedViewer probe({}, {{"ORRERY_GRAPHICS", "kitty"}}, GRAPHICS_PROBE);
+  // A picture of noise, far larger than the pseudo-terminal holds (a few
+  // KB) in any encoding, which nothing reads, as over a stalled link: the
+  // program's write has to wait.
+  RecordedViewer probe({}, {{"ORRERY_GRAPHICS", "sixel"}}, GRAPHICS_PROBE);
   ASSERT_TRUE(probe.started());
   ASSERT_TRUE(probe.wait_for("TEXT BEFORE")) << visible(probe.output());
   const std::size_t read_before = probe.output().size();
-  probe.type("1");
+  probe.type("1n");
   ASSERT_TRUE(probe.fills_up()) << "the picture did not fill the terminal";
   kill(probe.pid(), SIGTERM);
   EXPECT_EQ(probe.status_within(std::chrono::seconds(5)), 128 + SIGTERM) << "the program did not end";
