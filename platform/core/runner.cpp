@@ -174,6 +174,10 @@ int run_program(const ProgramInfo& info, int argc, char** argv, const std::funct
       if (script_mode) record_refused_run(settings.keys_path, settings.dump_path, settings.log_path, failure.what());
       throw;
     }
+  } catch (const RunEnd& run_end) {
+    // Ended before the program began (a signal, the window closed while it
+    // opened): the back end is put back as it goes, and the status is the end's.
+    return run_end.reason == EndReason::signal ? run_end.status : 0;
   } catch (const StartFailure& failure) {
     std::fprintf(stderr, "%s: %s\n", info.name, failure.what());
     return 2;
