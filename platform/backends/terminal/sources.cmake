@@ -15,7 +15,8 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   backends/terminal/terminal_locale.cpp
   backends/terminal/terminal_modes.cpp
   backends/terminal/terminal_output.cpp
-  backends/terminal/terminal_screen.cpp)
+  backends/terminal/terminal_screen.cpp
+  backends/terminal/text_blink.cpp)
 set(CURSES_NEED_NCURSES TRUE)
 set(CURSES_NEED_WIDE TRUE)
 find_package(Curses REQUIRED)

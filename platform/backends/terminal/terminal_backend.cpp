@@ -1,6 +1,9 @@
-// The interactive back end for a terminal: frames through ncurses, keys read
-// from standard input and decoded here, and every wait a poll(2) on the
-// input and the signal pipe, so that a waiting program uses no CPU.
+// The interactive back end for a terminal: it starts and puts back the
+// terminal, shows frames through the text painter or the graphics view,
+// repaints after a resize or a stop, and does every wait as one poll(2) on
+// the input and the signal pipe, so that a waiting program uses no CPU. The
+// locale, the modes, the keys, the blink and the last-resort hooks are in
+// files of their own beside it.
 #include "platform/backends/real_time_backend.h"
 #include "platform/backends/terminal/terminal_backend.h"
 
@@ -18,7 +21,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/backends/adapter/blink_clock.h"
 #include "platform/backends/terminal/graphics_view.h"
 #include "platform/backends/terminal/ncurses_wide.h"
 #include "platform/backends/terminal/terminal_hooks.h"
@@ -27,6 +29,7 @@
 #include "platform/backends/terminal/terminal_modes.h"
 #include "platform/backends/terminal/terminal_output.h"
 #include "platform/backends/terminal/terminal_screen.h"
+#include "platform/backends/terminal/text_blink.h"
 #include "platform/core/interruptible_wait.h"
 
 namespace orrery {
@@ -99,7 +102,7 @@ class TerminalBackend final : public RealTimeBackend {
     }
     shown_ = frame;
     has_shown_ = true;
-    start_or_stop_blink();
+    blink_.frame_shown(shown_, painter_->blinks_itself(), now_ms());
     draw();
   }
 
@@ -140,38 +143,8 @@ class TerminalBackend final : public RealTimeBackend {
  private:
   void draw() {
     if (screen_ == nullptr) return;
-    if (!graphics_->draw(shown_, *painter_)) painter_->draw(shown_, blink_on_ || !blink_timer_running());
+    if (!graphics_->draw(shown_, *painter_)) painter_->draw(shown_, blink_.cells_on());
     needs_draw_ = false;
-  }
-
-  bool blink_timer_running() const { return next_blink_ms_ < forever_ms; }
-
-  // The timer runs only while a blinking cell is on the screen and the
-  // terminal cannot blink it itself.
-  void start_or_stop_blink() {
-    bool any_blinking = false;
-    if (shown_.mode == 0 && !painter_->blinks_itself()) {
-      for (int row = 1; row <= screen_rows && !any_blinking; ++row) {
-        for (int col = 1; col <= shown_.width; ++col) {
-          if ((shown_.cell(row, col).attr & 0x80) != 0) {
-            any_blinking = true;
-            break;
-          }
-        }
-      }
-    }
-    if (any_blinking && !blink_timer_running()) {
-      follow_blink_clock(now_ms());
-    } else if (!any_blinking) {
-      next_blink_ms_ = forever_ms;
-    }
-  }
-
-  // The text's blink as the adapter's blink clock has it (the terminal
-  // shows its own cursor), so that every back end blinks in step.
-  void follow_blink_clock(double now) {
-    blink_on_ = phases_at(now).text_on;
-    next_blink_ms_ = next_blink_turn_ms(now, false, true);
   }
 
   // A resize or a continue repaints.
@@ -219,8 +192,7 @@ class TerminalBackend final : public RealTimeBackend {
       const bool delivered = collect(keys) > 0;
       if ((delivered && until_key) || (until_trap && keys.trap_pending())) return;
       double now = now_ms();
-      if (blink_timer_running() && now >= next_blink_ms_) {
-        follow_blink_clock(now);
+      if (blink_.turn(now)) {
         needs_draw_ = true;
         draw();
       }
@@ -228,7 +200,7 @@ class TerminalBackend final : public RealTimeBackend {
       if (now >= deadline_ms) return;
       double wake_ms = deadline_ms;
       wake_ms = std::min(wake_ms, input_.escape_deadline_ms());
-      wake_ms = std::min(wake_ms, next_blink_ms_);
+      wake_ms = std::min(wake_ms, blink_.next_turn_ms());
       const int timeout_ms = poll_timeout_ms(wake_ms - now);
       std::array<pollfd, 2> fds{{{STDIN_FILENO, POLLIN, 0}, {signals().wake_fd(), POLLIN, 0}}};
       poll(fds.data(), fds.size(), timeout_ms);
@@ -244,8 +216,7 @@ class TerminalBackend final : public RealTimeBackend {
   Frame shown_;
   bool has_shown_ = false;
   bool needs_draw_ = false;
-  bool blink_on_ = true;
-  double next_blink_ms_ = forever_ms;
+  TextBlink blink_;
 };
 
 }  // namespace

@@ -37,16 +37,6 @@ namespace {
 constexpr double title_notice_ms = 3000;
 constexpr double failure_notice_ms = 4000;
 
-bool any_blinking_cell(const Frame& frame) {
-  if (frame.mode != 0) return false;
-  for (int row = 1; row <= screen_rows; ++row) {
-    for (int col = 1; col <= frame.width; ++col) {
-      if ((frame.cell(row, col).attr & 0x80) != 0) return true;
-    }
-  }
-  return false;
-}
-
 bool cursor_shown(const Frame& frame) {
   return frame.mode == 0 && frame.cursor_visible && frame.cursor_row >= 1 && frame.cursor_row <= screen_rows &&
          frame.cursor_col >= 1 && frame.cursor_col <= frame.width &&
