@@ -72,7 +72,7 @@ class TerminalBackend final : public RealTimeBackend {
       delscreen(screen_);
       screen_ = nullptr;
       signals().restore();
-      throw unknown_terminal();
+      throw unusable_terminal("it cannot place the cursor (use " + std::string(other_displays) + ")");
     }
     cbreak();
     noecho();

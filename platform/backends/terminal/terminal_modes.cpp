@@ -24,10 +24,13 @@ void set_program_modes() {
   def_prog_mode();
 }
 
-Failure unknown_terminal() {
+Failure unusable_terminal(const std::string& why) {
   const char* term = std::getenv("TERM");
-  return Failure(std::string("cannot use the terminal \"") + (term != nullptr ? term : "") +
-                 "\": unknown type (set TERM, or use ORRERY_DISPLAY=headless)");
+  return Failure(std::string("cannot use the terminal \"") + (term != nullptr ? term : "") + "\": " + why);
+}
+
+Failure unknown_terminal() {
+  return unusable_terminal("unknown type (set TERM, or use " + std::string(other_displays) + ")");
 }
 
 std::string leave_screen_bytes() {

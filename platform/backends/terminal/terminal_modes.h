@@ -14,7 +14,15 @@ namespace orrery {
 // program instead (Ctrl-\ would otherwise dump core).
 void set_program_modes();
 
-// The failure for a terminal that cannot be used.
+// What else a person may use when this terminal will not do.
+inline constexpr const char* other_displays =
+    ORRERY_HAVE_WINDOW ? "ORRERY_DISPLAY=window for a window, or ORRERY_DISPLAY=headless for script mode"
+                       : "ORRERY_DISPLAY=headless for script mode";
+
+// The failure for a terminal that cannot be used, and why.
+Failure unusable_terminal(const std::string& why);
+
+// The failure for a terminal of a type that is not known.
 Failure unknown_terminal();
 
 // What leaving the screen sends: normal attributes, the cursor shown in
