@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/command_run.h"
 #include "tests/support/script_run.h"
 
 namespace {
@@ -270,10 +271,7 @@ TEST(ScriptMode, ASignalDuringAPrinterCommandEndsTheRunInOrderAndTheCommandWithI
   pid_t command = 0;
   std::ifstream(std::filesystem::path(result.folder) / "printer.pid") >> command;
   ASSERT_GT(command, 0) << "the printer command did not run";
-  // Gone, or a zombie that nobody is left to reap.
-  std::ifstream stat("/proc/" + std::to_string(command) + "/stat");
-  std::string pid_text, name, state;
-  const bool ended = !(stat >> pid_text >> name >> state) || state == "Z";
+  const bool ended = orrery::testing::process_ended(command);
   if (!ended) kill(command, SIGKILL);
   EXPECT_TRUE(ended) << "the printer command is still running";
 }

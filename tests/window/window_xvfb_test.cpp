@@ -43,6 +43,7 @@ constexpr std::uint32_t palette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0
 using orrery::testing::Capture;
 using orrery::testing::file_text;
 using orrery::testing::parse_ppm;
+using orrery::testing::process_ended;
 using orrery::testing::read_png;
 using orrery::testing::tool_present;
 using orrery::testing::ToolRun;
@@ -279,18 +280,21 @@ TEST_F(WindowUnderXvfb, KeysArriveWithTheirCodesScanCodesAndShiftState) {
   EXPECT_EQ(probe->wait_for_end(), 0) << probe->err();
 }
 
+// A way of ending a run from outside, and the status the run ends with.
+struct EndWay {
+  const char* how;
+  std::function<void(WindowUnderXvfb&, Program&, const std::string&)> end;
+  int status;
+};
+const EndWay close_button{"the close button",
+                          [](WindowUnderXvfb& t, Program&, const std::string& w) { t.ask_to_close(w); }, 0};
+const EndWay ctrl_c_in_window{"Ctrl-C in the window",
+                              [](WindowUnderXvfb& t, Program&, const std::string& w) { t.keys(w, {"ctrl+c"}); }, 130};
+const EndWay sigterm{"SIGTERM", [](WindowUnderXvfb&, Program& p, const std::string&) { kill(p.pid(), SIGTERM); }, 143};
+const EndWay sighup{"SIGHUP", [](WindowUnderXvfb&, Program& p, const std::string&) { kill(p.pid(), SIGHUP); }, 129};
+
 TEST_F(WindowUnderXvfb, ClosingTheWindowOrCtrlCOrASignalEndsTheRun) {
-  const struct {
-    const char* how;
-    std::function<void(WindowUnderXvfb&, Program&, const std::string&)> end;
-    int status;
-  } cases[] = {
-      {"the close button", [](WindowUnderXvfb& t, Program&, const std::string& w) { t.ask_to_close(w); }, 0},
-      {"Ctrl-C in the window", [](WindowUnderXvfb& t, Program&, const std::string& w) { t.keys(w, {"ctrl+c"}); }, 130},
-      {"SIGTERM", [](WindowUnderXvfb&, Program& p, const std::string&) { kill(p.pid(), SIGTERM); }, 143},
-      {"SIGHUP", [](WindowUnderXvfb&, Program& p, const std::string&) { kill(p.pid(), SIGHUP); }, 129},
-  };
-  for (const auto& c : cases) {
+  for (const EndWay& c : {close_button, ctrl_c_in_window, sigterm, sighup}) {
     auto probe = start(ORRERY_WINDOW_PROBE);
     const std::string window = window_of(probe->pid());
     ASSERT_FALSE(window.empty()) << c.how << ": " << windows_of(probe->pid()).size() << " windows, status "
@@ -313,24 +317,8 @@ pid_t child_named(pid_t parent, const std::string& name) {
   return 0;
 }
 
-// Gone, or a zombie that nobody is left to reap.
-bool process_ended(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string pid_text, name, state;
-  return !(stat >> pid_text >> name >> state) || state == "Z";
-}
-
 TEST_F(WindowUnderXvfb, ASignalOrCtrlCEndsAPrinterWaitAtOnceWithTheTerminalsStatus) {
-  const struct {
-    const char* how;
-    std::function<void(WindowUnderXvfb&, Program&, const std::string&)> end;
-    int status;
-  } cases[] = {
-      {"SIGTERM", [](WindowUnderXvfb&, Program& p, const std::string&) { kill(p.pid(), SIGTERM); }, 128 + SIGTERM},
-      {"Ctrl-C in the window", [](WindowUnderXvfb& t, Program&, const std::string& w) { t.keys(w, {"ctrl+c"}); },
-       128 + SIGINT},
-  };
-  for (const auto& c : cases) {
+  for (const EndWay& c : {sigterm, ctrl_c_in_window}) {
     // A printer command that never reads its job and outlives the
     // printer's time (10 s): only the end asked for can end the wait
     // before then.
