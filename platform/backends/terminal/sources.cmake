@@ -9,6 +9,7 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   backends/terminal/pixel_picture.cpp
   backends/terminal/small_window_notice.cpp
   backends/terminal/symbol_picture.cpp
+  backends/terminal/terminal_capabilities.cpp
   backends/terminal/terminal_backend.cpp
   backends/terminal/terminal_hooks.cpp
   backends/terminal/terminal_input.cpp

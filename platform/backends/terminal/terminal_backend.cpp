@@ -23,6 +23,7 @@
 
 #include "platform/backends/terminal/graphics_view.h"
 #include "platform/backends/terminal/ncurses_wide.h"
+#include "platform/backends/terminal/terminal_capabilities.h"
 #include "platform/backends/terminal/terminal_hooks.h"
 #include "platform/backends/terminal/terminal_input.h"
 #include "platform/backends/terminal/terminal_locale.h"
@@ -34,18 +35,6 @@
 
 namespace orrery {
 namespace {
-
-// The colour way for this terminal: forced by ORRERY_COLORS, else what
-// COLORTERM and the terminal's description say it can show.
-ColourWay terminal_colour_way(const std::string& forced) {
-  ColourHints hints;
-  hints.forced = forced;
-  const char* colorterm = std::getenv("COLORTERM");
-  hints.colorterm = colorterm != nullptr ? colorterm : "";
-  hints.direct_flag = tigetflag("RGB") > 0 || tigetnum("RGB") > 0 || tigetflag("Tc") > 0;
-  hints.colours = tigetnum("colors");
-  return choose_colour_way(hints);
-}
 
 class TerminalBackend final : public RealTimeBackend {
  public:
@@ -85,8 +74,9 @@ class TerminalBackend final : public RealTimeBackend {
     signals().prepare_resume(program_modes, capability_bytes({"smcup"}));
     start_terminal_writes(signals().wake_fd(), [this] { return signals().drain(); });
     set_last_resort_restore([this] { restore_terminal(); });
-    painter_.emplace(utf8_, terminal_colour_way(settings.colours));
-    graphics_.emplace(settings.graphics, utf8_, [this](std::string_view typed) { input_.feed(typed, now_ms()); });
+    const TerminalCapabilities capabilities = read_terminal_capabilities(settings.colours, utf8_);
+    painter_.emplace(capabilities);
+    graphics_.emplace(settings.graphics, capabilities, [this](std::string_view typed) { input_.feed(typed, now_ms()); });
   }
 
   ~TerminalBackend() override { restore_terminal(); }
