@@ -212,4 +212,15 @@ TEST_F(SafeFileTest, AFailedWriteLeavesEverythingAsItWas) {
   EXPECT_FALSE(same_file((folder / "KEEP.QZ").string(), (folder / "NEW").string()));
 }
 
+TEST_F(SafeFileTest, WhatIsNotAFileIsNeverReplaced) {
+  // A pipe (or a device, which a link may name) in the file's place stays
+  // what it is: a new file renamed over it would take its place for good.
+  ASSERT_EQ(::mkfifo((folder / "PIPE").c_str(), 0600), 0);
+  fs::create_symlink("PIPE", folder / "LINK.QZ");
+  EXPECT_THROW(replace_file((folder / "PIPE").string(), "x"), std::runtime_error);
+  EXPECT_THROW(replace_file((folder / "LINK.QZ").string(), "x"), std::runtime_error);
+  EXPECT_TRUE(fs::is_fifo(folder / "PIPE"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2) << "no new file left behind";
+}
+
 }  // namespace
