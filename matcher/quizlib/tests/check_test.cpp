@@ -154,7 +154,7 @@ using CatalogueTest = Folder;
 TEST_F(CatalogueTest, EntriesAreWrittenAsMatcherReadsThemBack) {
   const std::vector<std::string> names = {
       "Rivers", "Ports, Gulfs and Seas", " leading blank", "trailing blank ", "Say \"hi\" here", "x,\"y", "a\"b,c",
-      "\"quoted\"", "tab\tinside",
+      "\"quoted\"", "tab\tinside", "line\nend", "line\rend", "end\x1a of file",
   };
   Catalogue catalogue = new_catalogue();
   std::vector<std::string> writable;
@@ -164,10 +164,13 @@ TEST_F(CatalogueTest, EntriesAreWrittenAsMatcherReadsThemBack) {
       writable.push_back(name);
     }
   }
-  // Those that need double quotes and hold one cannot be written.
-  EXPECT_EQ(writable.size(), names.size() - 3);
+  // Those that need double quotes and hold one cannot be written, nor those
+  // that matcher's reader would end early: a line end, the end-of-file mark.
+  EXPECT_EQ(writable.size(), names.size() - 6);
   EXPECT_FALSE(catalogue_item("x,\"y"));
   EXPECT_FALSE(catalogue_item("\"quoted\""));
+  EXPECT_FALSE(catalogue_item("line\nend"));
+  EXPECT_FALSE(catalogue_item("end\x1a of file"));
   write("UTILITY.DAT", catalogue_bytes(catalogue));
   const Catalogue back = read_catalogue((folder / "UTILITY.DAT").string());
   EXPECT_EQ(back.first_line, catalogue.first_line);
