@@ -114,6 +114,7 @@ void PrinterJob::emit(const Text& text) {
   try {
     file_->write(converted);
   } catch (const PrinterFailure& failure) {
+    write_failed_ = true;
     failed(failure);
   }
 }
@@ -136,6 +137,7 @@ void PrinterJob::close() {
   } catch (const PrinterFailure& failure) {
     failed(failure);
   }
+  if (write_failed_) return;
   record_.destination = "appended to " + file_name_;
   ++record_.delivered;
 }
