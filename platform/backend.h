@@ -97,6 +97,10 @@ class Backend {
   // An event of the run: "print_open lpt1:", "start_program gomenu", "error ...".
   virtual void log_event(std::string_view event) { (void)event; }
 
+  // A printer job was delivered: "printout appended to /home/ann/lpt1.txt",
+  // "printout handed to 'lp'"; a window says so for a moment.
+  virtual void printout_delivered(std::string_view notice) { (void)notice; }
+
   // Something else may have written to the display behind the back end's
   // back (a printer command can write to the terminal): paint all of it
   // again.

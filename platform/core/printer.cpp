@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "platform/codepage437.h"
@@ -314,6 +315,7 @@ void PrinterJob::close() {
       failed(failure);
     }
     record_.destination = "handed to '" + command_ + "'";
+    record_.last_destination = record_.destination;
     ++record_.delivered;
     return;
   }
@@ -323,6 +325,9 @@ void PrinterJob::close() {
     failed(failure);
   }
   record_.destination = "appended to " + file_name_;
+  std::error_code error;
+  const std::filesystem::path whole = std::filesystem::absolute(file_name_, error);
+  record_.last_destination = "appended to " + (error ? file_name_ : whole.lexically_normal().string());
   ++record_.delivered;
 }
 

@@ -346,6 +346,20 @@ Picture picture_of(const orrery::testing::Dump& dump, bool cursor_on) {
   return picture;
 }
 
+// The probe's graphics frame (--mode1) as the window shows it.
+Picture probe_graphics_picture() {
+  Picture picture(640 * 400, 0);
+  constexpr std::uint8_t colours[4] = {0, 11, 13, 15};  // black, bright cyan, magenta, white
+  for (int y = 0; y < 400; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const int gx = x / 2;
+      const int gy = y / 2;
+      picture[static_cast<std::size_t>(y * 640 + x)] = colours[(gx / 3 + gy / 5 + (gx == gy ? 1 : 0)) % 4];
+    }
+  }
+  return picture;
+}
+
 class WindowUnderXvfb : public ::testing::Test {
  public:
   void SetUp() override {
@@ -438,7 +452,7 @@ TEST_F(WindowUnderXvfb, BalancersTitleScreenPixelForPixelWithTheCursorBlinking) 
   auto program = start(ORRERY_BALANCER);
   const std::string window = window_of(program->pid());
   ASSERT_FALSE(window.empty()) << "no window came up\n" << program->err();
-  EXPECT_EQ(title_of(window), "balancer");
+  EXPECT_EQ(title_of(window), "Orrery \u2013 Ledgerwise");
   // Both phases of the cursor's blink, and nothing else.
   std::string difference;
   bool seen[2] = {false, false};
@@ -453,15 +467,7 @@ TEST_F(WindowUnderXvfb, BalancersTitleScreenPixelForPixelWithTheCursorBlinking) 
 }
 
 TEST_F(WindowUnderXvfb, GraphicsFrameInTwoByTwoPixelsOfItsFourColoursAtEveryWindowSize) {
-  Picture picture(640 * 400, 0);
-  constexpr std::uint8_t colours[4] = {0, 11, 13, 15};  // black, bright cyan, magenta, white
-  for (int y = 0; y < 400; ++y) {
-    for (int x = 0; x < 640; ++x) {
-      const int gx = x / 2;
-      const int gy = y / 2;
-      picture[static_cast<std::size_t>(y * 640 + x)] = colours[(gx / 3 + gy / 5 + (gx == gy ? 1 : 0)) % 4];
-    }
-  }
+  const Picture picture = probe_graphics_picture();
   auto probe = start(ORRERY_WINDOW_PROBE, {"--mode1"});
   const std::string window = window_of(probe->pid());
   ASSERT_FALSE(window.empty()) << probe->err();
@@ -539,9 +545,9 @@ TEST_F(WindowUnderXvfb, ScreenshotKeySavesTheUnscaledScreenAndSaysWhere) {
   std::string title;
   ASSERT_TRUE(eventually([&] {
     title = title_of(window);
-    return title.find(" - saved ") != std::string::npos;
+    return title.find(" \u2013 saved ") != std::string::npos;
   })) << title;
-  const std::string name = title.substr(title.find(" - saved ") + 9);
+  const std::string name = title.substr(title.find(" \u2013 saved ") + std::string(" \u2013 saved ").size());
   EXPECT_TRUE(name.starts_with("orrery_window_probe-") && name.ends_with(".png")) << name;
   const auto shot = read_png((probe->folder() / name).string());
   ASSERT_TRUE(shot.has_value()) << "cannot read " << name;
@@ -569,7 +575,7 @@ TEST_F(WindowUnderXvfb, AFailureShowsItsMessageInTheWindowAndOnStandardError) {
   std::string title;
   EXPECT_TRUE(eventually([&] {
     title = title_of(window);
-    return title.starts_with("matcher - cannot open UTILITY.DAT");
+    return title.starts_with("Orrery \u2013 Geodrill \u2013 cannot open UTILITY.DAT");
   })) << title;
   const auto shot = capture(window);
   ASSERT_TRUE(shot.has_value());
@@ -581,7 +587,7 @@ TEST_F(WindowUnderXvfb, AFailureShowsItsMessageInTheWindowAndOnStandardError) {
   keys(window, {"space"});
   EXPECT_EQ(matcher->wait_for_end(), 1);
   // The same message on standard error as in the window.
-  EXPECT_EQ(matcher->err(), "matcher: " + title.substr(std::string("matcher - ").size()) + "\n");
+  EXPECT_EQ(matcher->err(), "matcher: " + title.substr(std::string("Orrery \u2013 Geodrill \u2013 ").size()) + "\n");
 }
 
 TEST_F(WindowUnderXvfb, StartingAnotherProgramLeavesNoWindowBehind) {
@@ -646,6 +652,68 @@ TEST_F(WindowUnderXvfb, AutoTakesTheWindowWithoutATerminalAndSaysWhenThereIsNeit
   Program balancer(ORRERY_BALANCER, {}, {{"ORRERY_DISPLAY", "window"}});
   EXPECT_EQ(balancer.wait_for_end(), 1);
   EXPECT_TRUE(balancer.err().starts_with("balancer: cannot open a window: no display")) << balancer.err();
+}
+
+// One application to the desktop, whichever program: the class the desktop
+// entry names, and the Orrery icon.
+TEST_F(WindowUnderXvfb, TheWindowIsOrreryToTheDesktopWithItsIcon) {
+  auto balancer = start(ORRERY_BALANCER);
+  const std::string window = window_of(balancer->pid());
+  ASSERT_FALSE(window.empty()) << balancer->err();
+  const std::string wm_class = tool({"xprop", "-id", window, "WM_CLASS"}).output;
+  EXPECT_EQ(wm_class, "WM_CLASS(STRING) = \"orrery\", \"orrery\"\n");
+  // Its width and height, then the pixels as ARGB: the icon's blue corner
+  // just inside its rounded frame.
+  const std::string icon_text =
+      tool({"xprop", "-id", window, "-notype", "-f", "_NET_WM_ICON", "32c", " $0+\n", "_NET_WM_ICON"}).output;
+  std::istringstream icon(icon_text);
+  std::string label;
+  std::vector<unsigned long> values;
+  icon >> label;
+  for (std::string value; std::getline(icon >> std::ws, value, ',');) values.push_back(std::stoul(value));
+  ASSERT_EQ(values.size(), 2u + 64u * 64u) << icon_text.substr(0, 200);
+  EXPECT_EQ(values[0], 64u);
+  EXPECT_EQ(values[1], 64u);
+  EXPECT_EQ(values[2 + 8 * 64 + 8] & 0xFFFFFFu, 0x0000AAu);
+  ask_to_close(window);
+  EXPECT_EQ(balancer->wait_for_end(), 0);
+}
+
+TEST_F(WindowUnderXvfb, APrintoutSaysInTheTitleWhereItWent) {
+  auto probe = start(ORRERY_WINDOW_PROBE, {"--printout"});
+  const std::string window = window_of(probe->pid());
+  ASSERT_FALSE(window.empty()) << probe->err();
+  const std::string notice = "orrery_window_probe \u2013 printout appended to " + (probe->folder() / "lpt1.txt").string();
+  std::string title;
+  EXPECT_TRUE(eventually([&] {
+    title = title_of(window);
+    return title == notice;
+  })) << title;
+  EXPECT_TRUE(eventually([&] { return title_of(window) == "orrery_window_probe"; })) << "the title comes back";
+  keys(window, {"F10"});
+  EXPECT_EQ(probe->wait_for_end(), 0);
+}
+
+// Without a window manager the window cannot go full screen, but SDL takes
+// it for the screen's size from then on: on the way back the picture was
+// laid out for a window of the screen's size, off the middle of the real one.
+TEST_F(WindowUnderXvfb, AltEnterThereAndBackWithoutAWindowManagerKeepsThePictureInTheMiddle) {
+  auto probe = start(ORRERY_WINDOW_PROBE, {"--mode1"});
+  const std::string window = window_of(probe->pid());
+  ASSERT_FALSE(window.empty()) << probe->err();
+  const Picture picture = probe_graphics_picture();
+  std::string difference;
+  ASSERT_EQ(wait_for_picture(window, {picture}, 0, difference), 0) << difference;
+  for (int round = 1; round <= 2; ++round) {
+    keys(window, {"alt+Return"});
+    std::this_thread::sleep_for(300ms);
+    keys(window, {"alt+Return"});
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(wait_for_picture(window, {picture}, 0, difference), 0) << "round " << round << ": " << difference;
+  }
+  keys(window, {"F10"});
+  EXPECT_EQ(probe->wait_for_end(), 0) << probe->err();
+  EXPECT_EQ(probe->out(), "key 0 68 scan 68 shift 0\n") << "Alt+Enter is not a key of the program";
 }
 
 }  // namespace

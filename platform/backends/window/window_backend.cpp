@@ -9,13 +9,17 @@
 #include <SDL.h>
 #include <errno.h>  // program_invocation_short_name: the title and the screenshots' names
 
+#include <langinfo.h>
+
 #include <algorithm>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/adapter_colours.h"
 #include "platform/backends/real_time_backend.h"
@@ -24,6 +28,7 @@
 #include "platform/backends/adapter/screen_picture.h"
 #include "platform/backends/window/sdl_keys.h"
 #include "platform/backends/window/signal_relay.h"
+#include "platform/backends/window/window_title.h"
 #include "platform/backends/window/window_view.h"
 #include "platform/core/interruptible_wait.h"
 
@@ -53,6 +58,11 @@ bool cursor_shown(const Frame& frame) {
 }
 
 std::string program_name() { return program_invocation_short_name; }
+
+// The window's title now, with a notice after it when there is one.
+std::string title_with(std::string_view notice) {
+  return notice.empty() ? window_title(program_name()) : window_title(program_name(), notice);
+}
 
 // A file name in the current folder that is not taken yet.
 std::string screenshot_name() {
@@ -93,6 +103,15 @@ class WindowBackend final : public RealTimeBackend {
     const char* x_display = std::getenv("DISPLAY");
     const bool x11 = x_display != nullptr && *x_display != '\0';
     if (!driver_chosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
+    // The title goes to the desktop in UTF-8, which the X library converts
+    // only in a UTF-8 locale: the user's, else C.UTF-8.
+    std::setlocale(LC_CTYPE, "");
+    if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
+    // One application to the desktop, whichever program runs: SDL names the
+    // window's class after the executable unless told (read when the video
+    // starts).
+    ::setenv("SDL_VIDEO_X11_WMCLASS", window_class, 1);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", window_class, 1);
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       std::string where;
       if (!driver_chosen) where = x11 ? std::string(" on the display \"") + x_display + "\"" : " on Wayland";
@@ -101,7 +120,7 @@ class WindowBackend final : public RealTimeBackend {
     video_open_ = true;
     try {
       relay_.emplace();
-      view_.emplace(program_name());
+      view_.emplace(title_with({}));
     } catch (...) {
       close_window();
       throw;
@@ -132,6 +151,10 @@ class WindowBackend final : public RealTimeBackend {
   void log_event(std::string_view event) override {
     constexpr std::string_view error_prefix = "error ";
     if (event.substr(0, error_prefix.size()) == error_prefix) failure_message_ = event.substr(error_prefix.size());
+  }
+
+  void printout_delivered(std::string_view notice) override {
+    if (view_) show_notice(notice);
   }
 
   void finish(EndReason reason) override {
@@ -182,7 +205,7 @@ class WindowBackend final : public RealTimeBackend {
       refresh();
       const double now = now_ms();
       if (title_notice_until_ms_ <= now) {
-        view_->set_title(program_name());
+        view_->set_title(title_with({}));
         title_notice_until_ms_ = forever_ms;
       }
       if (now >= deadline_ms) return;
@@ -276,7 +299,12 @@ class WindowBackend final : public RealTimeBackend {
     } catch (const Failure& failure) {
       notice = std::string("no screenshot: ") + failure.what();
     }
-    view_->set_title(program_name() + " - " + notice);
+    show_notice(notice);
+  }
+
+  // The title says it for a moment.
+  void show_notice(std::string_view notice) {
+    view_->set_title(title_with(notice));
     title_notice_until_ms_ = now_ms() + title_notice_ms;
   }
 
@@ -286,7 +314,7 @@ class WindowBackend final : public RealTimeBackend {
     try {
       const PictureRect rect = picture_.paint_notice(failure_message_);
       view_->present(picture_, {rect}, shown_.mode == 0 ? shown_.border : 0);
-      view_->set_title(program_name() + " - " + failure_message_);
+      view_->set_title(title_with(failure_message_));
       const double until_ms = now_ms() + failure_notice_ms;
       for (double now = now_ms(); now < until_ms; now = now_ms()) {
         SDL_Event event{};

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/adapter_colours.h"
+#include "platform/backends/window/window_icon.h"
 #include "platform/failure.h"
 
 namespace orrery {
@@ -49,6 +50,14 @@ WindowView::WindowView(const std::string& title) {
                              scale * (picture_height_px + 2 * opening_border_px), SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) throw Failure(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window_, picture_width_px, picture_height_px);
+  // SDL copies the pixels; the surface only lends them.
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(window_icon_rgba.data()),
+                                                         window_icon_px, window_icon_px, 32, window_icon_px * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  if (icon != nullptr) {
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  }
 }
 
 WindowView::~WindowView() {
@@ -57,7 +66,9 @@ WindowView::~WindowView() {
 
 void WindowView::toggle_fullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full) SDL_GetWindowSize(window_, &windowed_width_px_, &windowed_height_px_);
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (full && windowed_width_px_ > 0) SDL_SetWindowSize(window_, windowed_width_px_, windowed_height_px_);
   full_ = true;
 }
 

@@ -38,6 +38,9 @@ class WindowView {
   void repaint_all() { full_ = true; }
   bool needs_repaint() const { return full_; }
 
+  // Full screen and back. On the way back the window is given the size it
+  // had: without a window manager SDL would take it for the screen's size
+  // from then on, and lay the picture out for that.
   void toggle_fullscreen();
   void set_title(const std::string& title);
   std::uint32_t id() const { return SDL_GetWindowID(window_); }
@@ -53,6 +56,8 @@ class WindowView {
   std::array<std::uint32_t, 16> mapped_{};
   bool full_ = true;
   int border_colour_ = -1;
+  int windowed_width_px_ = 0;
+  int windowed_height_px_ = 0;
 };
 
 }  // namespace orrery
