@@ -28,4 +28,5 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/settings.cpp
   core/speaker.cpp
   core/text_screen.cpp
-  core/visible_text.cpp)
+  core/visible_text.cpp
+  core/words.cpp)

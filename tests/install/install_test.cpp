@@ -98,6 +98,7 @@ TEST_F(Installation, PutsEachPartInItsPlace) {
       "share/icons/hicolor/scalable/apps/orrery.svg",
       "share/doc/orrery/LICENSE",
       "share/doc/orrery/CREDITS.md",
+      "share/doc/orrery/doc/screenshots/gomenu.png",  // where the README's links find it
   };
   for (const std::string& name : installed_programs()) {
     expected.push_back("libexec/orrery/" + name);
@@ -270,6 +271,17 @@ TEST_F(Installation, ProgramsFindTheDiskFromAnyFolderAndWhenMoved) {
   ASSERT_EQ(moved_matcher.exit_status, 0) << moved_matcher.stderr_text;
   EXPECT_EQ(moved_matcher.last_dump().trimmed_row(6), "         Capitals of Europe");
   EXPECT_TRUE(moved_menu.logged("start_program balancer")) << moved_menu.stderr_text;
+}
+
+// quizlib, in bin, finds the installed disk beside the programs: its check
+// without a catalogue reads the disk's, as matcher started there would.
+TEST_F(Installation, QuizlibChecksTheInstalledDisk) {
+  bool installed = false;
+  for (const std::string& name : installed_tools()) installed = installed || name == "quizlib";
+  if (!installed) GTEST_SKIP() << "quizlib is not built";
+  const CommandResult checked = run({(prefix() / "bin/quizlib").string(), "check"}, outside());
+  EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+  EXPECT_TRUE(checked.out.ends_with("UTILITY.DAT: no problems\n")) << checked.out;
 }
 
 TEST_F(Installation, ManualPagesRenderWithoutWarnings) {

@@ -375,7 +375,13 @@ TEST(TerminalUnderTmuxSignals, AnEndingSignalAlsoEndsThePrinterCommand) {
 
 TEST_F(TerminalUnderTmux, TerminalThatCannotPlaceTheCursorIsRefused) {
   pane.start_viewer("", "TERM=dumb");
-  EXPECT_TRUE(pane.wait_for_text("key_viewer: cannot use the terminal \"dumb\": unknown type", &last)) << last;
+  // A person is pointed to the window; script mode is for tests.
+  const std::string message = "key_viewer: cannot use the terminal \"dumb\": it cannot place the cursor (use "
+                              "ORRERY_DISPLAY=window for a window, or ORRERY_DISPLAY=headless for script mode)";
+  EXPECT_TRUE(pane.wait_for([&](const std::string&) {
+    // Lines the pane wrapped, joined again.
+    return pane.tmux({"capture-pane", "-p", "-J", "-t", "0"}).out.find(message) != std::string::npos;
+  })) << message << "\n" << pane.screen();
   expect_restored(pane, "1");
   EXPECT_FALSE(pane.alternate_screen());
 }

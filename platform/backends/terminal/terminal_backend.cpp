@@ -100,7 +100,7 @@ class TerminalBackend final : public RealTimeBackend {
       delscreen(screen_);
       screen_ = nullptr;
       signals_.reset();
-      throw unknown_terminal();
+      throw unusable_terminal("it cannot place the cursor (use " + std::string(other_displays) + ")");
     }
     cbreak();
     noecho();
@@ -192,10 +192,17 @@ class TerminalBackend final : public RealTimeBackend {
     def_prog_mode();
   }
 
-  static Failure unknown_terminal() {
+  // What else a person may use when this terminal will not do.
+  static constexpr const char* other_displays =
+      ORRERY_HAVE_WINDOW ? "ORRERY_DISPLAY=window for a window, or ORRERY_DISPLAY=headless for script mode"
+                         : "ORRERY_DISPLAY=headless for script mode";
+
+  static Failure unusable_terminal(const std::string& why) {
     const char* term = std::getenv("TERM");
-    return Failure(std::string("cannot use the terminal \"") + (term != nullptr ? term : "") +
-                   "\": unknown type (set TERM, or use ORRERY_DISPLAY=headless)");
+    return Failure(std::string("cannot use the terminal \"") + (term != nullptr ? term : "") + "\": " + why);
+  }
+  static Failure unknown_terminal() {
+    return unusable_terminal("unknown type (set TERM, or use " + std::string(other_displays) + ")");
   }
 
   // What leaving the screen sends: normal attributes, the cursor shown in
