@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   frame.generation = 1;
   KeyLog log;
   try {
-    backend = orrery::make_window_backend(orrery::Settings{});
+    backend = orrery::make_window_backend(orrery::settings_from_environment());
     if (printout) {
       backend->show(frame, orrery::Moment::key_request, log);
       backend->printout_delivered("printout appended to " + (std::filesystem::current_path() / "lpt1.txt").string());

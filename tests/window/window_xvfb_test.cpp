@@ -294,20 +294,25 @@ using Picture = std::vector<std::uint8_t>;
 // Compares a capture of the whole window with the picture: the largest
 // whole scale that fits, centred, every pixel of each scaled block the
 // picture's colour, and the bars around it in the border colour. "" when
-// they match, else the first difference.
-std::string compare(const Capture& capture, const Picture& picture, int border) {
-  const int scale = std::max(1, std::min(capture.width / 640, capture.height / 400));
+// they match, else the first difference. At 4:3 the 400 rows fill 480 at
+// each scale: picture row y from window row y * height / 400 (rounded down)
+// to the next one's.
+std::string compare(const Capture& capture, const Picture& picture, int border, bool four_by_three = false) {
+  const int rows_per_scale = four_by_three ? 480 : 400;
+  const int scale = std::max(1, std::min(capture.width / 640, capture.height / rows_per_scale));
+  const int height = rows_per_scale * scale;
   const int left = (capture.width - 640 * scale) / 2;
-  const int top = (capture.height - 400 * scale) / 2;
+  const int top = (capture.height - height) / 2;
   for (int y = 0; y < capture.height; ++y) {
     for (int x = 0; x < capture.width; ++x) {
       const int px = x - left;
       const int py = y - top;
-      const bool inside = px >= 0 && py >= 0 && px < 640 * scale && py < 400 * scale;
-      const int want = inside ? picture[static_cast<std::size_t>((py / scale) * 640 + px / scale)] : border;
+      const bool inside = px >= 0 && py >= 0 && px < 640 * scale && py < height;
+      const int row = inside ? (four_by_three ? (400 * (py + 1) + height - 1) / height - 1 : py / scale) : 0;
+      const int want = inside ? picture[static_cast<std::size_t>(row * 640 + px / scale)] : border;
       if (capture.at(x, y) != palette[want]) {
         std::ostringstream text;
-        text << "window pixel " << x << "," << y << " (picture " << px / scale << "," << py / scale << " at scale "
+        text << "window pixel " << x << "," << y << " (picture " << px / scale << "," << row << " at scale "
              << scale << "): " << std::hex << capture.at(x, y) << ", want " << palette[want];
         return text.str();
       }
@@ -407,7 +412,8 @@ class WindowUnderXvfb : public ::testing::Test {
 
   // Captures until the window shows the picture (or one of them); the
   // index of the one it showed, or -1 with the last difference.
-  int wait_for_picture(const std::string& window, const std::vector<Picture>& pictures, int border, std::string& difference) const {
+  int wait_for_picture(const std::string& window, const std::vector<Picture>& pictures, int border, std::string& difference,
+                       bool four_by_three = false) const {
     int shown = -1;
     eventually([&] {
       const auto shot = capture(window);
@@ -416,7 +422,7 @@ class WindowUnderXvfb : public ::testing::Test {
         return false;
       }
       for (std::size_t i = 0; i < pictures.size(); ++i) {
-        const std::string d = compare(*shot, pictures[i], border);
+        const std::string d = compare(*shot, pictures[i], border, four_by_three);
         if (d.empty()) {
           shown = static_cast<int>(i);
           return true;
@@ -714,6 +720,30 @@ TEST_F(WindowUnderXvfb, AltEnterThereAndBackWithoutAWindowManagerKeepsThePicture
   keys(window, {"F10"});
   EXPECT_EQ(probe->wait_for_end(), 0) << probe->err();
   EXPECT_EQ(probe->out(), "key 0 68 scan 68 shift 0\n") << "Alt+Enter is not a key of the program";
+}
+
+// The monitor's proportions: rows taller, columns at a whole scale, the
+// picture as sharp as ever, also after a resize.
+TEST_F(WindowUnderXvfb, FourByThreeShowsTheRowsTallerAndEveryPixelSharp) {
+  auto probe = start(ORRERY_WINDOW_PROBE, {"--mode1"}, {{"ORRERY_ASPECT", "4:3"}});
+  const std::string window = window_of(probe->pid());
+  ASSERT_FALSE(window.empty()) << probe->err();
+  const Picture picture = probe_graphics_picture();
+  std::string difference;
+  EXPECT_EQ(wait_for_picture(window, {picture}, 0, difference, true), 0) << difference;
+  const auto shot = capture(window);
+  ASSERT_TRUE(shot.has_value());
+  // It opens at 4:3 inside its bars of 16 pixels at the scale.
+  const int scale = shot->width / (640 + 32);
+  EXPECT_EQ((shot->width - 32 * scale) * 3, (shot->height - 32 * scale) * 4) << shot->width << " x " << shot->height;
+  tool({"xdotool", "windowsize", window, "1000", "700"});
+  EXPECT_TRUE(eventually([&] {
+    const auto resized = capture(window);
+    return resized && resized->width == 1000 && resized->height == 700;
+  })) << "the window did not take the new size";
+  EXPECT_EQ(wait_for_picture(window, {picture}, 0, difference, true), 0) << "after a resize: " << difference;
+  keys(window, {"F10"});
+  EXPECT_EQ(probe->wait_for_end(), 0) << probe->err();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-# The window back end, through SDL2; screenshots through libpng; the
+# The window back end, through SDL2 (and Xlib for small copies under X11);
+# screenshots through libpng; the
 # window's icon drawn from the desktop entry's by ImageMagick at build time.
 list(APPEND ORRERY_PLATFORM_SOURCES
   backends/window/png_file.cpp
@@ -6,11 +7,13 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   backends/window/signal_relay.cpp
   backends/window/window_backend.cpp
   backends/window/window_title.cpp
-  backends/window/window_view.cpp)
+  backends/window/window_view.cpp
+  backends/window/x11_copy.cpp)
 find_package(SDL2 REQUIRED)
 find_package(PNG REQUIRED)
 find_package(Threads REQUIRED)
-list(APPEND ORRERY_PLATFORM_LIBRARIES SDL2::SDL2 PNG::PNG Threads::Threads)
+find_package(X11 REQUIRED)
+list(APPEND ORRERY_PLATFORM_LIBRARIES SDL2::SDL2 PNG::PNG Threads::Threads X11::X11)
 
 find_program(ORRERY_IMAGEMAGICK convert REQUIRED)
 set(icon_svg "${PROJECT_SOURCE_DIR}/packaging/orrery.svg")

@@ -80,7 +80,7 @@ std::string screenshot_name() {
 
 class WindowBackend final : public RealTimeBackend {
  public:
-  WindowBackend() {
+  explicit WindowBackend(PictureAspect aspect) {
     // The ending signals are ours (SignalRelay): SDL would turn them into a
     // quit event that cannot tell Ctrl-C in the shell from the window closing.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -120,7 +120,7 @@ class WindowBackend final : public RealTimeBackend {
     video_open_ = true;
     try {
       relay_.emplace();
-      view_.emplace(title_with({}));
+      view_.emplace(title_with({}), aspect);
     } catch (...) {
       close_window();
       throw;
@@ -179,7 +179,8 @@ class WindowBackend final : public RealTimeBackend {
   // Draws what changed: a new frame, a blink phase that turned, a window
   // that needs painting again.
   void refresh() {
-    if (!has_shown_ || !view_) return;
+    // Out of sight nothing is drawn; showing the window again paints it all.
+    if (!has_shown_ || !view_ || view_->out_of_sight()) return;
     const BlinkPhases phases = phases_at(now_ms());
     if (!frame_changed_ && phases == painted_phases_ && !view_->needs_repaint()) return;
     const std::vector<PictureRect> damage = picture_.paint(shown_, phases);
@@ -190,7 +191,7 @@ class WindowBackend final : public RealTimeBackend {
 
   // When the picture next changes by itself.
   double next_blink_ms(double now) const {
-    if (!has_shown_) return forever_ms;
+    if (!has_shown_ || (view_ && view_->out_of_sight())) return forever_ms;
     return next_blink_turn_ms(now, cursor_shown(shown_), blinking_cells_);
   }
 
@@ -230,7 +231,7 @@ class WindowBackend final : public RealTimeBackend {
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) end_run();
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-            event.window.event == SDL_WINDOWEVENT_RESTORED) {
+            event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN) {
           view_->repaint_all();
           refresh();
         }
@@ -359,8 +360,8 @@ bool window_display_named() {
 }
 
 std::unique_ptr<Backend> make_window_backend(const Settings& settings) {
-  (void)settings;
-  return std::make_unique<WindowBackend>();
+  return std::make_unique<WindowBackend>(settings.aspect == "4:3" ? PictureAspect::four_by_three
+                                                                 : PictureAspect::square);
 }
 
 }  // namespace orrery

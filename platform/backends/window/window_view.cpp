@@ -18,16 +18,25 @@ namespace {
 // A bar of the border colour around the screen when the window opens, as
 // a monitor shows it round the picture.
 constexpr int opening_border_px = 16;
+// Changes up to this many window pixels (a blinking cursor or cell, a few
+// keys typed) go to an X server without a round trip; larger ones through
+// SDL's shared memory, which is faster for them.
+constexpr int direct_copy_px = 256 * 256;
 // The window opens at the largest scale that leaves this share of the
 // desktop free.
 constexpr double desktop_share = 0.9;
 
-int opening_scale() {
+// The picture's height in window pixels at a scale.
+int picture_height_at(int scale, PictureAspect aspect) {
+  return aspect == PictureAspect::square ? picture_height_px * scale : picture_width_px * scale * 3 / 4;
+}
+
+int opening_scale(PictureAspect aspect) {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
   int scale = 1;
   while ((scale + 1) * (picture_width_px + 2 * opening_border_px) <= usable.w * desktop_share &&
-         (scale + 1) * (picture_height_px + 2 * opening_border_px) <= usable.h * desktop_share) {
+         picture_height_at(scale + 1, aspect) + 2 * (scale + 1) * opening_border_px <= usable.h * desktop_share) {
     ++scale;
   }
   return scale;
@@ -35,21 +44,24 @@ int opening_scale() {
 
 }  // namespace
 
-PictureLayout layout_for(int window_width_px, int window_height_px) {
+PictureLayout layout_for(int window_width_px, int window_height_px, PictureAspect aspect) {
   PictureLayout layout;
-  layout.scale = std::max(1, std::min(window_width_px / picture_width_px, window_height_px / picture_height_px));
+  layout.scale = std::max(1, window_width_px / picture_width_px);
+  while (layout.scale > 1 && picture_height_at(layout.scale, aspect) > window_height_px) --layout.scale;
+  layout.height_px = picture_height_at(layout.scale, aspect);
   layout.left_px = (window_width_px - picture_width_px * layout.scale) / 2;
-  layout.top_px = (window_height_px - picture_height_px * layout.scale) / 2;
+  layout.top_px = (window_height_px - layout.height_px) / 2;
   return layout;
 }
 
-WindowView::WindowView(const std::string& title) {
-  const int scale = opening_scale();
+WindowView::WindowView(const std::string& title, PictureAspect aspect) : aspect_(aspect) {
+  const int scale = opening_scale(aspect);
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              scale * (picture_width_px + 2 * opening_border_px),
-                             scale * (picture_height_px + 2 * opening_border_px), SDL_WINDOW_RESIZABLE);
+                             picture_height_at(scale, aspect) + scale * 2 * opening_border_px, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) throw Failure(std::string("cannot open a window: ") + SDL_GetError());
-  SDL_SetWindowMinimumSize(window_, picture_width_px, picture_height_px);
+  SDL_SetWindowMinimumSize(window_, picture_width_px, picture_height_at(1, aspect));
+  x11_ = X11Copy::for_window(window_);
   // SDL copies the pixels; the surface only lends them.
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(window_icon_rgba.data()),
                                                          window_icon_px, window_icon_px, 32, window_icon_px * 4,
@@ -61,6 +73,7 @@ WindowView::WindowView(const std::string& title) {
 }
 
 WindowView::~WindowView() {
+  x11_.reset();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
 
@@ -91,7 +104,7 @@ void WindowView::present(const ScreenPicture& picture, const std::vector<Picture
   if (border_colour != border_colour_) full_ = true;
   if (!full_ && damage.empty()) return;
 
-  const PictureLayout layout = layout_for(surface->w, surface->h);
+  const PictureLayout layout = layout_for(surface->w, surface->h, aspect_);
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   if (full_) {
     border_colour_ = border_colour;
@@ -110,13 +123,19 @@ void WindowView::present(const ScreenPicture& picture, const std::vector<Picture
   std::vector<SDL_Rect> rects;
   rects.reserve(damage.size());
   for (const PictureRect& rect : damage) {
-    SDL_Rect out{layout.left_px + rect.x * layout.scale, layout.top_px + rect.y * layout.scale, rect.width * layout.scale,
-                 rect.height * layout.scale};
+    const int top = layout.row_px(rect.y);
+    SDL_Rect out{layout.left_px + rect.x * layout.scale, top, rect.width * layout.scale,
+                 layout.row_px(rect.y + rect.height) - top};
     SDL_Rect whole{0, 0, surface->w, surface->h};
     SDL_Rect visible{};
     if (SDL_IntersectRect(&out, &whole, &visible) == SDL_TRUE) rects.push_back(visible);
   }
-  if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  if (rects.empty()) return;
+  int area_px = 0;
+  for (const SDL_Rect& rect : rects) area_px += rect.w * rect.h;
+  const int count = static_cast<int>(rects.size());
+  if (area_px <= direct_copy_px && x11_ && x11_->copy(*surface, rects.data(), count)) return;
+  SDL_UpdateWindowSurfaceRects(window_, rects.data(), count);
 }
 
 void WindowView::copy_rect(SDL_Surface* surface, const ScreenPicture& picture, const PictureRect& rect,
@@ -124,9 +143,7 @@ void WindowView::copy_rect(SDL_Surface* surface, const ScreenPicture& picture, c
   const int scale = layout.scale;
   const int bytes_per_pixel = surface->format->BytesPerPixel;
   for (int y = rect.y; y < rect.y + rect.height; ++y) {
-    const int out_top = layout.top_px + y * scale;
-    for (int dy = 0; dy < scale; ++dy) {
-      const int out_y = out_top + dy;
+    for (int out_y = layout.row_px(y); out_y < layout.row_px(y + 1); ++out_y) {
       if (out_y < 0 || out_y >= surface->h) continue;
       auto* row = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(out_y) * surface->pitch;
       for (int x = rect.x; x < rect.x + rect.width; ++x) {
