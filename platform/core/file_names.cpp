@@ -8,7 +8,7 @@
 #include <vector>
 #include <algorithm>
 
-#include "platform/core/ascii_case.h"
+#include "platform/ascii_case.h"
 
 namespace orrery {
 

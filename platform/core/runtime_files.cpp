@@ -1,7 +1,9 @@
 // Runtime: numbered files and the devices "scrn:" and "lpt1:". Writes to
 // "scrn:" are direct screen output; the printer and disk files keep their
 // own output column.
-#include "platform/core/ascii_case.h"
+#include <filesystem>
+
+#include "platform/ascii_case.h"
 #include "platform/core/file_names.h"
 #include "platform/core/input_file.h"
 #include "platform/core/printer.h"
@@ -73,6 +75,8 @@ void Runtime::open_file(const Text& name, FileMode mode, File file, int record_l
     // the disk, read only), so that a library on the disk is read from any
     // folder; only a file found nowhere is created, here.
     const RecordFilePath path = resolve_record_name(name, s.settings.disk);
+    std::error_code ignored;
+    opened.created = !std::filesystem::exists(path.path, ignored);
     opened.random = std::make_unique<RandomFile>(name, path.path, record_length, path.read_only);
   } else {
     opened.kind = OpenFile::Kind::output;
@@ -80,6 +84,13 @@ void Runtime::open_file(const Text& name, FileMode mode, File file, int record_l
   }
   s.files.emplace(file.number, std::move(opened));
 }
+
+bool Runtime::created(File file) const {
+  const auto it = state_->files.find(file.number);
+  return it != state_->files.end() && it->second.created;
+}
+
+void Runtime::say_after_run(const Text& line) { state_->after_run.push_back(line); }
 
 void Runtime::close_file(File file) {
   State& s = *state_;
@@ -199,6 +210,5 @@ void Runtime::get_record(File file) { random_of(state_->files, file).get_record(
 
 Text Runtime::field(File file, int index) const { return random_of(state_->files, file).field(index); }
 
-std::vector<std::string> Runtime::printer_report() const { return printer_report_lines(state_->printer_record); }
 
 }  // namespace orrery

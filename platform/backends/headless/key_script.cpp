@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "platform/codepage437.h"
-#include "platform/core/ascii_case.h"
+#include "platform/ascii_case.h"
 #include "platform/core/input_file.h"
 #include "platform/failure.h"
 #include "platform/keyboard_layout.h"

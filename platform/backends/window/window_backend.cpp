@@ -57,21 +57,14 @@ bool cursor_shown(const Frame& frame) {
          cursor_rows(frame.cursor_start_line, frame.cursor_stop_line) != 0;
 }
 
-std::string program_name() { return program_invocation_short_name; }
-
-// The window's title now, with a notice after it when there is one.
-std::string title_with(std::string_view notice) {
-  return notice.empty() ? window_title(program_name()) : window_title(program_name(), notice);
-}
-
 // A file name in the current folder that is not taken yet.
-std::string screenshot_name() {
+std::string screenshot_name(const std::string& program_name) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string base = program_name() + "-" + stamp;
+  const std::string base = program_name + "-" + stamp;
   std::string name = base + ".png";
   std::error_code error;
   for (int n = 2; std::filesystem::exists(name, error); ++n) name = base + "-" + std::to_string(n) + ".png";
@@ -148,9 +141,13 @@ class WindowBackend final : public RealTimeBackend {
     refresh();
   }
 
-  void log_event(std::string_view event) override {
-    constexpr std::string_view error_prefix = "error ";
-    if (event.substr(0, error_prefix.size()) == error_prefix) failure_message_ = event.substr(error_prefix.size());
+  void report_failure(std::string_view message) override { failure_message_ = message; }
+
+  // The window stays open for the next program, which it is named after.
+  void hand_over(std::string_view next_program) override {
+    name_ = next_program;
+    if (view_) view_->set_title(title_with({}));
+    title_notice_until_ms_ = forever_ms;
   }
 
   void printout_delivered(std::string_view notice) override {
@@ -294,13 +291,18 @@ class WindowBackend final : public RealTimeBackend {
   void save_screenshot() {
     std::string notice;
     try {
-      const std::string name = screenshot_name();
+      const std::string name = screenshot_name(name_);
       write_png(name, picture_width_px, picture_height_px, picture_.colours(), adapter_colours);
       notice = "saved " + name;
     } catch (const Failure& failure) {
       notice = std::string("no screenshot: ") + failure.what();
     }
     show_notice(notice);
+  }
+
+  // The window's title now, with a notice after it when there is one.
+  std::string title_with(std::string_view notice) const {
+    return notice.empty() ? window_title(name_) : window_title(name_, notice);
   }
 
   // The title says it for a moment.
@@ -334,6 +336,7 @@ class WindowBackend final : public RealTimeBackend {
     }
   }
 
+  std::string name_ = program_invocation_short_name;  // the program's, for the title and the screenshots
   bool video_open_ = false;
   std::optional<SignalRelay> relay_;
   std::optional<WindowView> view_;

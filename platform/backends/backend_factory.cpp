@@ -5,6 +5,8 @@
 // the terminal or the window out; asking for one it lacks is told so.
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "platform/backend.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/backends/null/null_backend.h"
@@ -62,6 +64,16 @@ std::unique_ptr<Backend> make_backend(const Settings& settings) {
   }
   const SettingEntry& entry = setting_entry(Setting::display);
   throw Failure("unknown " + std::string(entry.name) + " '" + display + "' (" + entry.values + ")");
+}
+
+void record_refused_start(const std::string& message) {
+  const auto setting = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(value != nullptr ? value : "");
+  };
+  // The same rule as make_backend's: script mode only when asked for.
+  if (setting("ORRERY_DISPLAY") != "headless") return;
+  record_refused_run(setting("ORRERY_KEYS"), setting("ORRERY_DUMP"), setting("ORRERY_LOG"), message);
 }
 
 }  // namespace orrery
