@@ -625,15 +625,99 @@ TEST_F(WindowUnderXvfb, TheOrreryCommandKeepsOneWindowFromProgramToProgram) {
   const std::string window = window_of(orrery->pid());
   ASSERT_FALSE(window.empty()) << orrery->err();
   keys(window, {"m", "Return"});
-  EXPECT_TRUE(eventually([&] { return title_of(window) == "matcher"; })) << title_of(window);
+  EXPECT_TRUE(eventually([&] { return title_of(window) == "Orrery \u2013 Geodrill"; })) << title_of(window);
   // Esc until the menu is back: a key typed before the quiz list is up may
   // be cleared away with the title screen.
   EXPECT_TRUE(eventually([&] {
-    if (title_of(window) == "gomenu") return true;
+    if (title_of(window) == "Orrery") return true;
     keys(window, {"Escape"});
     return false;
   }, 300ms)) << title_of(window);
   EXPECT_EQ(windows_of(orrery->pid()), std::vector<std::string>{window});
+  keys(window, {"Escape"});
+  EXPECT_EQ(orrery->wait_for_end(), 0) << orrery->err();
+}
+
+// A window manager on the test's server (openbox), for what only a desktop
+// does: full screen, frames, places. Ready once it has said so on the root
+// window; ended with the test.
+class WindowManager {
+ public:
+  explicit WindowManager(const std::string& display) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int null = open("/dev/null", O_RDWR);
+      dup2(null, STDIN_FILENO);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+      setenv("DISPLAY", display.c_str(), 1);
+      execlp("openbox", "openbox", "--sm-disable", nullptr);
+      _exit(127);
+    }
+    ready_ = eventually([&] {
+      return run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, display).output.find("window id") != std::string::npos;
+    });
+  }
+  ~WindowManager() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
+  bool ready() const { return ready_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool ready_ = false;
+};
+
+// Under a window manager the one window keeps what the reader made of it,
+// full screen or not, its size and its place, from the menu into a program
+// and back.
+TEST_F(WindowUnderXvfb, TheOneWindowKeepsFullScreenSizeAndPlaceFromProgramToProgram) {
+  if (!tool_present("openbox")) GTEST_SKIP() << "openbox is needed for this test (tools/setup installs it)";
+  const WindowManager manager(server.display());
+  ASSERT_TRUE(manager.ready()) << "openbox did not start";
+  auto orrery = start(ORRERY_COMMAND);
+  const std::string window = window_of(orrery->pid());
+  ASSERT_FALSE(window.empty()) << orrery->err();
+  ASSERT_TRUE(eventually([&] { return title_of(window) == "Orrery"; })) << title_of(window);
+  const auto full_screen = [&] {
+    return tool({"xprop", "-id", window, "_NET_WM_STATE"}).output.find("_NET_WM_STATE_FULLSCREEN") != std::string::npos;
+  };
+  const auto geometry = [&] {
+    const std::string text = tool({"xwininfo", "-id", window}).output;
+    const auto at = text.find("-geometry");
+    return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+  };
+  // Each state as the menu had it, then in matcher, then in the menu again.
+  const auto keeps = [&](const std::string& state) {
+    const std::string before = geometry();
+    const bool full = full_screen();
+    keys(window, {"m", "Return"});
+    EXPECT_TRUE(eventually([&] { return title_of(window) == "Orrery \u2013 Geodrill"; })) << state << ": " << title_of(window);
+    EXPECT_EQ(windows_of(orrery->pid()), std::vector<std::string>{window}) << state;
+    EXPECT_EQ(full_screen(), full) << state << ", in matcher";
+    EXPECT_EQ(geometry(), before) << state << ", in matcher";
+    EXPECT_TRUE(eventually([&] {
+      if (title_of(window) == "Orrery") return true;
+      keys(window, {"Escape"});
+      return false;
+    }, 300ms)) << state << ": " << title_of(window);
+    EXPECT_EQ(windows_of(orrery->pid()), std::vector<std::string>{window}) << state;
+    EXPECT_EQ(full_screen(), full) << state << ", back in the menu";
+    EXPECT_EQ(geometry(), before) << state << ", back in the menu";
+  };
+  tool({"xdotool", "windowmove", "--sync", window, "40", "30"});
+  keeps("moved");
+  keys(window, {"alt+Return"});
+  ASSERT_TRUE(eventually(full_screen)) << "Alt+Enter did not make it full screen";
+  keeps("full screen");
+  keys(window, {"alt+Return"});
+  ASSERT_TRUE(eventually([&] { return !full_screen(); })) << "Alt+Enter did not bring the window back";
+  keeps("back from full screen");
   keys(window, {"Escape"});
   EXPECT_EQ(orrery->wait_for_end(), 0) << orrery->err();
 }

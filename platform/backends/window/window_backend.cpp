@@ -9,10 +9,7 @@
 #include <SDL.h>
 #include <errno.h>  // program_invocation_short_name: the title and the screenshots' names
 
-#include <langinfo.h>
-
 #include <algorithm>
-#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -96,10 +93,6 @@ class WindowBackend final : public RealTimeBackend {
     const char* x_display = std::getenv("DISPLAY");
     const bool x11 = x_display != nullptr && *x_display != '\0';
     if (!driver_chosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
-    // The title goes to the desktop in UTF-8, which the X library converts
-    // only in a UTF-8 locale: the user's, else C.UTF-8.
-    std::setlocale(LC_CTYPE, "");
-    if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
     // One application to the desktop, whichever program runs: SDL names the
     // window's class after the executable unless told (read when the video
     // starts).

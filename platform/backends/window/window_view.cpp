@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstring>
 
 #include "platform/adapter_colours.h"
@@ -56,11 +57,12 @@ PictureLayout layout_for(int window_width_px, int window_height_px, PictureAspec
 
 WindowView::WindowView(const std::string& title, PictureAspect aspect) : aspect_(aspect) {
   const int scale = opening_scale(aspect);
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              scale * (picture_width_px + 2 * opening_border_px),
                              picture_height_at(scale, aspect) + scale * 2 * opening_border_px, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) throw Failure(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window_, picture_width_px, picture_height_at(1, aspect));
+  set_title(title);
   x11_ = X11Copy::for_window(window_);
   // SDL copies the pixels; the surface only lends them.
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(window_icon_rgba.data()),
@@ -85,7 +87,16 @@ void WindowView::toggle_fullscreen() {
   full_ = true;
 }
 
-void WindowView::set_title(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+void WindowView::set_title(const std::string& title) {
+  // The X library hands the desktop a title in UTF-8 only from a UTF-8
+  // locale; the program's own stays as it is for everything else (SDL's
+  // keyboard reads differently in another).
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string saved = current != nullptr ? current : "C";
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  SDL_SetWindowTitle(window_, title.c_str());
+  std::setlocale(LC_CTYPE, saved.c_str());
+}
 
 void WindowView::present(const ScreenPicture& picture, const std::vector<PictureRect>& damage, int border_colour) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
