@@ -1,10 +1,11 @@
 # The window back end, through SDL2 (and Xlib for small copies under X11);
-# screenshots through libpng; the
-# window's icon drawn from the desktop entry's by ImageMagick at build time.
+# screenshots through libpng; the window's icon drawn from the desktop
+# entry's by ImageMagick at build time.
 list(APPEND ORRERY_PLATFORM_SOURCES
+  backends/window/display_connection.cpp
   backends/window/png_file.cpp
   backends/window/sdl_keys.cpp
-  backends/window/signal_relay.cpp
+  backends/window/signal_waker.cpp
   backends/window/window_backend.cpp
   backends/window/window_title.cpp
   backends/window/window_view.cpp

@@ -11,6 +11,7 @@
 
 #include "platform/adapter_colours.h"
 #include "platform/backends/window/window_icon.h"
+#include "platform/backends/window/display_connection.h"
 #include "platform/failure.h"
 
 namespace orrery {
@@ -73,6 +74,8 @@ WindowView::WindowView(const std::string& title, PictureAspect aspect) : aspect_
     SDL_FreeSurface(icon);
   }
 }
+
+int WindowView::connection_fd() const { return display_connection_fd(window_); }
 
 WindowView::~WindowView() {
   x11_.reset();

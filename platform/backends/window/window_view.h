@@ -56,6 +56,8 @@ class WindowView {
   bool out_of_sight() const { return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0; }
   void set_title(const std::string& title);
   std::uint32_t id() const { return SDL_GetWindowID(window_); }
+  // Readable when the display has sent events; -1 where that cannot be had.
+  int connection_fd() const;
 
  private:
   void copy_rect(SDL_Surface* surface, const ScreenPicture& picture, const PictureRect& rect,
