@@ -599,29 +599,36 @@ TEST_F(WindowUnderXvfb, APrintoutSaysInTheTitleWhereItWent) {
   EXPECT_EQ(probe->wait_for_end(), 0);
 }
 
-// Without a window manager the window cannot go full screen, but SDL takes
-// it for the screen's size from then on: on the way back the picture was
-// laid out for a window of the screen's size, off the middle of the real one.
-TEST_F(WindowUnderXvfb, AltEnterThereAndBackWithoutAWindowManagerKeepsThePictureInTheMiddle) {
+// Without a window manager, which full screen needs under X11, Alt+Enter
+// makes the window cover the screen and puts it back where it was; the
+// picture lies in the middle of each (SDL on its own did not cover the
+// screen, and back from it laid the picture out for the screen's size).
+TEST_F(WindowUnderXvfb, AltEnterCoversTheScreenAndComesBackWithoutAWindowManager) {
   auto probe = start(ORRERY_WINDOW_PROBE, {"--mode1"});
   const std::string window = window_of(probe->pid());
   ASSERT_FALSE(window.empty()) << probe->err();
   const Picture picture = probe_graphics_picture();
+  const auto geometry = [&] {
+    const std::string text = tool({"xwininfo", "-id", window}).output;
+    const auto at = text.find("-geometry");
+    return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+  };
   std::string difference;
   ASSERT_EQ(wait_for_picture(window, {picture}, 0, difference), 0) << difference;
+  const std::string windowed = geometry();
   for (int round = 1; round <= 2; ++round) {
     keys(window, {"alt+Return"});
-    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(eventually([&] { return geometry() == "-geometry 1600x1200+0+0"; })) << "round " << round << ": " << geometry();
+    EXPECT_EQ(wait_for_picture(window, {picture}, 0, difference), 0) << "round " << round << ", covering: " << difference;
     keys(window, {"alt+Return"});
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(wait_for_picture(window, {picture}, 0, difference), 0) << "round " << round << ": " << difference;
+    EXPECT_TRUE(eventually([&] { return geometry() == windowed; })) << "round " << round << ": " << geometry();
+    EXPECT_EQ(wait_for_picture(window, {picture}, 0, difference), 0) << "round " << round << ", back: " << difference;
   }
   keys(window, {"F10"});
   EXPECT_EQ(probe->wait_for_end(), 0) << probe->err();
   EXPECT_EQ(probe->out(), "key 0 68 scan 68 shift 0\n") << "Alt+Enter is not a key of the program";
 }
 
-// The monitor's proportions: rows taller, columns at a whole scale, the
 // picture as sharp as ever, also after a resize.
 TEST_F(WindowUnderXvfb, FourByThreeShowsTheRowsTallerAndEveryPixelSharp) {
   auto probe = start(ORRERY_WINDOW_PROBE, {"--mode1"}, {{"ORRERY_ASPECT", "4:3"}});

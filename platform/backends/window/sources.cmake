@@ -9,7 +9,8 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   backends/window/window_backend.cpp
   backends/window/window_title.cpp
   backends/window/window_view.cpp
-  backends/window/x11_copy.cpp)
+  backends/window/x11_copy.cpp
+  backends/window/x11_desktop.cpp)
 find_package(SDL2 REQUIRED)
 find_package(PNG REQUIRED)
 find_package(Threads REQUIRED)

@@ -11,6 +11,7 @@
 
 #include "platform/adapter_colours.h"
 #include "platform/backends/window/window_icon.h"
+#include "platform/backends/window/x11_desktop.h"
 #include "platform/backends/window/display_connection.h"
 #include "platform/failure.h"
 
@@ -83,11 +84,30 @@ WindowView::~WindowView() {
 }
 
 void WindowView::toggle_fullscreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  if (!full) SDL_GetWindowSize(window_, &windowed_width_px_, &windowed_height_px_);
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  if (full && windowed_width_px_ > 0) SDL_SetWindowSize(window_, windowed_width_px_, windowed_height_px_);
   full_ = true;
+  const bool full = covering_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+  }
+  if (covering_) {
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    covering_ = false;
+    return;
+  }
+  SDL_Rect screen{};
+  if (!full && !window_manager_running(window_) &&
+      SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) == 0) {
+    SDL_SetWindowPosition(window_, screen.x, screen.y);
+    SDL_SetWindowSize(window_, screen.w, screen.h);
+    covering_ = true;
+    return;
+  }
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // SDL may take the window for the screen's size after full screen (it
+  // does so where nothing answered for full screen): it gets its own back.
+  if (full && windowed_.w > 0) SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
 }
 
 void WindowView::set_title(const std::string& title) {

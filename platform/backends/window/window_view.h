@@ -48,9 +48,9 @@ class WindowView {
   void repaint_all() { full_ = true; }
   bool needs_repaint() const { return full_; }
 
-  // Full screen and back. On the way back the window is given the size it
-  // had: without a window manager SDL would take it for the screen's size
-  // from then on, and lay the picture out for that.
+  // Full screen and back. Without a window manager, which full screen needs
+  // under X11, the window is moved and sized to cover the screen instead,
+  // and put back where it was.
   void toggle_fullscreen();
   // Hidden or minimised: nothing of it can be seen.
   bool out_of_sight() const { return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0; }
@@ -72,8 +72,8 @@ class WindowView {
   std::array<std::uint32_t, 16> mapped_{};
   bool full_ = true;
   int border_colour_ = -1;
-  int windowed_width_px_ = 0;
-  int windowed_height_px_ = 0;
+  SDL_Rect windowed_{};  // its place and size before full screen
+  bool covering_ = false;  // covers the screen in place of full screen
 };
 
 }  // namespace orrery
