@@ -31,7 +31,10 @@ function(orrery_target_settings target)
     $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
     # Program numbers are single precision and every intermediate result is
     # stored before the next step: no fused multiply-add, no fast-math.
-    -ffp-contract=off -fno-fast-math)
+    -ffp-contract=off -fno-fast-math
+    # The page's module: exceptions end a run from inside the waits that
+    # yield to the browser, which emscripten's own exceptions survive.
+    $<$<BOOL:${EMSCRIPTEN}>:-fexceptions>)
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
   if(ORRERY_FUZZ)
     target_compile_options(${target} PRIVATE
@@ -44,8 +47,17 @@ function(orrery_target_settings target)
   endif()
 endfunction()
 
-# A program of the disk: one executable linking the run-time services.
+# A program of the disk: one executable linking the run-time services. In
+# the web build every program is part of the page's one module: a library
+# whose main is renamed <program>_main, for the page to call.
 function(orrery_program target)
+  if(ORRERY_WITH_WEB)
+    add_library(${target} STATIC ${ARGN})
+    orrery_target_settings(${target})
+    target_compile_definitions(${target} PRIVATE main=${target}_main)
+    target_link_libraries(${target} PUBLIC orrery_platform)
+    return()
+  endif()
   add_executable(${target} ${ARGN})
   orrery_target_settings(${target})
   target_link_libraries(${target} PRIVATE orrery_platform)

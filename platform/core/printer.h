@@ -21,6 +21,9 @@ std::string printer_text(const Text& text, bool& pending_cr);
 // otherwise: a printer that is switched on in that time is still in time.
 inline constexpr double default_printer_timeout_ms = 10'000;
 
+// The words of a printer command, split at blanks and tabs.
+std::vector<std::string> split_at_blanks(const std::string& text);
+
 // Runs command (split at blanks, no shell) with text on its standard input;
 // a command that cannot start, fails, or has not finished timeout_ms after
 // it last read (or after the end of its input) is a PrinterFailure.

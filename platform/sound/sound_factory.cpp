@@ -2,8 +2,13 @@
 #include <utility>
 
 #include "platform/sound/clocked_output.h"
-#include "platform/sound/device_output.h"
 #include "platform/sound/sound_output.h"
+#if ORRERY_HAVE_SOUND_DEVICE
+#include "platform/sound/device_output.h"
+#endif
+#if ORRERY_HAVE_WEB
+#include "platform/backends/web/web_audio_output.h"
+#endif
 
 namespace orrery {
 
@@ -18,7 +23,13 @@ std::unique_ptr<SoundOutput> make_sound_output(const Settings& settings, bool vi
   // Nothing sounds in virtual time; "off" keeps the timing in silence.
   if (virtual_clock || settings.sound == "off") return std::make_unique<ClockedOutput>(std::move(clock), nullptr, amplitude);
   std::string why;
+#if ORRERY_HAVE_WEB
+  return make_web_audio_output(amplitude, std::move(clock));
+#elif ORRERY_HAVE_SOUND_DEVICE
   if (auto device = open_sound_device(amplitude, clock, why)) return device;
+#else
+  why = "this build has no sound device";
+#endif
   return std::make_unique<ClockedOutput>(std::move(clock), nullptr, amplitude,
                                          "no sound device, so the music was silent: " + why);
 }

@@ -2,9 +2,11 @@
 # silence.
 list(APPEND ORRERY_PLATFORM_SOURCES
   sound/clocked_output.cpp
-  sound/device_output.cpp
   sound/sound_factory.cpp
   sound/square_synth.cpp
   sound/wav_file.cpp)
-find_package(SDL2 REQUIRED)
-list(APPEND ORRERY_PLATFORM_LIBRARIES SDL2::SDL2)
+if(ORRERY_WITH_SOUND_DEVICE)
+  list(APPEND ORRERY_PLATFORM_SOURCES sound/device_output.cpp)
+  find_package(SDL2 REQUIRED)
+  list(APPEND ORRERY_PLATFORM_LIBRARIES SDL2::SDL2)
+endif()

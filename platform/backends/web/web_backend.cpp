@@ -1,0 +1,220 @@
+// The web back end: frames painted into the shared 640 x 400 picture and put
+// on the page's canvas where they changed; every wait one suspension point
+// (an awaited promise that a key, the browser's navigation or the timer
+// resolves), so that a waiting program costs the page nothing; blink and
+// cursor as in the window; a failure shown on the page until the reader
+// goes back to the menu.
+#include "platform/backends/web/web_backend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/adapter_colours.h"
+#include "platform/backends/adapter/blink_clock.h"
+#include "platform/backends/adapter/screen_picture.h"
+#include "platform/backends/real_time_backend.h"
+#include "platform/backends/web/web_keys.h"
+
+namespace orrery {
+namespace {
+
+// Resolves when a key or a navigation has come, or after timeout_ms
+// (infinity: no timer at all).
+EM_ASYNC_JS(void, web_wait, (double timeout_ms), { await Module.orrery.wait(timeout_ms); });
+
+// The oldest key event not yet taken: its KeyboardEvent.code and .key into
+// the buffers, its modifiers as the result (1 Shift, 2 Ctrl, 4 Alt), or -1
+// when none is waiting.
+EM_JS(int, web_take_key, (char* code, int code_size, char* key, int key_size), {
+  const event = Module.orrery.takeKey();
+  if (!event) return -1;
+  stringToUTF8(event.code, code, code_size);
+  stringToUTF8(event.key, key, key_size);
+  return (event.shift ? 1 : 0) | (event.ctrl ? 2 : 0) | (event.alt ? 4 : 0);
+});
+
+// The program that the browser's Back or address asks for, into the buffer;
+// 0 when none.
+EM_JS(int, web_take_navigation, (char* command, int size), {
+  const wanted = Module.orrery.takeNavigation();
+  if (wanted === null) return 0;
+  stringToUTF8(wanted, command, size);
+  return 1;
+});
+
+// Copies a region of the RGBA picture to the canvas; the border colour
+// goes round it.
+EM_JS(void, web_present, (const std::uint8_t* rgba, int x, int y, int width, int height, int border), {
+  Module.orrery.present(HEAPU8.subarray(rgba, rgba + 640 * 400 * 4), x, y, width, height, border);
+});
+
+EM_JS(void, web_key_delivered, (const char* chars, int size, int scan_code, int shift_state), {
+  Module.orrery.keyDelivered(Array.from(HEAPU8.subarray(chars, chars + size)), scan_code, shift_state);
+});
+
+// The page's files are written to the browser's storage.
+EM_JS(void, web_keep_files, (), { Module.orrery.keepFiles(); });
+
+// The failure's message on the page, until the reader goes back to the menu.
+EM_ASYNC_JS(void, web_show_failure, (const char* message), { await Module.orrery.failure(UTF8ToString(message)); });
+
+std::string& next_program() {
+  static std::string name;
+  return name;
+}
+
+bool any_blinking_cell(const Frame& frame) {
+  if (frame.mode != 0) return false;
+  for (int row = 1; row <= screen_rows; ++row) {
+    for (int col = 1; col <= frame.width; ++col) {
+      if ((frame.cell(row, col).attr & 0x80) != 0) return true;
+    }
+  }
+  return false;
+}
+
+bool cursor_shown(const Frame& frame) {
+  return frame.mode == 0 && frame.cursor_visible && frame.cursor_row >= 1 && frame.cursor_row <= screen_rows &&
+         frame.cursor_col >= 1 && frame.cursor_col <= frame.width &&
+         cursor_rows(frame.cursor_start_line, frame.cursor_stop_line) != 0;
+}
+
+class WebBackend final : public RealTimeBackend {
+ public:
+  WebBackend() : rgba_(static_cast<std::size_t>(picture_width_px * picture_height_px * 4), 255) {}
+
+  void show(const Frame& frame, Moment moment, KeySink& keys) override {
+    if (moment != Moment::end) pump(keys);
+    if (!has_shown_ || frame.generation != shown_.generation) {
+      shown_ = frame;
+      has_shown_ = true;
+      frame_changed_ = true;
+      blinking_cells_ = any_blinking_cell(shown_);
+    }
+    refresh();
+  }
+
+  void collect_keys(KeySink& keys) override {
+    pump(keys);
+    refresh();
+  }
+
+  void log_event(std::string_view event) override {
+    constexpr std::string_view start_prefix = "start_program ";
+    constexpr std::string_view error_prefix = "error ";
+    if (event.substr(0, start_prefix.size()) == start_prefix) next_program() = event.substr(start_prefix.size());
+    if (event.substr(0, error_prefix.size()) == error_prefix) failure_message_ = event.substr(error_prefix.size());
+  }
+
+  void finish(EndReason reason) override {
+    web_keep_files();
+    if (reason == EndReason::error && !failure_message_.empty()) {
+      const PictureRect rect = picture_.paint_notice(failure_message_);
+      present({rect});
+      web_show_failure(failure_message_.c_str());
+    }
+  }
+
+  // The page runs the next program itself.
+  bool starts_programs() const override { return false; }
+
+ private:
+  void wait_until(double deadline_ms, bool until_key, bool until_trap, KeySink& keys) override {
+    // A program waiting for the reader has closed what it wrote.
+    if (until_key && deadline_ms == forever_ms) web_keep_files();
+    std::size_t delivered = 0;
+    for (;;) {
+      delivered += pump(keys);
+      if ((until_key && delivered > 0) || (until_trap && keys.trap_pending())) return;
+      refresh();
+      const double now = now_ms();
+      if (now >= deadline_ms) return;
+      web_wait(std::min(deadline_ms, next_blink_ms(now)) - now);
+    }
+  }
+
+  // Delivers the keys that have come; the browser's Back or address ends the
+  // run for the program it names.
+  std::size_t pump(KeySink& keys) {
+    std::array<char, 256> wanted{};
+    if (web_take_navigation(wanted.data(), static_cast<int>(wanted.size())) != 0) {
+      next_program() = wanted.data();
+      throw RunEnd{EndReason::started, wanted.data(), 0};
+    }
+    std::size_t delivered = 0;
+    std::array<char, 64> code{};
+    std::array<char, 64> key{};
+    for (;;) {
+      const int modifiers = web_take_key(code.data(), static_cast<int>(code.size()), key.data(), static_cast<int>(key.size()));
+      if (modifiers < 0) return delivered;
+      const std::uint8_t state = web_shift_state((modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0);
+      const std::optional<KeyPress> press = web_key_press(code.data(), key.data(), state);
+      if (!press) continue;
+      web_key_delivered(press->chars.data(), static_cast<int>(press->chars.size()), press->scan_code, press->shift_state);
+      keys.press(*press);
+      ++delivered;
+    }
+  }
+
+  void refresh() {
+    if (!has_shown_) return;
+    const BlinkPhases phases = phases_at(now_ms());
+    if (!frame_changed_ && phases == painted_phases_) return;
+    present(picture_.paint(shown_, phases));
+    frame_changed_ = false;
+    painted_phases_ = phases;
+  }
+
+  void present(const std::vector<PictureRect>& damage) {
+    const int border = shown_.mode == 0 ? shown_.border : 0;
+    for (const PictureRect& rect : damage) {
+      for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        for (int x = rect.x; x < rect.x + rect.width; ++x) {
+          const RgbColour colour = adapter_colours[picture_.at(x, y) & 15];
+          const auto at = static_cast<std::size_t>((y * picture_width_px + x) * 4);
+          rgba_[at] = colour.red;
+          rgba_[at + 1] = colour.green;
+          rgba_[at + 2] = colour.blue;
+        }
+      }
+      web_present(rgba_.data(), rect.x, rect.y, rect.width, rect.height, border);
+    }
+    if (damage.empty() && border != shown_border_) web_present(rgba_.data(), 0, 0, 0, 0, border);
+    shown_border_ = border;
+  }
+
+  double next_blink_ms(double now) const {
+    if (!has_shown_) return forever_ms;
+    return next_blink_turn_ms(now, cursor_shown(shown_), blinking_cells_);
+  }
+
+  ScreenPicture picture_;
+  std::vector<std::uint8_t> rgba_;
+  Frame shown_;
+  bool has_shown_ = false;
+  bool frame_changed_ = false;
+  bool blinking_cells_ = false;
+  BlinkPhases painted_phases_;
+  int shown_border_ = -1;
+  std::string failure_message_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> make_web_backend(const Settings& settings) {
+  (void)settings;
+  return std::make_unique<WebBackend>();
+}
+
+std::string take_next_program() {
+  std::string name = std::move(next_program());
+  next_program().clear();
+  return name;
+}
+
+}  // namespace orrery
