@@ -42,6 +42,12 @@ EM_JS(void, web_audio_note, (double start_ms, double frequency_hz, double durati
 // back: a buffer about to start may already be on its way.
 constexpr double take_back_margin_ms = 20;
 
+// A foreground string hands back to the program this long before its end,
+// so that the next string is queued while this one still sounds and starts
+// exactly at its end: a browser's timers and audio clock move in steps of
+// a few milliseconds, and a string queued after the end starts late.
+constexpr double string_join_lead_ms = 60;
+
 std::int64_t samples_for(double duration_ms) { return std::llround(duration_ms * sample_rate_hz / 1000.0); }
 
 class WebAudioOutput final : public SoundOutput {
@@ -88,6 +94,8 @@ class WebAudioOutput final : public SoundOutput {
   }
 
   double pending_ms() override { return std::max(0.0, end_ms_ - now_ms()); }
+
+  double join_lead_ms() override { return string_join_lead_ms; }
 
   void stop() override {
     const double now = now_ms();

@@ -1,0 +1,200 @@
+// The page in headless Chromium: every program's first screen pixel for
+// pixel as script mode dumps it, the keys as the programs get them, a whole
+// round of the disk with a printout that outlasts a reload, carols' notes as
+// WebAudio gets them, and the cost of a page waiting for a key.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import {
+  canvasColours, launchBrowser, openPage, pause, picturesOf, scriptRun, serveSite, setting, waitForPicture,
+} from './support.mjs';
+
+let site;
+let browser;
+before(async () => {
+  site = await serveSite(setting('ORRERY_WEB_SITE'));
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  site?.close();
+});
+
+// A quiz catalogue of one quiz of one item, which opens solved: its score
+// is the same however the answers are dealt.
+const ownQuiz = {
+  'UTILITY.DAT': 'Quizzes made by the test\r\nname, file\r\n1\r\nOne,ONE.QZ\r\n0\r\n',
+  'ONE.QZ': 'COUNTRY\r\nCAPITAL\r\n1\r\nFrance\r\nParis\r\n',
+};
+
+const firstScreens = [
+  { address: '', program: 'gomenu', args: [], keys: '' },
+  { address: '#balancer', program: 'balancer', args: [], keys: '' },
+  { address: '#matcher', program: 'matcher', args: [], keys: '' },
+  { address: '#carols', program: 'carols', args: [], keys: 'wait:500' },
+  // clipview's first page is on the graphics screen (mode 1).
+  { address: '#clipview/sample', program: 'clipview', args: ['SAMPLE'], keys: '' },
+];
+
+test('every program\'s first screen on the canvas is the screen of script mode', async () => {
+  for (const screen of firstScreens) {
+    const expected = picturesOf(scriptRun(screen.program, screen.args, screen.keys).dump);
+    const page = await openPage(browser, site.url + screen.address);
+    await waitForPicture(page, expected, screen.program);
+    assert.deepEqual(page.errors, [], screen.program);
+    await page.browserContext().close();
+  }
+});
+
+test('keys arrive as the codes of the machine\'s keyboard and stay out of the browser', async () => {
+  const page = await openPage(browser, `${site.url}#carols`);
+  await waitForPicture(page, picturesOf(scriptRun('carols', [], 'wait:500').dump), 'carols');
+  await page.evaluate(() => {
+    window.prevented = [];
+    window.addEventListener('keydown', (event) => window.prevented.push([event.code, event.defaultPrevented]));
+  });
+  for (const key of ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Insert', 'Backspace', 'Tab']) {
+    await page.keyboard.press(key);
+  }
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('KeyA');
+  await page.keyboard.press('F8');
+  await page.keyboard.up('Shift');
+  // A non-ASCII letter on a layout that has it on a key of its own (the
+  // 2 of a French keyboard types é).
+  const cdp = await page.createCDPSession();
+  for (const type of ['keyDown', 'keyUp']) {
+    await cdp.send('Input.dispatchKeyEvent', { type, code: 'Digit2', key: 'é', text: type === 'keyDown' ? 'é' : undefined, windowsVirtualKeyCode: 50 });
+  }
+  await page.keyboard.press('Space');
+  await page.keyboard.press('Escape');
+  await pause(300);
+  const keys = await page.evaluate(() => window.orreryRecord.keys);
+  const extended = (code, scan, shift = 0) => ({ chars: [0, code], scanCode: scan, shiftState: shift });
+  assert.deepEqual(keys, [
+    extended(72, 72), extended(80, 80), extended(75, 75), extended(77, 77), extended(82, 82),
+    { chars: [8], scanCode: 14, shiftState: 0 }, { chars: [9], scanCode: 15, shiftState: 0 },
+    { chars: [65], scanCode: 30, shiftState: 1 }, extended(91, 66, 1),
+    { chars: [130], scanCode: 3, shiftState: 0 },
+    { chars: [32], scanCode: 57, shiftState: 0 }, { chars: [27], scanCode: 1, shiftState: 0 },
+  ]);
+  const prevented = await page.evaluate(() => window.prevented);
+  for (const [code, done] of prevented) {
+    if (!code.startsWith('Shift')) assert.ok(done, `${code} reached the browser`);
+  }
+  // Esc went to carols' trap: the program leaves for the menu, whose mark
+  // is on CAROLS.
+  await waitForPicture(page, picturesOf(scriptRun('gomenu', [], '', { env: { ORRERY_MENU_MARK: 'carols' } }).dump),
+    'the menu after carols');
+  assert.equal(await page.evaluate(() => location.hash), '');
+  assert.deepEqual(page.errors, []);
+  await page.browserContext().close();
+});
+
+// Presses keys of a key script's kind: names of puppeteer's keys, "text",
+// and waits.
+async function keys(page, script) {
+  for (const token of script) {
+    if (typeof token === 'number') await pause(token);
+    else if (token.startsWith('"')) await page.keyboard.type(token.slice(1, -1));
+    else await page.keyboard.press(token);
+  }
+}
+
+const menuWithMark = (mark) => picturesOf(scriptRun('gomenu', [], '', { env: { ORRERY_MENU_MARK: mark } }).dump);
+
+test('a whole round of the disk in one page, and a printout that outlasts a reload', async () => {
+  const page = await openPage(browser, site.url);
+  await waitForPicture(page, picturesOf(scriptRun('gomenu', [], '').dump), 'the menu');
+  // The reader's own quiz, opened from the computer.
+  const chooser = await page.$('#open');
+  const folder = scriptRun('gomenu', [], '', { files: ownQuiz }).dump.replace(/dump\.txt$/, '');
+  await chooser.uploadFile(`${folder}UTILITY.DAT`, `${folder}ONE.QZ`);
+  await pause(300);
+
+  await keys(page, ['ArrowDown', 'Enter']);
+  await waitForPicture(page, picturesOf(scriptRun('matcher', [], '').dump), 'matcher\'s title');
+  assert.equal(await page.evaluate(() => location.hash), '#matcher');
+  await keys(page, ['Space', 'Enter', 'Escape']);
+  await waitForPicture(page, picturesOf(scriptRun('matcher', [], 'Space Enter Esc', { files: ownQuiz }).dump),
+    'matcher\'s score');
+  await keys(page, ['Space', 300, 'Escape']);
+  await waitForPicture(page, menuWithMark('matcher'), 'the menu after matcher');
+
+  await keys(page, ['ArrowDown', 'Enter']);
+  await waitForPicture(page, picturesOf(scriptRun('carols', [], 'wait:500').dump), 'carols');
+  await keys(page, ['Escape']);
+  await waitForPicture(page, menuWithMark('carols'), 'the menu after carols');
+
+  await keys(page, ['ArrowDown', 'Enter']);
+  for (let shown = 1; shown <= 3; shown += 1) {
+    const pages = scriptRun('clipview', ['SAMPLE'], 'snap Space snap Space snap');
+    await waitForPicture(page, picturesOf(pages.dump, shown), `clipview's page ${shown}`);
+    if (shown < 3) await keys(page, ['Space']);
+  }
+  await keys(page, ['Space']);
+  await waitForPicture(page, menuWithMark('clipview'), 'the menu after clipview');
+
+  // The browser's Back from a program returns to the menu.
+  await keys(page, ['ArrowDown', 'Enter']);
+  await waitForPicture(page, picturesOf(scriptRun('balancer', [], '').dump), 'balancer\'s title');
+  await page.goBack();
+  await waitForPicture(page, menuWithMark('balancer'), 'the menu after Back');
+
+  await keys(page, ['Enter']);
+  const entries = ['3/31/88', '1000.00', '3/12', '250.00', '3/30', '100.5', '', '101', '75.25', '102', '24.75', '',
+    '1250.50'];
+  const typed = ['Enter'];
+  for (const entry of entries) typed.push(500, ...(entry ? [`"${entry}"`] : []), 'Enter');
+  typed.push(500, 'Enter', 500, 'Enter', 500, 'Enter', 500, 'Enter', 500, 'Space', 500);
+  await keys(page, typed);
+  const script = 'Enter' + entries.map((entry) => ` wait:500 ${entry ? `"${entry}" ` : ''}Enter`).join('') +
+    ' Enter Enter Enter Enter Space';
+  const printed = scriptRun('balancer', [], script);
+  assert.notEqual(printed.printer, '');
+  await waitForPicture(page, picturesOf(printed.dump), 'balancer after the printout');
+  const shown = async () => page.evaluate(() => (document.getElementById('printout').hidden ? null
+    : document.getElementById('printout-text').textContent));
+  for (let tries = 0; tries < 50 && (await shown()) !== printed.printer; tries += 1) await pause(100);
+  assert.equal(await shown(), printed.printer);
+
+  // A reload starts the program that the address names again.
+  await page.reload({ waitUntil: 'load' });
+  await waitForPicture(page, picturesOf(scriptRun('balancer', [], '').dump), 'balancer after a reload');
+  assert.equal(await shown(), printed.printer, 'the printout after a reload');
+  assert.deepEqual(page.errors, []);
+  await page.browserContext().close();
+});
+
+test('carols\' notes reach WebAudio as script mode logs them, and the audio runs', async () => {
+  const log = scriptRun('carols', [], 'wait:8000').log;
+  const logged = log.map((line) => line.split(' ')).filter((words) => words[1] === 'tone')
+    .map(([time, , hz, ms]) => ({ time: Number(time), hz: Number(hz), ms: Number(ms) }));
+  const page = await openPage(browser, `${site.url}#carols`);
+  await pause(6000);
+  const notes = await page.evaluate(() => window.orreryRecord.notes);
+  assert.equal(await page.evaluate(() => window.orreryRecord.audioState()), 'running');
+  assert.ok(notes.length >= 6, `${notes.length} notes in 6 s`);
+  for (let i = 0; i < notes.length; i += 1) {
+    const note = notes[i];
+    const want = logged[i];
+    const what = `note ${i + 1}: ${JSON.stringify(note)}, logged ${JSON.stringify(want)}`;
+    assert.ok(Math.abs(note.startMs - notes[0].startMs - want.time) <= 2, what);
+    assert.ok(Math.abs(note.durationMs - want.ms) <= 2, what);
+    assert.ok(Math.abs(note.frequencyHz - want.hz) < 0.01, what);
+  }
+  await page.browserContext().close();
+});
+
+test('a page waiting for a key uses almost nothing', async () => {
+  const page = await openPage(browser, site.url);
+  await waitForPicture(page, picturesOf(scriptRun('gomenu', [], '').dump), 'the menu');
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable');
+  const taskSeconds = async () => (await cdp.send('Performance.getMetrics')).metrics
+    .find((metric) => metric.name === 'TaskDuration').value;
+  const before = await taskSeconds();
+  await pause(10000);
+  const share = (await taskSeconds() - before) / 10;
+  assert.ok(share < 0.01, `task time ${(share * 100).toFixed(3)} % of the time waiting for a key`);
+  await page.browserContext().close();
+});
