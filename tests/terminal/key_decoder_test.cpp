@@ -8,17 +8,15 @@
 #include <vector>
 
 #include "platform/keyboard_layout.h"
+#include "tests/support/key_text.h"
 
 namespace orrery {
 namespace {
 
 KeyPress ch(unsigned char c) { return character_key(c); }
 
-KeyPress ext(std::uint8_t scan_code, std::uint8_t shift_state = 0) {
-  KeyPress key = extended_key(scan_code);
-  key.shift_state = shift_state;
-  return key;
-}
+// What the keyboard gives for an extended key in a shift state.
+KeyPress ext(std::uint8_t scan_code, std::uint8_t shift_state = 0) { return key_meaning(scan_code, shift_state).key; }
 
 // The input as C escapes, for failure messages.
 std::string visible(const std::string& bytes) {
@@ -38,15 +36,7 @@ std::string visible(const std::string& bytes) {
   return out;
 }
 
-std::string describe(const std::vector<KeyPress>& keys) {
-  std::string out;
-  for (const KeyPress& key : keys) {
-    out += "[";
-    for (const char c : key.chars) out += std::to_string(static_cast<unsigned char>(c)) + " ";
-    out += "scan " + std::to_string(key.scan_code) + " shift " + std::to_string(key.shift_state) + "] ";
-  }
-  return out.empty() ? "(none)" : out;
-}
+using testing::describe_keys;
 
 struct Case {
   std::string bytes;
@@ -154,7 +144,7 @@ TEST(KeyDecoder, DecodesCompleteInput) {
     KeyDecoder decoder;
     decoder.feed(c.bytes);
     const std::vector<KeyPress> keys = decoder.take_keys();
-    EXPECT_EQ(describe(keys), describe(c.expected)) << "input: " << visible(c.bytes);
+    EXPECT_EQ(describe_keys(keys), describe_keys(c.expected)) << "input: " << visible(c.bytes);
     EXPECT_FALSE(decoder.holding()) << "input: " << visible(c.bytes);
   }
 }
@@ -188,9 +178,9 @@ TEST(KeyDecoder, HoldsUnfinishedSequencesUntilTheEscapeDelay) {
       decoder.feed(part);
       for (const KeyPress& key : decoder.take_keys()) keys.push_back(key);
     }
-    EXPECT_EQ(describe(keys), describe(c.before_expiry)) << "parts: " << visible(all);
+    EXPECT_EQ(describe_keys(keys), describe_keys(c.before_expiry)) << "parts: " << visible(all);
     decoder.expire();
-    EXPECT_EQ(describe(decoder.take_keys()), describe(c.after_expiry)) << "parts: " << visible(all);
+    EXPECT_EQ(describe_keys(decoder.take_keys()), describe_keys(c.after_expiry)) << "parts: " << visible(all);
     EXPECT_FALSE(decoder.holding()) << "parts: " << visible(all);
   }
 }
@@ -200,7 +190,7 @@ TEST(KeyDecoder, AfterADroppedSequenceTheNextKeysComeThrough) {
   decoder.feed("\x1b[");
   decoder.expire();
   decoder.feed("A\x1b[B");
-  EXPECT_EQ(describe(decoder.take_keys()), describe({ch('A'), ext(scan::down)}));
+  EXPECT_EQ(describe_keys(decoder.take_keys()), describe_keys({ch('A'), ext(scan::down)}));
 }
 
 // However the bytes are split into reads, the keys are the same: a terminal
@@ -219,7 +209,7 @@ TEST(KeyDecoder, SplittingTheInputChangesNothing) {
     KeyDecoder piecewise;
     for (const char b : bytes) piecewise.feed(std::string_view(&b, 1));
     std::vector<KeyPress> keys = whole.take_keys();
-    EXPECT_EQ(describe(piecewise.take_keys()), describe(keys)) << "input: " << visible(bytes);
+    EXPECT_EQ(describe_keys(piecewise.take_keys()), describe_keys(keys)) << "input: " << visible(bytes);
     EXPECT_EQ(piecewise.holding(), whole.holding()) << "input: " << visible(bytes);
     // Every key is a one-character key or NUL and a scan code.
     whole.expire();

@@ -45,8 +45,8 @@
   // ---- keys: the programs read every key but the browser's own shortcuts
   let modal = null; // a dialog waiting for the reader: it takes the keys
   const browserKeys = new Set(['F5', 'F11', 'F12']);
-  function queueKey(code, key, shift, ctrl, alt) {
-    keyQueue.push({ code, key, shift, ctrl, alt });
+  function queueKey(code, key, shift, ctrl, alt, altGraph = false, numLock = false) {
+    keyQueue.push({ code, key, shift, ctrl, alt, altGraph, numLock });
     if (keyQueue.length > 512) keyQueue.shift();
     wake();
   }
@@ -64,7 +64,8 @@
       (browserKeys.has(event.code) && !event.shiftKey);
     if (!shortcut) event.preventDefault();
     if (event.metaKey) return;
-    queueKey(event.code, event.key, event.shiftKey, event.ctrlKey, event.altKey);
+    queueKey(event.code, event.key, event.shiftKey, event.ctrlKey, event.altKey, event.getModifierState('AltGraph'),
+      event.getModifierState('NumLock'));
   });
   for (const button of document.querySelectorAll('#touch-keys button')) {
     button.addEventListener('pointerdown', (event) => {

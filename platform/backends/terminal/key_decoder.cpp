@@ -1,5 +1,7 @@
 // The key decoder: a byte at a time from the front of what has arrived, each
-// step either a whole key, a whole sequence dropped, or "wait for more".
+// step either a whole key, a whole sequence dropped, or "wait for more". A
+// sequence names a key and its modifiers; what that key gives in that shift
+// state is the keyboard layout's, as in every back end.
 #include "platform/backends/terminal/key_decoder.h"
 
 #include <array>
@@ -76,10 +78,12 @@ std::uint8_t shift_state_of(int modifier) {
   return state;
 }
 
-KeyPress extended(std::uint8_t scan_code, std::uint8_t shift_state) {
-  KeyPress key = extended_key(scan_code);
-  key.shift_state = shift_state;
-  return key;
+// What the keyboard gives for the key of a sequence in its shift state;
+// nothing for a combination that gives no key.
+std::optional<KeyPress> extended(std::uint8_t scan_code, std::uint8_t shift_state) {
+  KeyMeaning meaning = key_meaning(scan_code, shift_state);
+  if (meaning.kind != KeyMeaning::Kind::press) return std::nullopt;
+  return std::move(meaning.key);
 }
 
 // One step of decoding: `length` bytes used (0: the sequence is not complete
@@ -91,7 +95,7 @@ struct Step {
 
 Step wait_for_more() { return Step{}; }
 Step dropped(std::size_t length) { return Step{length, std::nullopt}; }
-Step gives(std::size_t length, KeyPress key) { return Step{length, std::move(key)}; }
+Step gives(std::size_t length, std::optional<KeyPress> key) { return Step{length, std::move(key)}; }
 
 bool is_parameter_byte(unsigned char b) { return b >= 0x30 && b <= 0x3F; }
 bool is_intermediate_byte(unsigned char b) { return b >= 0x20 && b <= 0x2F; }

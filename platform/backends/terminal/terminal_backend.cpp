@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/backends/adapter/blink_clock.h"
 #include "platform/backends/terminal/graphics_view.h"
 #include "platform/backends/terminal/key_decoder.h"
 #include "platform/backends/terminal/ncurses_wide.h"
@@ -35,11 +36,6 @@ namespace {
 // Terminals send the bytes of one key together; a lone ESC that nothing
 // follows within this time is the Esc key.
 constexpr double escape_delay_ms = 25;
-
-
-// The adapter turns blinking cells on and off every 16 frames of its 60 Hz
-// picture: a period of about half a second.
-constexpr double blink_half_period_ms = 16 * 1000.0 / 60.0;
 
 
 bool locale_writes_utf8() {
@@ -241,11 +237,17 @@ class TerminalBackend final : public RealTimeBackend {
       }
     }
     if (any_blinking && !blink_timer_running()) {
-      blink_on_ = true;
-      next_blink_ms_ = now_ms() + blink_half_period_ms;
+      follow_blink_clock(now_ms());
     } else if (!any_blinking) {
       next_blink_ms_ = forever_ms;
     }
+  }
+
+  // The text's blink as the adapter's blink clock has it (the terminal
+  // shows its own cursor), so that every back end blinks in step.
+  void follow_blink_clock(double now) {
+    blink_on_ = phases_at(now).text_on;
+    next_blink_ms_ = next_blink_turn_ms(now, false, true);
   }
 
   // Signals noted since the last call: an ending one ends the run (and goes
@@ -324,8 +326,7 @@ class TerminalBackend final : public RealTimeBackend {
       if ((delivered && until_key) || (until_trap && keys.trap_pending())) return;
       double now = now_ms();
       if (blink_timer_running() && now >= next_blink_ms_) {
-        blink_on_ = !blink_on_;
-        next_blink_ms_ = now + blink_half_period_ms;
+        follow_blink_clock(now);
         needs_draw_ = true;
         draw();
       }

@@ -28,14 +28,15 @@ namespace {
 EM_ASYNC_JS(void, web_wait, (double timeout_ms), { await Module.orrery.wait(timeout_ms); });
 
 // The oldest key event not yet taken: its KeyboardEvent.code and .key into
-// the buffers, its modifiers as the result (1 Shift, 2 Ctrl, 4 Alt), or -1
-// when none is waiting.
+// the buffers, its modifiers as the result (1 Shift, 2 Ctrl, 4 Alt, 8 AltGr,
+// 16 Num Lock), or -1 when none is waiting.
 EM_JS(int, web_take_key, (char* code, int code_size, char* key, int key_size), {
   const event = Module.orrery.takeKey();
   if (!event) return -1;
   stringToUTF8(event.code, code, code_size);
   stringToUTF8(event.key, key, key_size);
-  return (event.shift ? 1 : 0) | (event.ctrl ? 2 : 0) | (event.alt ? 4 : 0);
+  return (event.shift ? 1 : 0) | (event.ctrl ? 2 : 0) | (event.alt ? 4 : 0) | (event.altGraph ? 8 : 0) |
+         (event.numLock ? 16 : 0);
 });
 
 // The program that the browser's Back or address asks for, into the buffer;
@@ -152,8 +153,9 @@ class WebBackend final : public RealTimeBackend {
     for (;;) {
       const int modifiers = web_take_key(code.data(), static_cast<int>(code.size()), key.data(), static_cast<int>(key.size()));
       if (modifiers < 0) return delivered;
-      const std::uint8_t state = web_shift_state((modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0);
-      const std::optional<KeyPress> press = web_key_press(code.data(), key.data(), state);
+      const WebModifiers held{(modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0, (modifiers & 8) != 0,
+                              (modifiers & 16) != 0};
+      const std::optional<KeyPress> press = web_key_press(code.data(), key.data(), held);
       if (!press) continue;
       web_key_delivered(press->chars.data(), static_cast<int>(press->chars.size()), press->scan_code, press->shift_state);
       keys.press(*press);

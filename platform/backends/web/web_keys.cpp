@@ -7,7 +7,6 @@
 #include <cstddef>
 
 #include "platform/codepage437.h"
-#include "platform/backends/web/key_meaning_standin.h"
 #include "platform/keyboard_layout.h"
 
 namespace orrery {
@@ -52,6 +51,34 @@ bool is_modifier(std::uint8_t scan) {
   return scan == 29 || scan == 42 || scan == 54 || scan == 56 || scan == 58 || scan == 69 || scan == 70;
 }
 
+// The modifiers of a key event as the machine's shift-state byte.
+std::uint8_t web_shift_state(bool shift, bool ctrl, bool alt) {
+  std::uint8_t state = 0;
+  if (shift) state |= shift_left;
+  if (ctrl) state |= shift_ctrl;
+  if (alt) state |= shift_alt;
+  return state;
+}
+
+// The keypad's keys that Num Lock turns into digits.
+bool is_keypad_key(std::string_view code) {
+  return code == "NumpadDecimal" || (code.size() == 7 && code.substr(0, 6) == "Numpad" && code[6] >= '0' && code[6] <= '9');
+}
+
+// What the layout says the key gives: AltGr types characters, the keypad
+// follows Num Lock, and Ctrl with a letter goes by the letter of the
+// user's layout.
+KeyMeaning meaning_of(std::string_view code, std::string_view key, std::uint8_t scan, std::uint8_t state,
+                      const WebModifiers& modifiers) {
+  if (is_keypad_key(code)) return keypad_key_meaning(scan, state, modifiers.num_lock);
+  if (modifiers.alt_graph) return altgr_key_meaning(scan, state);
+  if (modifiers.ctrl && !modifiers.alt && key.size() == 1 && key_meaning(scan, 0).kind == KeyMeaning::Kind::typed_text) {
+    const char letter = key[0] >= 'A' && key[0] <= 'Z' ? static_cast<char>(key[0] - 'A' + 'a') : key[0];
+    if (letter >= 'a' && letter <= 'z') return ctrl_letter_meaning(letter, scan, state);
+  }
+  return key_meaning(scan, state);
+}
+
 }  // namespace
 
 std::uint8_t scan_code_of(std::string_view code) {
@@ -61,20 +88,11 @@ std::uint8_t scan_code_of(std::string_view code) {
   return 0;
 }
 
-std::uint8_t web_shift_state(bool shift, bool ctrl, bool alt) {
-  std::uint8_t state = 0;
-  if (shift) state |= shift_left;
-  if (ctrl) state |= shift_ctrl;
-  if (alt) state |= shift_alt;
-  return state;
-}
-
-std::optional<KeyPress> web_key_press(std::string_view code, std::string_view key, std::uint8_t shift_state) {
+std::optional<KeyPress> web_key_press(std::string_view code, std::string_view key, const WebModifiers& modifiers) {
   const std::uint8_t scan = scan_code_of(code);
   if (scan == 0 || is_modifier(scan)) return std::nullopt;
-  // The keypad types its digits when the layout says so (Num Lock on).
-  const bool keypad_digit = code.substr(0, 6) == "Numpad" && key.size() == 1 && key[0] >= '0' && key[0] <= '9';
-  const KeyMeaning meaning = keypad_digit ? KeyMeaning{KeyMeaning::Kind::typed_text, {}} : key_meaning(scan, shift_state);
+  const std::uint8_t state = web_shift_state(modifiers.shift, modifiers.ctrl, modifiers.alt);
+  const KeyMeaning meaning = meaning_of(code, key, scan, state, modifiers);
   switch (meaning.kind) {
     case KeyMeaning::Kind::nothing:
       return std::nullopt;
@@ -92,7 +110,7 @@ std::optional<KeyPress> web_key_press(std::string_view code, std::string_view ke
   if (!ch || *ch == 0) return std::nullopt;
   KeyPress press = character_key(*ch);
   press.scan_code = scan;
-  press.shift_state = shift_state;
+  press.shift_state = state;
   return press;
 }
 

@@ -16,11 +16,17 @@ namespace orrery {
 // keyboard did not have.
 std::uint8_t scan_code_of(std::string_view code);
 
-// The modifiers of a key event as the machine's shift-state byte.
-std::uint8_t web_shift_state(bool shift, bool ctrl, bool alt);
+// The modifiers of a key event, as KeyboardEvent has them.
+struct WebModifiers {
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+  bool alt_graph = false;  // getModifierState("AltGraph")
+  bool num_lock = false;   // getModifierState("NumLock")
+};
 
 // The key press for a key going down: code and key as the event gives them.
 // Nothing for a modifier, an unknown key, or a character code page 437 lacks.
-std::optional<KeyPress> web_key_press(std::string_view code, std::string_view key, std::uint8_t shift_state);
+std::optional<KeyPress> web_key_press(std::string_view code, std::string_view key, const WebModifiers& modifiers);
 
 }  // namespace orrery

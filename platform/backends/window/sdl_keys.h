@@ -1,6 +1,7 @@
 // SDL's key events as the keyboard of the disk's machine gives them: one
-// table from SDL's scancodes to the US keyboard's scan codes, the extended
-// keys as NUL and a code, and typed text in code page 437.
+// table from SDL's scancodes to the US keyboard's scan codes, whose meaning
+// in each shift state is the keyboard layout's, and typed text in code page
+// 437.
 #pragma once
 
 #include <SDL_keyboard.h>

@@ -1,8 +1,6 @@
 # The window back end, through SDL2; screenshots through libpng.
 list(APPEND ORRERY_PLATFORM_SOURCES
-  backends/adapter/blink_clock.cpp
   backends/window/png_file.cpp
-  backends/adapter/screen_picture.cpp
   backends/window/sdl_keys.cpp
   backends/window/signal_relay.cpp
   backends/window/window_backend.cpp

@@ -1,0 +1,96 @@
+// The same keys pressed in a terminal (the bytes xterm sends for them) and in
+// a window (SDL's key events and text) reach the program as the same key
+// presses: characters, scan code and shift state.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/backends/terminal/key_decoder.h"
+#include "platform/backends/window/sdl_keys.h"
+#include "tests/support/key_text.h"
+
+namespace orrery {
+namespace {
+
+using testing::describe_keys;
+
+KeyPress ext(int code, int scan, int shift = 0) {
+  return KeyPress{Text{'\0', static_cast<char>(code)}, static_cast<std::uint8_t>(scan), static_cast<std::uint8_t>(shift)};
+}
+
+KeyPress chr(int ch, int scan, int shift = 0) {
+  return KeyPress{Text(1, static_cast<char>(ch)), static_cast<std::uint8_t>(scan), static_cast<std::uint8_t>(shift)};
+}
+
+struct Case {
+  const char* name;
+  std::string terminal_bytes;  // as xterm sends them
+  SDL_Scancode scancode;
+  SDL_Keycode keycode;
+  std::uint16_t modifiers;
+  const char* window_text;  // the text SDL sends after the key, if any
+  KeyPress expected;
+};
+
+const Case cases[] = {
+    {"Up", "\x1b[A", SDL_SCANCODE_UP, SDLK_UP, 0, "", ext(72, 72)},
+    {"Down", "\x1b[B", SDL_SCANCODE_DOWN, SDLK_DOWN, 0, "", ext(80, 80)},
+    {"Left", "\x1b[D", SDL_SCANCODE_LEFT, SDLK_LEFT, 0, "", ext(75, 75)},
+    {"Right", "\x1b[C", SDL_SCANCODE_RIGHT, SDLK_RIGHT, 0, "", ext(77, 77)},
+    {"Up, application mode", "\x1bOA", SDL_SCANCODE_UP, SDLK_UP, 0, "", ext(72, 72)},
+    {"Insert", "\x1b[2~", SDL_SCANCODE_INSERT, SDLK_INSERT, 0, "", ext(82, 82)},
+    {"F1", "\x1bOP", SDL_SCANCODE_F1, SDLK_F1, 0, "", ext(59, 59)},
+    {"F8", "\x1b[19~", SDL_SCANCODE_F8, SDLK_F8, 0, "", ext(66, 66)},
+    {"Shift+F1", "\x1b[1;2P", SDL_SCANCODE_F1, SDLK_F1, KMOD_LSHIFT, "", ext(84, 59, 1)},
+    {"Shift+F8", "\x1b[19;2~", SDL_SCANCODE_F8, SDLK_F8, KMOD_LSHIFT, "", ext(91, 66, 1)},
+    {"Ctrl+F8", "\x1b[19;5~", SDL_SCANCODE_F8, SDLK_F8, KMOD_LCTRL, "", ext(101, 66, 4)},
+    {"Alt+F1", "\x1b[1;3P", SDL_SCANCODE_F1, SDLK_F1, KMOD_LALT, "", ext(104, 59, 8)},
+    {"Alt+F10", "\x1b[21;3~", SDL_SCANCODE_F10, SDLK_F10, KMOD_LALT, "", ext(113, 68, 8)},
+    {"Shift+F11", "\x1b[23;2~", SDL_SCANCODE_F11, SDLK_F11, KMOD_LSHIFT, "", ext(135, 133, 1)},
+    {"Ctrl+Left", "\x1b[1;5D", SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_LCTRL, "", ext(115, 75, 4)},
+    {"Ctrl+Up", "\x1b[1;5A", SDL_SCANCODE_UP, SDLK_UP, KMOD_LCTRL, "", ext(141, 72, 4)},
+    {"Shift+Up", "\x1b[1;2A", SDL_SCANCODE_UP, SDLK_UP, KMOD_LSHIFT, "", ext(72, 72, 1)},
+    {"Alt+Down", "\x1b[1;3B", SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_LALT, "", ext(160, 80, 8)},
+    {"Ctrl+Home", "\x1b[1;5H", SDL_SCANCODE_HOME, SDLK_HOME, KMOD_LCTRL, "", ext(119, 71, 4)},
+    {"Ctrl+End", "\x1b[1;5F", SDL_SCANCODE_END, SDLK_END, KMOD_LCTRL, "", ext(117, 79, 4)},
+    {"Ctrl+PgDn", "\x1b[6;5~", SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, KMOD_LCTRL, "", ext(118, 81, 4)},
+    {"Ctrl+Delete", "\x1b[3;5~", SDL_SCANCODE_DELETE, SDLK_DELETE, KMOD_LCTRL, "", ext(147, 83, 4)},
+    {"Shift+Tab", "\x1b[Z", SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LSHIFT, "", ext(15, 15, 1)},
+    {"Tab", "\t", SDL_SCANCODE_TAB, SDLK_TAB, 0, "", chr(9, 15)},
+    {"Enter", "\r", SDL_SCANCODE_RETURN, SDLK_RETURN, 0, "", chr(13, 28)},
+    {"Backspace", "\x7f", SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, 0, "", chr(8, 14)},
+    {"Ctrl+a", "\x01", SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL, "", chr(1, 30, 4)},
+    {"Ctrl+z", "\x1a", SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL, "", chr(26, 44, 4)},
+    {"Alt+a", "\x1b" "a", SDL_SCANCODE_A, SDLK_a, KMOD_LALT, "", ext(30, 30, 8)},
+    {"Alt+Shift+q", "\x1bQ", SDL_SCANCODE_Q, SDLK_q, KMOD_LALT | KMOD_LSHIFT, "", ext(16, 16, 9)},
+    {"a", "a", SDL_SCANCODE_A, SDLK_a, 0, "a", chr('a', 30)},
+    {"Shift+a", "A", SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT, "A", chr('A', 30, 1)},
+    {"Space", " ", SDL_SCANCODE_SPACE, SDLK_SPACE, 0, " ", chr(' ', 57)},
+};
+
+std::vector<KeyPress> terminal_keys(const Case& c) {
+  KeyDecoder decoder;
+  decoder.feed(c.terminal_bytes);
+  return decoder.take_keys();
+}
+
+std::vector<KeyPress> window_keys(const Case& c) {
+  const KeyAction action = key_down_action(c.scancode, c.keycode, c.modifiers);
+  if (action.kind == KeyAction::Kind::deliver) return {action.key};
+  if (action.kind == KeyAction::Kind::text_follows) {
+    return text_keys(c.window_text, action.scan_code, shift_state_of(c.modifiers));
+  }
+  return {};
+}
+
+TEST(KeysInEveryBackEnd, TheSameKeyGivesTheSameCodes) {
+  for (const Case& c : cases) {
+    const std::string want = describe_keys({c.expected});
+    EXPECT_EQ(describe_keys(terminal_keys(c)), want) << c.name << " in the terminal";
+    EXPECT_EQ(describe_keys(window_keys(c)), want) << c.name << " in the window";
+  }
+}
+
+}  // namespace
+}  // namespace orrery
