@@ -81,12 +81,14 @@
 
   // ---- the screen: 640 x 400 on the canvas, shown at whole multiples
   let borderColour = -1;
+  let firstFrameMs = null; // since the navigation began
   function present(rgba, x, y, width, height, border) {
     if (border !== borderColour) {
       borderColour = border;
       stage.style.background = palette[border & 15];
     }
     if (width <= 0 || height <= 0) return;
+    if (firstFrameMs === null) firstFrameMs = performance.now();
     const image = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, 640 * 400 * 4), 640, 400);
     context.putImageData(image, 0, 0, x, y, width, height);
   }
@@ -423,7 +425,10 @@
     },
   };
   const keysDelivered = [];
-  // What the tests read: the keys as the programs got them, the notes as
-  // WebAudio got them, the audio context's state.
-  window.orreryRecord = { keys: keysDelivered, notes, audioState: () => (audio ? audio.state : 'none') };
+  // What the tests and benchmarks read: the keys as the programs got them,
+  // the notes as WebAudio got them, the audio context's state, when the
+  // first frame was shown.
+  window.orreryRecord = {
+    keys: keysDelivered, notes, audioState: () => (audio ? audio.state : 'none'), firstFrameMs: () => firstFrameMs,
+  };
 })();

@@ -38,7 +38,7 @@ export async function serveSite(folder) {
 }
 
 export async function launchBrowser() {
-  const args = ['--headless=new', '--autoplay-policy=no-user-gesture-required', '--disable-gpu'];
+  const args = ['--headless=new', '--autoplay-policy=no-user-gesture-required'];
   // Chromium's sandbox refuses to run as root.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: process.env.ORRERY_CHROMIUM || '/usr/bin/chromium', args, headless: true });
