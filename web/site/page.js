@@ -294,7 +294,7 @@
     clearTimeout(tellTimer);
     tellTimer = setTimeout(() => {
       notice.hidden = true;
-    }, 4000);
+    }, 8000);
   }
 
   // ---- the picture of the screen, as it stands
@@ -380,7 +380,7 @@
         keysDelivered.push({ chars, scanCode, shiftState });
         if (keysDelivered.length > 1000) keysDelivered.shift();
       },
-      keepFiles, failure, menuEnded, addressCommand, programStarted,
+      keepFiles, failure, menuEnded, tell, addressCommand, programStarted,
       audioNowMs, audioPlay, audioCancel, audioStop, audioNote,
     },
     preRun: [() => {
@@ -416,7 +416,12 @@
       window.orreryReady = true;
     },
     print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
+    // What a program says at its end (why the printer did not take a job)
+    // the reader sees too.
+    printErr: (text) => {
+      console.warn(text);
+      tell(text);
+    },
     onAbort: (what) => {
       $('dialog-text').textContent = `The page stopped: ${what}. Reload the page to start again.`;
       $('dialog-button').textContent = 'Reload';

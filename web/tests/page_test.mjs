@@ -100,6 +100,19 @@ async function keys(page, script) {
   }
 }
 
+// From balancer's title through the example of a balanced account to the
+// printout, as keys for the page and as a key script.
+const balancerToPrintout = (() => {
+  const entries = ['3/31/88', '1000.00', '3/12', '250.00', '3/30', '100.5', '', '101', '75.25', '102', '24.75', '',
+    '1250.50'];
+  const typed = ['Enter'];
+  for (const entry of entries) typed.push(500, ...(entry ? [`"${entry}"`] : []), 'Enter');
+  typed.push(500, 'Enter', 500, 'Enter', 500, 'Enter', 500, 'Enter', 500, 'Space', 500);
+  const script = `Enter${entries.map((entry) => ` wait:500 ${entry ? `"${entry}" ` : ''}Enter`).join('')
+  } Enter Enter Enter Enter Space`;
+  return { typed, script };
+})();
+
 const menuWithMark = (mark) => picturesOf(scriptRun('gomenu', [], '', { env: { ORRERY_MENU_MARK: mark } }).dump);
 
 test('a whole round of the disk in one page, and a printout that outlasts a reload', async () => {
@@ -141,15 +154,8 @@ test('a whole round of the disk in one page, and a printout that outlasts a relo
   await waitForPicture(page, menuWithMark('balancer'), 'the menu after Back');
 
   await keys(page, ['Enter']);
-  const entries = ['3/31/88', '1000.00', '3/12', '250.00', '3/30', '100.5', '', '101', '75.25', '102', '24.75', '',
-    '1250.50'];
-  const typed = ['Enter'];
-  for (const entry of entries) typed.push(500, ...(entry ? [`"${entry}"`] : []), 'Enter');
-  typed.push(500, 'Enter', 500, 'Enter', 500, 'Enter', 500, 'Enter', 500, 'Space', 500);
-  await keys(page, typed);
-  const script = 'Enter' + entries.map((entry) => ` wait:500 ${entry ? `"${entry}" ` : ''}Enter`).join('') +
-    ' Enter Enter Enter Enter Space';
-  const printed = scriptRun('balancer', [], script);
+  await keys(page, balancerToPrintout.typed);
+  const printed = scriptRun('balancer', [], balancerToPrintout.script);
   assert.notEqual(printed.printer, '');
   await waitForPicture(page, picturesOf(printed.dump), 'balancer after the printout');
   const shown = async () => page.evaluate(() => (document.getElementById('printout').hidden ? null
@@ -162,6 +168,21 @@ test('a whole round of the disk in one page, and a printout that outlasts a relo
   await waitForPicture(page, picturesOf(scriptRun('balancer', [], '').dump), 'balancer after a reload');
   assert.equal(await shown(), printed.printer, 'the printout after a reload');
   assert.deepEqual(page.errors, []);
+  await page.browserContext().close();
+});
+
+test('a printer command is refused with its reason, and balancer keeps the entries', async () => {
+  const page = await openPage(browser, `${site.url}?printer=${encodeURIComponent('|lp')}#balancer`);
+  await waitForPicture(page, picturesOf(scriptRun('balancer', [], '').dump), 'balancer\'s title');
+  await keys(page, balancerToPrintout.typed);
+  const refused = { env: { ORRERY_PRINTER: '|no-such-command' } };
+  await waitForPicture(page, picturesOf(scriptRun('balancer', [], balancerToPrintout.script, refused).dump),
+    'balancer after the refused printout');
+  const notice = await page.evaluate(() => document.getElementById('notice').textContent);
+  assert.match(notice, /a web page cannot run the printer command 'lp'/);
+  await keys(page, ['Enter']);
+  await waitForPicture(page, picturesOf(scriptRun('balancer', [], `${balancerToPrintout.script} Enter`, refused).dump),
+    'balancer\'s menu after the refused printout');
   await page.browserContext().close();
 });
 

@@ -58,6 +58,9 @@ EM_JS(void, web_key_delivered, (const char* chars, int size, int scan_code, int 
   Module.orrery.keyDelivered(Array.from(HEAPU8.subarray(chars, chars + size)), scan_code, shift_state);
 });
 
+// A line for the reader beside the screen for a moment.
+EM_JS(void, web_tell, (const char* text), { Module.orrery.tell(UTF8ToString(text)); });
+
 // The page's files are written to the browser's storage.
 EM_JS(void, web_keep_files, (), { Module.orrery.keepFiles(); });
 
@@ -108,7 +111,13 @@ class WebBackend final : public RealTimeBackend {
   void log_event(std::string_view event) override {
     constexpr std::string_view start_prefix = "start_program ";
     constexpr std::string_view error_prefix = "error ";
+    constexpr std::string_view print_failed_prefix = "print_failed ";
     if (event.substr(0, start_prefix.size()) == start_prefix) next_program() = event.substr(start_prefix.size());
+    // The program tells a printer failure in its own words; why it failed
+    // the page says beside the screen.
+    if (event.substr(0, print_failed_prefix.size()) == print_failed_prefix) {
+      web_tell(std::string(event.substr(print_failed_prefix.size())).c_str());
+    }
     if (event.substr(0, error_prefix.size()) == error_prefix) failure_message_ = event.substr(error_prefix.size());
   }
 
