@@ -186,6 +186,25 @@ test('a printer command is refused with its reason, and balancer keeps the entri
   await page.browserContext().close();
 });
 
+test('a run-time failure shows its message on the page, which offers the menu', async () => {
+  const page = await openPage(browser, `${site.url}#matcher`);
+  await waitForPicture(page, picturesOf(scriptRun('matcher', [], '').dump), 'matcher\'s title');
+  const bad = { 'UTILITY.DAT': 'Quizzes\r\nname, file\r\nxyz\r\n' };
+  const folder = scriptRun('gomenu', [], '', { files: bad }).dump.replace(/dump\.txt$/, '');
+  await (await page.$('#open')).uploadFile(`${folder}UTILITY.DAT`);
+  await pause(300);
+  await keys(page, ['Enter']);
+  const message = 'UTILITY.DAT, line 3: the number of quizzes must be a whole number from 1 to 12, not "xyz"';
+  const dialog = async () => page.evaluate(() => (document.getElementById('dialog').hidden ? null
+    : document.getElementById('dialog-text').textContent));
+  for (let tries = 0; tries < 50 && (await dialog()) === null; tries += 1) await pause(100);
+  assert.equal(await dialog(), message);
+  await page.click('#dialog-button');
+  await waitForPicture(page, menuWithMark('matcher'), 'the menu after the failure');
+  assert.equal(await dialog(), null);
+  await page.browserContext().close();
+});
+
 test('carols\' notes reach WebAudio as script mode logs them, and the audio runs', async () => {
   const log = scriptRun('carols', [], 'wait:8000').log;
   const logged = log.map((line) => line.split(' ')).filter((words) => words[1] === 'tone')
