@@ -15,6 +15,9 @@ inline constexpr float key_space = 32;
 inline constexpr float key_up = 1072;
 inline constexpr float key_down = 1080;
 
+// The catalogue file, opened in the current folder (else the disk's).
+inline constexpr const char* catalogue_name = "UTILITY.DAT";
+
 // A quiz file whose contents cannot be used; the message names the file and,
 // where it helps, the line.
 class QuizRefused : public orrery::Failure {
@@ -38,8 +41,9 @@ class Matcher {
   [[noreturn]] void say_goodbye();
 
   // Both throw orrery::Failure for a file they cannot use (load_quiz a
-  // QuizRefused for the contents of a quiz file).
-  void load_catalogue();
+  // QuizRefused for the contents of a quiz file). The program reads the
+  // catalogue "UTILITY.DAT"; quizlib reads one of any name the same way.
+  void load_catalogue(const Text& catalogue_file = catalogue_name);
   void load_quiz();
 
   void shuffle_answers();

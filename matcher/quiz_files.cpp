@@ -15,7 +15,6 @@ using orrery::File;
 using orrery::FileMode;
 
 constexpr File data_file{1};
-constexpr const char* catalogue_name = "UTILITY.DAT";
 // How much of a refused count the message quotes.
 constexpr std::size_t quoted_length = 20;
 
@@ -90,9 +89,9 @@ QuizTable read_quiz_table(orrery::Runtime& rt, const Text& name) {
 
 }  // namespace
 
-void Matcher::load_catalogue() {
+void Matcher::load_catalogue(const Text& catalogue_file) {
   auto& s = state;
-  const Text name = catalogue_name;
+  const Text& name = catalogue_file;
   read_data_file(rt, name, [&] {
     auto ended = [&](const Text& what) {
       return [&name, what] { return name + " ends too early: " + what + " is missing"; };

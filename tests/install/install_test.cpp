@@ -268,6 +268,17 @@ TEST_F(Installation, ProgramsFindTheDiskFromAnyFolderAndWhenMoved) {
   EXPECT_TRUE(moved_menu.logged("start_program balancer")) << moved_menu.stderr_text;
 }
 
+// quizlib, in bin, finds the installed disk beside the programs: its check
+// without a catalogue reads the disk's, as matcher started there would.
+TEST_F(Installation, QuizlibChecksTheInstalledDisk) {
+  bool installed = false;
+  for (const std::string& name : installed_tools()) installed = installed || name == "quizlib";
+  if (!installed) GTEST_SKIP() << "quizlib is not built";
+  const CommandResult checked = run({(prefix() / "bin/quizlib").string(), "check"}, outside());
+  EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+  EXPECT_TRUE(checked.out.ends_with("UTILITY.DAT: no problems\n")) << checked.out;
+}
+
 TEST_F(Installation, ManualPagesRenderWithoutWarnings) {
   if (run({"man", "--version"}, outside()).status != 0) GTEST_SKIP() << "man is not installed";
   std::vector<std::string> pages = {"orrery"};

@@ -1,0 +1,19 @@
+// Replacing a file whole or not at all: the new contents go to a new file in
+// the same folder, which is renamed over the old one once it is complete, so
+// that a failed or interrupted write leaves the old file as it was.
+#pragma once
+
+#include <string>
+
+namespace quizlib {
+
+// Writes bytes as the file at path (made when there is none, keeping the
+// permissions of the one it replaces). Throws std::runtime_error saying why
+// it could not; the old file is then untouched and no new file is left.
+void replace_file(const std::string& path, const std::string& bytes);
+
+// True when the two paths name one file: the same file on disk, or, where
+// either does not exist yet, the same place.
+bool same_file(const std::string& a, const std::string& b);
+
+}  // namespace quizlib
