@@ -72,22 +72,6 @@ std::string& next_program() {
   return name;
 }
 
-bool any_blinking_cell(const Frame& frame) {
-  if (frame.mode != 0) return false;
-  for (int row = 1; row <= screen_rows; ++row) {
-    for (int col = 1; col <= frame.width; ++col) {
-      if ((frame.cell(row, col).attr & 0x80) != 0) return true;
-    }
-  }
-  return false;
-}
-
-bool cursor_shown(const Frame& frame) {
-  return frame.mode == 0 && frame.cursor_visible && frame.cursor_row >= 1 && frame.cursor_row <= screen_rows &&
-         frame.cursor_col >= 1 && frame.cursor_col <= frame.width &&
-         cursor_rows(frame.cursor_start_line, frame.cursor_stop_line) != 0;
-}
-
 class WebBackend final : public RealTimeBackend {
  public:
   WebBackend() : rgba_(static_cast<std::size_t>(picture_width_px * picture_height_px * 4), 255) {}
@@ -98,7 +82,7 @@ class WebBackend final : public RealTimeBackend {
       shown_ = frame;
       has_shown_ = true;
       frame_changed_ = true;
-      blinking_cells_ = any_blinking_cell(shown_);
+      blinking_cells_ = frame_has_blinking_text(shown_);
     }
     refresh();
   }
@@ -201,7 +185,7 @@ class WebBackend final : public RealTimeBackend {
 
   double next_blink_ms(double now) const {
     if (!has_shown_) return forever_ms;
-    return next_blink_turn_ms(now, cursor_shown(shown_), blinking_cells_);
+    return next_blink_turn_ms(now, frame_shows_cursor(shown_), blinking_cells_);
   }
 
   ScreenPicture picture_;
