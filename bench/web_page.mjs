@@ -14,18 +14,30 @@ async function fresh(address) {
   return page;
 }
 
-const firsts = [];
-for (let n = 0; n < loads; n += 1) {
-  const page = await fresh('');
+async function firstFrame(page) {
   let first = null;
   while ((first = await page.evaluate(() => window.orreryRecord.firstFrameMs())) === null) await pause(10);
-  firsts.push(first);
+  return first;
+}
+function report(what, times) {
+  times.sort((a, b) => a - b);
+  console.log(`navigation to the menu's first frame, ${what}: median ${times[Math.floor(times.length / 2)].toFixed(0)} ms, ` +
+    `fastest ${times[0].toFixed(0)} ms, slowest ${times[times.length - 1].toFixed(0)} ms (${times.length} loads)`);
+}
+// A first visit (a browser context of its own, nothing cached), then the
+// same page loaded again, as a reader coming back finds it.
+const firstVisits = [];
+const returns = [];
+for (let n = 0; n < loads; n += 1) {
+  const page = await fresh('');
+  firstVisits.push(await firstFrame(page));
+  await pause(500);
+  await page.goto(server.url, { waitUntil: 'load' });
+  returns.push(await firstFrame(page));
   await page.browserContext().close();
 }
-firsts.sort((a, b) => a - b);
-const median = firsts[Math.floor(firsts.length / 2)];
-console.log(`navigation to the menu's first frame: median ${median.toFixed(0)} ms, ` +
-  `fastest ${firsts[0].toFixed(0)} ms, slowest ${firsts[firsts.length - 1].toFixed(0)} ms (${loads} loads)`);
+report('first visit', firstVisits);
+report('visit again', returns);
 
 async function taskShare(address, what) {
   const page = await fresh(address);
