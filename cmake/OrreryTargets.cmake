@@ -4,6 +4,21 @@ option(ORRERY_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitiz
 # The fuzzing build (clang only): every target instrumented for libFuzzer and
 # the sanitizers, and the fuzz targets of fuzz/ added.
 option(ORRERY_FUZZ "Build the libFuzzer targets (clang), with ASan and UBSan" OFF)
+# The back ends and the sound device that a build holds; a build without
+# them (a web page's, say) still has script mode, silence and WAV files. The
+# tests of what is left out are left out with it.
+option(ORRERY_WITH_TERMINAL "Build the terminal back end (ncurses and chafa)" ON)
+option(ORRERY_WITH_WINDOW "Build the window back end (SDL2 and libpng)" ON)
+option(ORRERY_WITH_SOUND_DEVICE "Build the sound device output (SDL2's audio)" ON)
+# The web page (an emscripten build, by tools/web): the disk as a static
+# site, in place of the programs. Its tests run in the native build, which
+# drives a browser; the web build has none of its own.
+option(ORRERY_WITH_WEB "Build the web page (emscripten): the disk as a static site" OFF)
+if(ORRERY_WITH_WEB)
+  set(ORRERY_TESTS OFF)
+else()
+  set(ORRERY_TESTS ON)
+endif()
 
 # The programs of the build tree find the source tree's sample disk through
 # a link at the top of the build folder, a folder or two above their

@@ -13,6 +13,7 @@
 #include "gomenu/menu_items.h"
 #include "platform/core/executable_folder.h"
 #include "platform/core/program_search.h"
+#include "platform/settings.h"
 #include "platform/visible_text.h"
 
 namespace {
@@ -29,7 +30,8 @@ std::string environment(const char* name) {
 }
 
 std::optional<orrery::ProgramCommand> find(const std::string& command) {
-  return orrery::find_program(command, environment("ORRERY_MENU"), programs_folder(), environment("PATH"));
+  const char* menu = orrery::setting_entry(orrery::Setting::menu).name;
+  return orrery::find_program(command, environment(menu), programs_folder(), environment("PATH"));
 }
 
 const gomenu::MenuItem* item_named(std::string_view name) {

@@ -1,8 +1,9 @@
 // Picks the back end named by ORRERY_DISPLAY. "auto" takes the terminal
 // when both standard input and output are one, else a window when a display
 // is named; script mode runs only when asked for, so that a program started
-// with neither says so instead of running an empty script. In a web page
-// "auto" is the page.
+// with neither says so instead of running an empty script. A build may leave
+// the terminal or the window out; asking for one it lacks is told so. In a
+// web page "auto" is the page.
 #include <unistd.h>
 
 #include "platform/backend.h"
@@ -22,8 +23,38 @@ namespace orrery {
 
 namespace {
 
-[[noreturn]] void not_built(const std::string& display) {
-  throw Failure("ORRERY_DISPLAY=" + display + " names a back end that this build does not have");
+std::unique_ptr<Backend> terminal_backend([[maybe_unused]] const Settings& settings) {
+#if ORRERY_HAVE_TERMINAL
+  return make_terminal_backend(settings);
+#else
+  throw StartFailure("this build has no terminal back end; set ORRERY_DISPLAY=headless for script mode");
+#endif
+}
+
+std::unique_ptr<Backend> window_backend([[maybe_unused]] const Settings& settings) {
+#if ORRERY_HAVE_WINDOW
+  return make_window_backend(settings);
+#else
+  throw StartFailure("this build has no window back end; set ORRERY_DISPLAY=headless for script mode");
+#endif
+}
+
+std::unique_ptr<Backend> web_backend([[maybe_unused]] const Settings& settings) {
+#if ORRERY_HAVE_WEB
+  return make_web_backend(settings);
+#else
+  throw StartFailure("only the web page's build has the web back end; set ORRERY_DISPLAY=headless for script mode");
+#endif
+}
+
+bool in_a_terminal() { return ::isatty(0) != 0 && ::isatty(1) != 0; }
+
+bool window_at_hand() {
+#if ORRERY_HAVE_WINDOW
+  return window_display_named();
+#else
+  return false;
+#endif
 }
 
 }  // namespace
@@ -31,41 +62,20 @@ namespace {
 std::unique_ptr<Backend> make_backend(const Settings& settings) {
   const std::string& display = settings.display;
   if (display == "headless") return make_headless_backend(settings);
+  if (display == "terminal") return terminal_backend(settings);
+  if (display == "window") return window_backend(settings);
+  if (display == "web") return web_backend(settings);
   if (display == "null") return make_null_backend();
-  if (display == "terminal") {
-#if ORRERY_HAVE_TERMINAL
-    return make_terminal_backend(settings);
-#else
-    not_built(display);
-#endif
-  }
-  if (display == "window") {
-#if ORRERY_HAVE_WINDOW
-    return make_window_backend(settings);
-#else
-    not_built(display);
-#endif
-  }
-  if (display == "web") {
-#if ORRERY_HAVE_WEB
-    return make_web_backend(settings);
-#else
-    not_built(display);
-#endif
-  }
   if (display == "auto" || display.empty()) {
-#if ORRERY_HAVE_WEB
-    return make_web_backend(settings);
-#endif
-#if ORRERY_HAVE_TERMINAL
-    if (::isatty(0) != 0 && ::isatty(1) != 0) return make_terminal_backend(settings);
-#endif
-#if ORRERY_HAVE_WINDOW
-    if (window_display_named()) return make_window_backend(settings);
-#endif
+    if (ORRERY_HAVE_WEB) return web_backend(settings);
+    if (ORRERY_HAVE_TERMINAL && in_a_terminal()) return terminal_backend(settings);
+    if (window_at_hand()) return window_backend(settings);
+    // In a terminal that this build cannot use: it says so.
+    if (in_a_terminal()) return terminal_backend(settings);
     throw StartFailure("no terminal and no display; run it in a terminal, or set ORRERY_DISPLAY=headless for script mode");
   }
-  throw Failure("unknown ORRERY_DISPLAY '" + display + "' (auto, terminal, window or headless)");
+  const SettingEntry& entry = setting_entry(Setting::display);
+  throw Failure("unknown " + std::string(entry.name) + " '" + display + "' (" + entry.values + ")");
 }
 
 }  // namespace orrery

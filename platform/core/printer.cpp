@@ -4,23 +4,9 @@
 #include "platform/core/printer.h"
 
 #include "platform/codepage437.h"
+#include "platform/core/words.h"
 
 namespace orrery {
-
-std::vector<std::string> split_at_blanks(const std::string& text) {
-  std::vector<std::string> words;
-  std::string word;
-  for (const char ch : text) {
-    if (ch == ' ' || ch == '\t') {
-      if (!word.empty()) words.push_back(std::move(word));
-      word.clear();
-    } else {
-      word += ch;
-    }
-  }
-  if (!word.empty()) words.push_back(std::move(word));
-  return words;
-}
 
 std::string printer_text(const Text& text, bool& pending_cr) {
   std::string out;
@@ -56,7 +42,7 @@ PrinterJob::PrinterJob(const std::string& printer_setting, PrinterRecord& record
     if (split_at_blanks(command_).empty()) failed(PrinterFailure("printer job not delivered: no command after '|'"));
     return;
   }
-  file_name_ = printer_setting.empty() ? "lpt1.txt" : printer_setting;
+  file_name_ = printer_setting.empty() ? setting_entry(Setting::printer).default_value : printer_setting;
   try {
     file_.emplace(file_name_, timeout_ms);
   } catch (const PrinterFailure& failure) {

@@ -20,6 +20,7 @@
 #include "platform/core/command_group.h"
 #include "platform/core/file_names.h"
 #include "platform/core/interruptible_wait.h"
+#include "platform/core/words.h"
 #include "platform/failure.h"
 
 extern char** environ;

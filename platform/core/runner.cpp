@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/backends/headless/headless_backend.h"
+#include "platform/core/ascii_case.h"
 #include "platform/core/executable_folder.h"
 #include "platform/core/file_names.h"
 #include "platform/core/program_search.h"
@@ -22,28 +23,10 @@ namespace orrery {
 
 namespace {
 
-constexpr const char* settings_help[] = {
-    "  ORRERY_DISPLAY  auto (the default: the terminal, else a window), terminal, window,",
-    "                  or headless for script mode",
-    "  ORRERY_KEYS     script mode: the key script to type",
-    "  ORRERY_DUMP     script mode: the file that receives screen dumps",
-    "  ORRERY_LOG      script mode: the file that receives the event log",
-    "  ORRERY_CLOCK    script mode: seconds past midnight at the start",
-    "  ORRERY_PRINTER  the file that receives printer output, or |command",
-    "  ORRERY_PRINTER_TIMEOUT  seconds a printer may keep the program waiting (10)",
-    "  ORRERY_MENU     the command that the menu program GOMENU stands for",
-    "  ORRERY_MENU_MARK  the program the menu's mark starts on (the menu sets it)",
-    "  ORRERY_DISK     the folder of the sample disk, for input files not found here",
-    "  ORRERY_SOUND    auto (the sound device, the default), off, or wav:PATH for a WAV file",
-    "  ORRERY_VOLUME   the loudness of the sound, 0 to 100 (50 by default)",
-    "  ORRERY_COLORS   auto (the default), truecolor, 256 or 16: the terminal's colours",
-    "  ORRERY_GRAPHICS the terminal's way to show the graphics screen: auto (the default), sixel, kitty, symbols",
-};
-
 void print_help(const ProgramInfo& info) {
   std::printf("%s: %s\n\nusage: %s\n       %s %s | --version\n\nsettings (environment variables):\n",
               info.name, info.summary, info.usage, info.name, info.takes_command_line ? "--help" : "-h | --help");
-  for (const char* line : settings_help) std::printf("%s\n", line);
+  print_settings_help(stdout);
 }
 
 enum class OptionResult { run, exit_ok, exit_usage };
@@ -70,7 +53,12 @@ OptionResult handle_options(const ProgramInfo& info, int argc, char** argv, Text
   if (argc > 1) {
     const std::string arg = argv[1];
     if (arg == "--help" || arg == "-h" || arg == "--version") return show(arg);
-    std::fprintf(stderr, "%s: unknown option '%s' (try --help)\n", info.name, visible_text(arg, 40).c_str());
+    if (arg.starts_with('-')) {
+      std::fprintf(stderr, "%s: unknown option '%s' (try --help)\n", info.name, visible_text(arg, 40).c_str());
+    } else {
+      std::fprintf(stderr, "%s: this program takes no arguments, not '%s' (try --help)\n", info.name,
+                   visible_text(arg, 40).c_str());
+    }
     return OptionResult::exit_usage;
   }
   return OptionResult::run;
@@ -98,15 +86,6 @@ void close_all_files(Runtime& runtime) {
   for (int number = 1; number <= 255; ++number) runtime.close_file(File{number});
 }
 
-bool names_the_menu(const Text& name) {
-  if (name.size() != 6) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const char ch = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
-    if (ch != "gomenu"[i]) return false;
-  }
-  return true;
-}
-
 // Replaces this process with the next program. The exit status when that
 // cannot be done: 0 when there is simply no such program (the disk's menu
 // is optional), 1 with a message when the one asked for cannot be started.
@@ -114,7 +93,7 @@ int start_next_program(const ProgramInfo& info, const Text& name, const Settings
   const char* path = std::getenv("PATH");
   const auto command = find_program(name, settings.menu, executable_folder(), path == nullptr ? "" : path);
   if (!command) {
-    if (!names_the_menu(name) || settings.menu.empty()) return 0;
+    if (!same_but_case(name, "gomenu") || settings.menu.empty()) return 0;
     std::fprintf(stderr, "%s: cannot start the menu program: ORRERY_MENU names '%s', which is not an executable file\n",
                  info.name, visible_text(settings.menu).c_str());
     return 1;

@@ -71,7 +71,7 @@ void Runtime::play(const Text& music) { state_->speaker->play(music, state_->key
 void Runtime::pause(int rounds) {
   if (rounds <= 0) return;
   State& s = *state_;
-  s.speaker->release_idle_device(idle_device_release_ms);
+  s.release_idle_sound();
   s.backend->show(s.screen.frame(), Moment::pause, s.keyboard);
   s.backend->pause(static_cast<double>(rounds), s.keyboard);
 }

@@ -1,6 +1,7 @@
 // Runtime: numbered files and the devices "scrn:" and "lpt1:". Writes to
 // "scrn:" are direct screen output; the printer and disk files keep their
 // own output column.
+#include "platform/core/ascii_case.h"
 #include "platform/core/file_names.h"
 #include "platform/core/input_file.h"
 #include "platform/core/printer.h"
@@ -13,16 +14,7 @@ namespace {
 
 constexpr int max_file_number = 255;
 
-char ascii_lower(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
-
-bool is_device(const Text& name, const char* device) {
-  const std::string wanted(device);
-  if (name.size() != wanted.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    if (ascii_lower(name[i]) != wanted[i]) return false;
-  }
-  return true;
-}
+bool is_device(const Text& name, const char* device) { return same_but_case(name, device); }
 
 void check_number(File file) {
   if (file.number < 1 || file.number > max_file_number) throw Failure("bad file number " + std::to_string(file.number));

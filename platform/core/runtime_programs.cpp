@@ -2,6 +2,7 @@
 // another. The runner catches RunEnd and starts the next program.
 #include <cstdlib>
 
+#include "platform/core/ascii_case.h"
 #include "platform/core/executable_folder.h"
 #include "platform/core/program_search.h"
 #include "platform/core/runtime_state.h"
@@ -12,11 +13,7 @@ Text Runtime::command_line() const {
   const Text& text = state_->command_text;
   std::size_t begin = 0;
   while (begin < text.size() && text[begin] == ' ') ++begin;
-  Text result = text.substr(begin);
-  for (char& ch : result) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return result;
+  return ascii_upper(std::string_view(text).substr(begin));
 }
 
 void Runtime::start_program(const Text& name) {

@@ -37,6 +37,18 @@ struct Runtime::State {
   PrinterRecord printer_record;  // before files: the printer jobs refer to it
   std::map<int, OpenFile> files;
   std::unique_ptr<Speaker> speaker;  // after the back end, which it uses
+
+  // What a key request or an event check begins with: the keys that have
+  // come are delivered, then the screen is shown as it stands, so that what
+  // the user sees is current before the program waits or looks at the keys.
+  void collect_and_show(Moment moment) {
+    backend->collect_keys(keyboard);
+    backend->show(screen.frame(), moment, keyboard);
+  }
+
+  // Before a wait of the program's own: a sound device that has had nothing
+  // to play for a while is given back.
+  void release_idle_sound() { speaker->release_idle_device(idle_device_release_ms); }
 };
 
 }  // namespace orrery

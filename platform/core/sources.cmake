@@ -28,7 +28,8 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/settings.cpp
   core/speaker.cpp
   core/text_screen.cpp
-  core/visible_text.cpp)
+  core/visible_text.cpp
+  core/words.cpp)
 # A printer command runs as a process of its own, which a web page cannot
 # start: the web back end brings its refusal in place of this.
 if(NOT ORRERY_WITH_WEB)

@@ -55,6 +55,7 @@ SoundOutput& Speaker::output() {
 void Speaker::play(const Text& music, KeySink& keys) {
   const std::vector<MusicNote> notes = parse_music(music, music_);
   if (closed_) return;
+  music_played_ = true;
   if (music_.foreground) before_wait_();
   for (const MusicNote& note : notes) {
     if (note.sound_ms > 0) queue({note.frequency_hz, note.sound_ms}, keys);
@@ -129,7 +130,19 @@ void Speaker::close() {
   output_.reset();
 }
 
-std::string Speaker::notice() const { return output_ ? output_->notice() : notice_; }
+std::string Speaker::notice() const {
+  std::string text = output_ ? output_->notice() : notice_;
+  // A program that only rang tones (a bell, a buzz) played no music.
+  if (!music_played_) {
+    for (const std::string_view music : {"the rest of the music", "the music"}) {
+      if (const std::size_t at = text.find(music); at != std::string::npos) {
+        text.replace(at, music.size(), "the bell");
+        break;
+      }
+    }
+  }
+  return text;
+}
 
 double Speaker::next_due_ms() const {
   return to_log_.empty() ? std::numeric_limits<double>::infinity() : to_log_.front().start_ms;

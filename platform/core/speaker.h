@@ -45,7 +45,8 @@ class Speaker final : public ClockTimer {
   void finish_string_end(KeySink& keys);
   // The run ends: silence at once, the sound file completed.
   void close();
-  // Why the music was silent, for the end of the run; "" when it was not.
+  // Why the music (or, for a program that only rang tones, the bell) was
+  // silent, for the end of the run; "" when it was not.
   std::string notice() const;
 
   double next_due_ms() const override;
@@ -62,6 +63,7 @@ class Speaker final : public ClockTimer {
   MusicSettings music_;
   std::unique_ptr<SoundOutput> output_;
   bool closed_ = false;
+  bool music_played_ = false;  // not only tones: the notice speaks of music
   std::string notice_;
   double idle_since_ms_ = -1;  // when the device was first seen idle; -1: not idle
 

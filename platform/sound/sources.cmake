@@ -1,5 +1,5 @@
-# The speaker's output: the sound device through SDL2's audio, a WAV file, or
-# silence.
+# The speaker's output: silence or a WAV file on the program's clock, and the
+# sound device through SDL2's audio where the build holds it.
 list(APPEND ORRERY_PLATFORM_SOURCES
   sound/clocked_output.cpp
   sound/sound_factory.cpp

@@ -241,6 +241,8 @@ TEST(Runner, OptionsAndTheWayARunEnds) {
   } cases[] = {
       {"normal end", {}, false, nothing, 0, ""},
       {"unknown option", {"-x"}, false, nothing, 2, "probe: unknown option '-x' (try --help)\n"},
+      {"an argument", {"extra"}, false, nothing, 2,
+       "probe: this program takes no arguments, not 'extra' (try --help)\n"},
       {"version", {"--version"}, false, nothing, 0, ""},
       {"a failure", {}, false, [](Runtime& rt) { rt.open_file("NONE.DAT", FileMode::input, File{1}); }, 1,
        "probe: cannot open NONE.DAT: not in the current folder nor in the disk folder no-disk; ORRERY_DISK names "

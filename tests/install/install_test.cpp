@@ -98,6 +98,7 @@ TEST_F(Installation, PutsEachPartInItsPlace) {
       "share/icons/hicolor/scalable/apps/orrery.svg",
       "share/doc/orrery/LICENSE",
       "share/doc/orrery/CREDITS.md",
+      "share/doc/orrery/doc/screenshots/gomenu.png",  // where the README's links find it
   };
   for (const std::string& name : installed_programs()) {
     expected.push_back("libexec/orrery/" + name);
