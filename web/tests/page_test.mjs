@@ -66,7 +66,9 @@ test('keys arrive as the codes of the machine\'s keyboard and stay out of the br
     await cdp.send('Input.dispatchKeyEvent', { type, code: 'Digit2', key: 'é', text: type === 'keyDown' ? 'é' : undefined, windowsVirtualKeyCode: 50 });
   }
   await page.keyboard.press('Space');
-  await page.keyboard.press('Escape');
+  // The touch screen's Esc, as a finger presses it.
+  await page.evaluate(() => document.querySelector('#touch-keys [data-code="Escape"]')
+    .dispatchEvent(new PointerEvent('pointerdown', { bubbles: true, cancelable: true })));
   await pause(300);
   const keys = await page.evaluate(() => window.orreryRecord.keys);
   const extended = (code, scan, shift = 0) => ({ chars: [0, code], scanCode: scan, shiftState: shift });
@@ -114,6 +116,31 @@ const balancerToPrintout = (() => {
 })();
 
 const menuWithMark = (mark) => picturesOf(scriptRun('gomenu', [], '', { env: { ORRERY_MENU_MARK: mark } }).dump);
+
+test('the screen saved as a picture is the canvas, 640 x 400', async () => {
+  const page = await openPage(browser, site.url);
+  await waitForPicture(page, picturesOf(scriptRun('gomenu', [], '').dump), 'the menu');
+  const saved = await page.evaluate(() => new Promise((resolve) => {
+    // The control's download, caught before it leaves the page.
+    const click = HTMLAnchorElement.prototype.click;
+    HTMLAnchorElement.prototype.click = async function caught() {
+      HTMLAnchorElement.prototype.click = click;
+      const bytes = new Uint8Array(await (await fetch(this.href)).arrayBuffer());
+      const image = await createImageBitmap(new Blob([bytes]));
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      const shown = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 400).data;
+      const same = context.getImageData(0, 0, image.width, image.height).data.every((value, i) => value === shown[i]);
+      resolve({ name: this.download, png: bytes[1] === 0x50 && bytes[2] === 0x4e, width: image.width,
+        height: image.height, same });
+    };
+    document.getElementById('picture').click();
+  }));
+  assert.match(saved.name, /^gomenu-\d{8}-\d{6}\.png$/);
+  assert.deepEqual({ ...saved, name: undefined }, { name: undefined, png: true, width: 640, height: 400, same: true });
+  await page.browserContext().close();
+});
 
 test('a whole round of the disk in one page, and a printout that outlasts a reload', async () => {
   const page = await openPage(browser, site.url);
