@@ -312,6 +312,7 @@
   function programOf(command) {
     return (command.split(' ')[0] || 'gomenu').toLowerCase();
   }
+  const programs = new Set(['gomenu', 'balancer', 'matcher', 'carols', 'clipview']);
   let expectBack = false;
   function programStarted(command, name) {
     running = name;
@@ -336,7 +337,8 @@
       expectBack = false;
       return;
     }
-    const wanted = addressCommand() || 'gomenu';
+    // A program the page does not have is the menu.
+    const wanted = programs.has(programOf(addressCommand())) ? addressCommand() : 'gomenu';
     if (programOf(wanted) === running && programOf(wanted) === 'gomenu') return;
     if (modal) modal();
     navigation = wanted;
@@ -396,14 +398,6 @@
       });
       ENV.ORRERY_DISPLAY = 'web';
       ENV.ORRERY_DISK = '/disk';
-      // The programs that the menu starts are in the module; these names
-      // let it find them.
-      ENV.PATH = '/programs';
-      FS.mkdir('/programs');
-      for (const name of ['gomenu', 'balancer', 'matcher', 'carols', 'clipview']) {
-        FS.writeFile(`/programs/${name}`, '');
-        FS.chmod(`/programs/${name}`, 0o555);
-      }
       settingsFromAddress(ENV);
     }],
     onRuntimeInitialized: () => {

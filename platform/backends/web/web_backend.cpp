@@ -64,13 +64,23 @@ EM_JS(void, web_tell, (const char* text), { Module.orrery.tell(UTF8ToString(text
 // The page's files are written to the browser's storage.
 EM_JS(void, web_keep_files, (), { Module.orrery.keepFiles(); });
 
-// The failure's message on the page, until the reader goes back to the menu.
-EM_ASYNC_JS(void, web_show_failure, (const char* message), { await Module.orrery.failure(UTF8ToString(message)); });
+// The page learns which program runs now: its address, the browser's
+// history, the controls that depend on it.
+EM_JS(void, web_program_started, (const char* command, const char* name),
+      { Module.orrery.programStarted(UTF8ToString(command), UTF8ToString(name)); });
 
-std::string& next_program() {
+// The menu has ended (the reader left it): the page says so and waits
+// for the reader to start it again.
+EM_ASYNC_JS(void, web_menu_ended, (), { await Module.orrery.menuEnded(); });
+
+// The program that runs now.
+std::string& running_program() {
   static std::string name;
   return name;
 }
+
+// The failure's message on the page, until the reader goes back to the menu.
+EM_ASYNC_JS(void, web_show_failure, (const char* message), { await Module.orrery.failure(UTF8ToString(message)); });
 
 class WebBackend final : public RealTimeBackend {
  public:
@@ -94,15 +104,25 @@ class WebBackend final : public RealTimeBackend {
 
   void log_event(std::string_view event) override {
     constexpr std::string_view start_prefix = "start_program ";
-    constexpr std::string_view error_prefix = "error ";
     constexpr std::string_view print_failed_prefix = "print_failed ";
-    if (event.substr(0, start_prefix.size()) == start_prefix) next_program() = event.substr(start_prefix.size());
+    if (event.substr(0, start_prefix.size()) == start_prefix) next_command_ = event.substr(start_prefix.size());
     // The program tells a printer failure in its own words; why it failed
     // the page says beside the screen.
     if (event.substr(0, print_failed_prefix.size()) == print_failed_prefix) {
       web_tell(std::string(event.substr(print_failed_prefix.size())).c_str());
     }
-    if (event.substr(0, error_prefix.size()) == error_prefix) failure_message_ = event.substr(error_prefix.size());
+  }
+
+  void report_failure(std::string_view message) override { failure_message_ = message; }
+
+  // The page stays as it is for the next program; its address and history
+  // follow.
+  void hand_over(std::string_view next_program) override {
+    web_keep_files();
+    const std::string name(next_program);
+    const std::string command = next_command_.empty() ? name : next_command_;
+    next_command_.clear();
+    web_first_program(command, name);
   }
 
   void finish(EndReason reason) override {
@@ -112,9 +132,11 @@ class WebBackend final : public RealTimeBackend {
       present({rect});
       web_show_failure(failure_message_.c_str());
     }
+    // The reader left the menu: it starts again when asked for.
+    if (reason == EndReason::program && running_program() == "gomenu") web_menu_ended();
   }
 
-  // The page runs the next program itself.
+  // The page holds every program it can start; it starts no others.
   bool starts_programs() const override { return false; }
 
  private:
@@ -137,7 +159,7 @@ class WebBackend final : public RealTimeBackend {
   std::size_t pump(KeySink& keys) {
     std::array<char, 256> wanted{};
     if (web_take_navigation(wanted.data(), static_cast<int>(wanted.size())) != 0) {
-      next_program() = wanted.data();
+      next_command_ = wanted.data();
       throw RunEnd{EndReason::started, wanted.data(), 0};
     }
     std::size_t delivered = 0;
@@ -197,6 +219,7 @@ class WebBackend final : public RealTimeBackend {
   BlinkPhases painted_phases_;
   int shown_border_ = -1;
   std::string failure_message_;
+  std::string next_command_;  // the program asked for, with its command line
 };
 
 }  // namespace
@@ -206,10 +229,9 @@ std::unique_ptr<Backend> make_web_backend(const Settings& settings) {
   return std::make_unique<WebBackend>();
 }
 
-std::string take_next_program() {
-  std::string name = std::move(next_program());
-  next_program().clear();
-  return name;
+void web_first_program(const std::string& command, const std::string& name) {
+  running_program() = name;
+  web_program_started(command.c_str(), name.c_str());
 }
 
 }  // namespace orrery

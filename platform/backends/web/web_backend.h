@@ -11,9 +11,7 @@ namespace orrery {
 
 std::unique_ptr<Backend> make_web_backend(const Settings& settings);
 
-// The program (and its command line) to run next in the page, as the last
-// run asked for it (start_program, or the browser's Back or address); empty
-// when the run simply ended. Taking it clears it.
-std::string take_next_program();
+// Tells the page which program (and command line) runs now.
+void web_first_program(const std::string& command, const std::string& name);
 
 }  // namespace orrery
