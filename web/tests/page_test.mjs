@@ -213,7 +213,7 @@ test('a printer command is refused with its reason, and balancer keeps the entri
   await page.browserContext().close();
 });
 
-test('a run-time failure shows its message on the page, which offers the menu', async () => {
+test('a run-time failure shows its message on the page, which offers the menu; so does the menu left', async () => {
   const page = await openPage(browser, `${site.url}#matcher`);
   await waitForPicture(page, picturesOf(scriptRun('matcher', [], '').dump), 'matcher\'s title');
   const bad = { 'UTILITY.DAT': 'Quizzes\r\nname, file\r\nxyz\r\n' };
@@ -229,6 +229,12 @@ test('a run-time failure shows its message on the page, which offers the menu', 
   await page.click('#dialog-button');
   await waitForPicture(page, menuWithMark('matcher'), 'the menu after the failure');
   assert.equal(await dialog(), null);
+  // The reader leaves the menu: the page says so and starts it again.
+  await keys(page, ['Escape']);
+  for (let tries = 0; tries < 50 && (await dialog()) === null; tries += 1) await pause(100);
+  assert.equal(await dialog(), 'The menu has ended.');
+  await keys(page, ['Enter']);
+  await waitForPicture(page, menuWithMark('matcher'), 'the menu started again');
   await page.browserContext().close();
 });
 
