@@ -3,10 +3,33 @@
 // reported, never dropped in silence.
 #include "platform/core/printer.h"
 
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <utility>
+#include <vector>
+
 #include "platform/codepage437.h"
+#include "platform/core/command_runner.h"
+#include "platform/core/file_names.h"
+#include "platform/core/interruptible_wait.h"
 #include "platform/core/words.h"
+#include "platform/failure.h"
 
 namespace orrery {
+
+namespace {
+
+[[noreturn]] void not_delivered(const std::string& why) { throw PrinterFailure("printer job not delivered: " + why); }
+
+std::string first_line(const std::string& text) {
+  std::size_t begin = 0;
+  while (begin < text.size() && (text[begin] == '\n' || text[begin] == ' ')) ++begin;
+  const std::size_t end = text.find('\n', begin);
+  return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
+}  // namespace
 
 std::string printer_text(const Text& text, bool& pending_cr) {
   std::string out;
@@ -25,6 +48,27 @@ std::string printer_text(const Text& text, bool& pending_cr) {
   return out;
 }
 
+void deliver_to_command(const std::string& command, const std::string& text, double timeout_ms,
+                        const WaitInterrupt& interrupt) {
+  const std::vector<std::string> words = split_at_blanks(command);
+  if (words.empty()) not_delivered("no command after '|'");
+  const CommandRun run = run_with_input(words, text, timeout_ms, interrupt);
+  if (run.start_error == ENOENT) not_delivered("cannot start '" + command + "': no such command");
+  if (run.start_error != 0) not_delivered("cannot start '" + command + "': " + cause_text(run.start_error));
+  if (!run.finished) {
+    not_delivered("'" + command + "' did not finish within " + seconds_text(timeout_ms) + " of its job");
+  }
+  const int status = run.status;
+  const std::string detail = first_line(run.error_output);
+  const std::string suffix = detail.empty() ? "" : ": " + detail;
+  if (WIFSIGNALED(status)) {
+    not_delivered("'" + command + "' was ended by signal " + std::to_string(WTERMSIG(status)) + suffix);
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+    not_delivered("'" + command + "' exited with status " + std::to_string(WEXITSTATUS(status)) + suffix);
+  }
+}
+
 std::vector<std::string> printer_report_lines(const PrinterRecord& record) {
   std::vector<std::string> lines;
   if (record.delivered == 1) lines.push_back("the printout was " + record.destination);
@@ -35,8 +79,9 @@ std::vector<std::string> printer_report_lines(const PrinterRecord& record) {
   return lines;
 }
 
-PrinterJob::PrinterJob(const std::string& printer_setting, PrinterRecord& record, double timeout_ms)
-    : record_(record), timeout_ms_(timeout_ms) {
+PrinterJob::PrinterJob(const std::string& printer_setting, PrinterRecord& record, double timeout_ms,
+                       WaitInterrupt interrupt)
+    : record_(record), timeout_ms_(timeout_ms), interrupt_(std::move(interrupt)) {
   if (!printer_setting.empty() && printer_setting.front() == '|') {
     command_ = printer_setting.substr(1);
     if (split_at_blanks(command_).empty()) failed(PrinterFailure("printer job not delivered: no command after '|'"));
@@ -44,7 +89,7 @@ PrinterJob::PrinterJob(const std::string& printer_setting, PrinterRecord& record
   }
   file_name_ = printer_setting.empty() ? setting_entry(Setting::printer).default_value : printer_setting;
   try {
-    file_.emplace(file_name_, timeout_ms);
+    file_.emplace(file_name_, timeout_ms, interrupt_);
   } catch (const PrinterFailure& failure) {
     failed(failure);
   }
@@ -78,7 +123,7 @@ void PrinterJob::close() {
     std::string job = std::move(job_);
     job_.clear();
     try {
-      deliver_to_command(command_, job, timeout_ms_);
+      deliver_to_command(command_, job, timeout_ms_, interrupt_);
     } catch (const PrinterFailure& failure) {
       failed(failure);
     }

@@ -32,7 +32,7 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/visible_text.cpp
   core/words.cpp)
 # A printer command runs as a process of its own, which a web page cannot
-# start: the web back end brings its refusal in place of this.
+# start: the web back end brings its refusal in place of the runner.
 if(NOT ORRERY_WITH_WEB)
-  list(APPEND ORRERY_PLATFORM_SOURCES core/printer_command.cpp)
+  list(APPEND ORRERY_PLATFORM_SOURCES core/command_runner.cpp)
 endif()

@@ -1,10 +1,10 @@
-// The printer command: each job handed whole to a command's standard input,
-// the command run without a shell in a process group of its own, with a
-// limited time to take the job and finish.
-#include "platform/core/printer.h"
+// Running a command with a text on its standard input: posix_spawn into a
+// process group of its own, then one loop that writes the input, collects
+// the error output and watches for the end, all in one poll(2), so that
+// neither side can block the other and the back end's interrupt cuts the
+// wait short.
+#include "platform/core/command_runner.h"
 
-#include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -14,29 +14,17 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <vector>
+#include <cerrno>
+#include <csignal>
 
 #include "platform/core/command_group.h"
-#include "platform/core/file_names.h"
 #include "platform/core/interruptible_wait.h"
-#include "platform/core/words.h"
-#include "platform/failure.h"
 
 extern char** environ;
 
 namespace orrery {
 
 namespace {
-
-[[noreturn]] void not_delivered(const std::string& why) { throw PrinterFailure("printer job not delivered: " + why); }
-
-std::string first_line(const std::string& text) {
-  std::size_t begin = 0;
-  while (begin < text.size() && (text[begin] == '\n' || text[begin] == ' ')) ++begin;
-  const std::size_t end = text.find('\n', begin);
-  return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
-}
 
 class Fd {
  public:
@@ -130,7 +118,7 @@ constexpr double exit_check_ms = 50;
 // then timeout_ms from the end of its input, to finish. False when it did
 // not.
 bool exchange(Child& child, Fd& input, Fd& errors, const std::string& text, std::string& error_text,
-              double timeout_ms) {
+              double timeout_ms, const WaitInterrupt& interrupt) {
   std::size_t written = 0;
   if (text.empty()) input.reset();
   double deadline_ms = monotonic_ms() + timeout_ms;
@@ -149,7 +137,7 @@ bool exchange(Child& child, Fd& input, Fd& errors, const std::string& text, std:
                                   {child.running() ? child.exit_fd() : -1, POLLIN, 0}}};
     double wait_ms = left_ms;
     if (child.running() && child.exit_fd() < 0) wait_ms = std::min(wait_ms, exit_check_ms);
-    if (poll_interruptible(fds, wait_ms) < 0) return false;
+    if (poll_interruptible(fds, wait_ms, interrupt) < 0) return false;
     if (input.get() >= 0 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
       const ssize_t n = ::write(input.get(), text.data() + written, text.size() - written);
       if (n > 0) {
@@ -170,18 +158,24 @@ bool exchange(Child& child, Fd& input, Fd& errors, const std::string& text, std:
 
 }  // namespace
 
-void deliver_to_command(const std::string& command, const std::string& text, double timeout_ms) {
-  const std::vector<std::string> words = split_at_blanks(command);
-  if (words.empty()) not_delivered("no command after '|'");
+CommandRun run_with_input(const std::vector<std::string>& words, const std::string& text, double timeout_ms,
+                          const WaitInterrupt& interrupt) {
+  CommandRun run;
   std::vector<char*> argv;
   for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
 
   int input_pipe[2] = {-1, -1};
   int error_pipe[2] = {-1, -1};
-  if (::pipe2(input_pipe, O_CLOEXEC) != 0) not_delivered("cannot start '" + command + "': " + cause_text(errno));
+  if (::pipe2(input_pipe, O_CLOEXEC) != 0) {
+    run.start_error = errno;
+    return run;
+  }
   Fd input_read(input_pipe[0]), input_write(input_pipe[1]);
-  if (::pipe2(error_pipe, O_CLOEXEC) != 0) not_delivered("cannot start '" + command + "': " + cause_text(errno));
+  if (::pipe2(error_pipe, O_CLOEXEC) != 0) {
+    run.start_error = errno;
+    return run;
+  }
   Fd error_read(error_pipe[0]), error_write(error_pipe[1]);
   ::fcntl(input_write.get(), F_SETFL, O_NONBLOCK);
 
@@ -198,30 +192,20 @@ void deliver_to_command(const std::string& command, const std::string& text, dou
   const int spawn_error = ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
-  if (spawn_error == ENOENT) not_delivered("cannot start '" + command + "': no such command");
-  if (spawn_error != 0) not_delivered("cannot start '" + command + "': " + cause_text(spawn_error));
+  if (spawn_error != 0) {
+    run.start_error = spawn_error;
+    return run;
+  }
   Child child(pid);
   input_read.reset();
   error_write.reset();
 
-  std::string error_text;
-  bool finished = false;
   {
     const IgnoreSigpipe ignore;
-    finished = exchange(child, input_write, error_read, text, error_text, timeout_ms);
+    run.finished = exchange(child, input_write, error_read, text, run.error_output, timeout_ms, interrupt);
   }
-  if (!finished) {
-    not_delivered("'" + command + "' did not finish within " + seconds_text(timeout_ms) + " of its job");
-  }
-  const int status = child.status();
-  const std::string detail = first_line(error_text);
-  const std::string suffix = detail.empty() ? "" : ": " + detail;
-  if (WIFSIGNALED(status)) {
-    not_delivered("'" + command + "' was ended by signal " + std::to_string(WTERMSIG(status)) + suffix);
-  }
-  if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-    not_delivered("'" + command + "' exited with status " + std::to_string(WEXITSTATUS(status)) + suffix);
-  }
+  run.status = child.status();
+  return run;
 }
 
 }  // namespace orrery
