@@ -55,7 +55,7 @@ int main() {
     for (const std::string& word : words) command += (command.empty() ? "" : " ") + word;
     // Back in the menu, the mark is on the program left, however it began.
     if (program != page_programs.front()) ::setenv("ORRERY_MENU_MARK", program->info.name, 1);
-    orrery::web_first_program(command, program->info.name);
+    orrery::page_program_started(command, program->info.name);
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);

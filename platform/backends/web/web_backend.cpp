@@ -122,7 +122,7 @@ class WebBackend final : public RealTimeBackend {
     const std::string name(next_program);
     const std::string command = next_command_.empty() ? name : next_command_;
     next_command_.clear();
-    web_first_program(command, name);
+    page_program_started(command, name);
   }
 
   void finish(EndReason reason) override {
@@ -229,7 +229,7 @@ std::unique_ptr<Backend> make_web_backend(const Settings& settings) {
   return std::make_unique<WebBackend>();
 }
 
-void web_first_program(const std::string& command, const std::string& name) {
+void page_program_started(const std::string& command, const std::string& name) {
   running_program() = name;
   web_program_started(command.c_str(), name.c_str());
 }

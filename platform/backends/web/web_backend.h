@@ -12,6 +12,6 @@ namespace orrery {
 std::unique_ptr<Backend> make_web_backend(const Settings& settings);
 
 // Tells the page which program (and command line) runs now.
-void web_first_program(const std::string& command, const std::string& name);
+void page_program_started(const std::string& command, const std::string& name);
 
 }  // namespace orrery
