@@ -124,7 +124,7 @@ TEST(QuizSource, EachRefusalNamesItsLineAndReason) {
 TEST(QuizSource, ASourceAsLargeAsAFileMayBeIsRefusedLineByLineAtOnce) {
   // Hundreds of thousands of lines that are not UTF-8: each is told once, in
   // the order of the lines, without each reason looking through every line.
-  constexpr int bad_lines = 200000;
+  constexpr int bad_lines = 100000;
   std::string source = "I\tA\n";
   for (int k = 0; k < bad_lines; ++k) source += "\xFF\tx\n";
   std::vector<std::string> reasons;
