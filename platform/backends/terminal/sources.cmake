@@ -8,6 +8,7 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   backends/terminal/key_decoder.cpp
   backends/terminal/pixel_picture.cpp
   backends/terminal/signal_watch.cpp
+  backends/terminal/sixel_encoder.cpp
   backends/terminal/small_window_notice.cpp
   backends/terminal/symbol_picture.cpp
   backends/terminal/terminal_capabilities.cpp

@@ -88,6 +88,10 @@ std::vector<std::pair<int, int>> text_runs(const Frame& frame, int row) {
 }  // namespace
 
 SymbolPicture::SymbolPicture(const SymbolOptions& options, const TerminalGeometry& geometry) : options_(options) {
+  // chafa would share each frame's work among a pool as large as the
+  // machine's processors; for a screen of this size starting those threads
+  // costs several times the work, which one thread does at once.
+  chafa_set_n_threads(1);
   set_geometry(geometry);
 }
 
