@@ -146,8 +146,9 @@ int list(const Arguments& args) {
   if (!std::filesystem::exists(library.names)) throw std::runtime_error(library.names + ": no such file");
   const int count = clipview::picture_count_for(file_bytes(library.names));
   std::printf("%s: %d pictures\n", library.base.c_str(), count);
+  const std::string names = read_records(library.names, count, name_record_bytes);
   for (int k = 1; k <= count; ++k) {
-    const std::string name = read_record(library.names, k, name_record_bytes);
+    const std::string name = names.substr(static_cast<std::size_t>(k - 1) * name_record_bytes, name_record_bytes);
     std::printf("%4d  %s\n", k, shown(trimmed(name)).c_str());
   }
   return 0;

@@ -132,31 +132,45 @@ void put_image(Frame& frame, int x, int y, std::span<const std::int16_t> image, 
                  std::to_string(height_px) + " rows high is not one of 2-bit pixels");
   }
   const int width_px = width_bits / 2;
-  const std::string size_text = std::to_string(width_px) + " x " + std::to_string(height_px);
+  const auto size_text = [&] { return std::to_string(width_px) + " x " + std::to_string(height_px); };
   if (x < 0 || y < 0 || x > graphics_width_px - width_px || y > graphics_height_px - height_px) {
-    illegal_call("put_image at " + position(x, y) + ": an image of " + size_text + " pixels does not fit the screen");
+    illegal_call("put_image at " + position(x, y) + ": an image of " + size_text() + " pixels does not fit the screen");
   }
   const std::size_t row_bytes = (static_cast<std::size_t>(width_bits) + 7) / 8;
   const std::size_t data_bytes = row_bytes * static_cast<std::size_t>(height_px);
   const std::size_t words_needed = 2 + (data_bytes + 1) / 2;
   if (image.size() < words_needed) {
-    illegal_call("put_image at " + position(x, y) + ": an image of " + size_text + " pixels needs " +
+    illegal_call("put_image at " + position(x, y) + ": an image of " + size_text() + " pixels needs " +
                  std::to_string(words_needed) + " words, the buffer holds " + std::to_string(image.size()));
   }
   if (width_px == 0 || height_px == 0) return;
 
+  // The data bytes, low-order byte of each word first, then four pixels
+  // from each byte, the leftmost in its top bits.
   const auto data_byte = [&image](std::size_t i) {
     const auto word = static_cast<std::uint16_t>(image[2 + i / 2]);
     return static_cast<std::uint8_t>(i % 2 == 0 ? word & 0xFF : word >> 8);
   };
+  const auto whole_bytes = static_cast<std::size_t>(width_px / 4);
+  const int left_over = width_px % 4;
   for (int dy = 0; dy < height_px; ++dy) {
     std::uint8_t* out = pixel_row(frame, y + dy) + x;
     const std::size_t row_start = static_cast<std::size_t>(dy) * row_bytes;
-    for (int dx = 0; dx < width_px; ++dx) {
-      const auto k = static_cast<std::size_t>(dx);
-      const int shift = 6 - 2 * (dx % 4);
-      const auto drawn = static_cast<std::uint8_t>((data_byte(row_start + k / 4) >> shift) & 3);
-      out[dx] = combine(out[dx], drawn, action);
+    const auto draw = [&](std::uint8_t* pixel, std::uint8_t drawn) { *pixel = combine(*pixel, drawn, action); };
+    for (std::size_t k = 0; k < whole_bytes; ++k, out += 4) {
+      const std::uint8_t bits = data_byte(row_start + k);
+      if (action == image_action::copy) {
+        out[0] = static_cast<std::uint8_t>(bits >> 6);
+        out[1] = static_cast<std::uint8_t>((bits >> 4) & 3);
+        out[2] = static_cast<std::uint8_t>((bits >> 2) & 3);
+        out[3] = static_cast<std::uint8_t>(bits & 3);
+        continue;
+      }
+      for (int p = 0; p < 4; ++p) draw(out + p, static_cast<std::uint8_t>((bits >> (6 - 2 * p)) & 3));
+    }
+    if (left_over != 0) {
+      const std::uint8_t bits = data_byte(row_start + whole_bytes);
+      for (int p = 0; p < left_over; ++p) draw(out + p, static_cast<std::uint8_t>((bits >> (6 - 2 * p)) & 3));
     }
   }
   settle_cells(frame, x, y, x + width_px - 1, y + height_px - 1);
