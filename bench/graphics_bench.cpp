@@ -174,9 +174,9 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "frames" && argc == 4) return frames(argv[2], argv[3]);
   if (mode == "idle") {
-    const orrery::ProgramInfo info{"orrery_graphics_bench", "a page of the graphics screen, waiting for a key",
-                                   "orrery_graphics_bench idle", true};
-    return orrery::run_program(info, argc, argv, idle);
+    const orrery::Program program{{"orrery_graphics_bench", "a page of the graphics screen, waiting for a key",
+                                   "orrery_graphics_bench idle", true}, idle};
+    return orrery::run_program(program, argc, argv);
   }
   std::fprintf(stderr, "usage: orrery_graphics_bench frames sixel|kitty|symbols RESULT_FILE | idle\n");
   return 2;

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "platform/core/ascii_case.h"
+#include "platform/ascii_case.h"
 #include "platform/failure.h"
 
 namespace orrery {

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "platform/core/ascii_case.h"
+#include "platform/ascii_case.h"
 #include "platform/core/file_names.h"
 #include "platform/core/words.h"
 

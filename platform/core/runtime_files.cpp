@@ -1,7 +1,10 @@
 // Runtime: numbered files and the devices "scrn:" and "lpt1:". Writes to
 // "scrn:" are direct screen output; the printer and disk files keep their
 // own output column.
-#include "platform/core/ascii_case.h"
+#include <filesystem>
+
+#include "platform/ascii_case.h"
+#include "platform/core/disk_folder.h"
 #include "platform/core/file_names.h"
 #include "platform/core/input_file.h"
 #include "platform/core/printer.h"
@@ -21,6 +24,15 @@ void check_number(File file) {
 }
 
 std::string file_label(File file) { return "file " + std::to_string(file.number); }
+
+// The installation's disk is never written, from whatever folder the name
+// leads into it; anywhere else a name with a path is honoured.
+bool in_installed_disk(const std::string& path) { return inside_folder(path, installed_disk()); }
+
+std::string never_written_text(const char* what, const Text& name) {
+  return std::string("cannot ") + what + " " + name + ": it would be in the disk of the installation " +
+         installed_disk() + ", which is never written; give a name in another folder";
+}
 
 // A printer failure is recorded in the log before it goes on to the program,
 // which may well catch it and carry on.
@@ -56,7 +68,11 @@ void Runtime::open_file(const Text& name, FileMode mode, File file, int record_l
       opened.kind = OpenFile::Kind::printer;
       s.backend->log_event("print_open lpt1:");
       opened.output = noting_printer_failure(*s.backend, [&] {
-        return std::make_unique<PrinterJob>(s.settings.printer, s.printer_record, s.settings.printer_timeout_ms);
+        const std::string& setting = s.settings.printer;
+        if (!setting.starts_with('|') && in_installed_disk(setting)) {
+          throw PrinterFailure(never_written_text("print to", setting));
+        }
+        return std::make_unique<PrinterJob>(setting, s.printer_record, s.settings.printer_timeout_ms);
       });
     }
   } else if (mode == FileMode::input) {
@@ -72,14 +88,29 @@ void Runtime::open_file(const Text& name, FileMode mode, File file, int record_l
     // An existing record file is found where input files are (here, then on
     // the disk, read only), so that a library on the disk is read from any
     // folder; only a file found nowhere is created, here.
-    const RecordFilePath path = resolve_record_name(name, s.settings.disk);
+    RecordFilePath path = resolve_record_name(name, s.settings.disk);
+    if (!path.read_only && in_installed_disk(path.path)) {
+      if (!std::filesystem::exists(path.path)) throw Failure(never_written_text("make", name));
+      path.read_only = true;
+    }
+    std::error_code ignored;
+    opened.created = !std::filesystem::exists(path.path, ignored);
     opened.random = std::make_unique<RandomFile>(name, path.path, record_length, path.read_only);
   } else {
     opened.kind = OpenFile::Kind::output;
-    opened.output = std::make_unique<DiskOutput>(name, resolve_output_name(name), mode == FileMode::append);
+    const std::string path = resolve_output_name(name);
+    if (in_installed_disk(path)) throw Failure(never_written_text("write", name));
+    opened.output = std::make_unique<DiskOutput>(name, path, mode == FileMode::append);
   }
   s.files.emplace(file.number, std::move(opened));
 }
+
+bool Runtime::created(File file) const {
+  const auto it = state_->files.find(file.number);
+  return it != state_->files.end() && it->second.created;
+}
+
+void Runtime::say_after_run(const Text& line) { state_->after_run.push_back(line); }
 
 void Runtime::close_file(File file) {
   State& s = *state_;
@@ -198,6 +229,5 @@ void Runtime::get_record(File file) { random_of(state_->files, file).get_record(
 
 Text Runtime::field(File file, int index) const { return random_of(state_->files, file).field(index); }
 
-std::vector<std::string> Runtime::printer_report() const { return printer_report_lines(state_->printer_record); }
 
 }  // namespace orrery

@@ -1,8 +1,9 @@
 // Runtime: the command line, and ending this program or handing over to
-// another. The runner catches RunEnd and starts the next program.
+// another. The runner catches RunEnd and starts the next program, in this
+// process when it is one of the executable's own.
 #include <cstdlib>
 
-#include "platform/core/ascii_case.h"
+#include "platform/ascii_case.h"
 #include "platform/core/executable_folder.h"
 #include "platform/core/program_search.h"
 #include "platform/core/runtime_state.h"
@@ -24,6 +25,7 @@ void Runtime::start_program(const Text& name) {
 void Runtime::end_program() { throw RunEnd{EndReason::program, {}, 0}; }
 
 bool Runtime::program_exists(const Text& name) const {
+  if (state_->registered_program && state_->registered_program(name)) return true;
   const char* path = std::getenv("PATH");
   return find_program(name, state_->settings.menu, executable_folder(), path == nullptr ? "" : path).has_value();
 }

@@ -1,5 +1,4 @@
 list(APPEND ORRERY_PLATFORM_SOURCES
-  core/backend_factory.cpp
   core/disk_folder.cpp
   core/end_reason.cpp
   core/executable_folder.cpp
@@ -18,8 +17,10 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/program_search.cpp
   core/random_file.cpp
   core/random_source.cpp
+  core/run_files.cpp
   core/runner.cpp
   core/runtime.cpp
+  core/runtime_control.cpp
   core/runtime_event_pause.cpp
   core/runtime_files.cpp
   core/runtime_graphics.cpp

@@ -34,10 +34,11 @@ std::string two_decimals(double value) {
 
 }  // namespace
 
-Speaker::Speaker(Backend& backend, const Settings& settings, std::function<void()> before_wait)
-    : backend_(backend), settings_(settings), before_wait_(std::move(before_wait)) {
+Speaker::Speaker(Backend& backend, const Settings& settings, std::function<void()> before_wait,
+                 std::unique_ptr<SoundOutput> carried)
+    : backend_(backend), settings_(settings), before_wait_(std::move(before_wait)), output_(std::move(carried)) {
   backend_.set_clock_timer(this);
-  if (settings_.sound.rfind("wav:", 0) == 0) output();
+  if (!output_ && settings_.sound.rfind("wav:", 0) == 0) output();
 }
 
 Speaker::~Speaker() {
@@ -47,7 +48,8 @@ Speaker::~Speaker() {
 
 SoundOutput& Speaker::output() {
   if (!output_) {
-    output_ = make_sound_output(settings_, backend_.virtual_clock(), [this] { return backend_.now_ms(); });
+    // The clock is the back end's, which may outlive this speaker.
+    output_ = make_sound_output(settings_, backend_.virtual_clock(), [&backend = backend_] { return backend.now_ms(); });
   }
   return *output_;
 }
@@ -128,6 +130,12 @@ void Speaker::close() {
   output_->close();
   notice_ = output_->notice();
   output_.reset();
+}
+
+std::unique_ptr<SoundOutput> Speaker::hand_over() {
+  stop();
+  closed_ = true;
+  return std::move(output_);
 }
 
 std::string Speaker::notice() const {

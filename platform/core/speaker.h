@@ -24,7 +24,10 @@ class Speaker final : public ClockTimer {
  public:
   // before_wait is called before the program's time is taken by music, so
   // that the back end shows the screen first.
-  Speaker(Backend& backend, const Settings& settings, std::function<void()> before_wait);
+  // carried is the output of the program before, in a run that hands the
+  // back end from one program to the next: one sound file for the run.
+  Speaker(Backend& backend, const Settings& settings, std::function<void()> before_wait,
+          std::unique_ptr<SoundOutput> carried = nullptr);
   ~Speaker() override;
   Speaker(const Speaker&) = delete;
   Speaker& operator=(const Speaker&) = delete;
@@ -45,6 +48,9 @@ class Speaker final : public ClockTimer {
   void finish_string_end(KeySink& keys);
   // The run ends: silence at once, the sound file completed.
   void close();
+  // The program ends and the next one takes over: silence at once, and the
+  // output (null when none is open) handed on, not closed.
+  std::unique_ptr<SoundOutput> hand_over();
   // Why the music (or, for a program that only rang tones, the bell) was
   // silent, for the end of the run; "" when it was not.
   std::string notice() const;

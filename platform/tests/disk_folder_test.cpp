@@ -21,6 +21,7 @@ TEST(DiskFolder, FoundFromTheProgramsOwnPlace) {
   const fs::path top = fs::canonical(folder.path());
   fs::create_directories(top / "prefix/libexec/orrery");
   fs::create_directories(top / "prefix" / "libexec/orrery" / ORRERY_INSTALLED_DISK);
+  fs::create_directories(top / "prefix/bin");
   fs::create_directories(top / "bare/libexec/orrery");
   fs::create_directories(top / "source/disk");
   fs::create_directories(top / "build/clipview/cliplib/deeper");
@@ -39,6 +40,8 @@ TEST(DiskFolder, FoundFromTheProgramsOwnPlace) {
     std::string disk;
   } cases[] = {
       {"prefix/libexec/orrery", installed_place("prefix")},
+      // The orrery command, which holds every program, in bin.
+      {"prefix/bin", installed_place("prefix")},
       {"build", (top / "source/disk").string()},
       {"build/clipview", (top / "source/disk").string()},
       {"build/clipview/cliplib", (top / "source/disk").string()},
@@ -63,6 +66,28 @@ TEST(DiskFolder, TheBuildTreesProgramsReadTheSourceDisk) {
   const Settings settings = settings_from_environment();
   if (set != nullptr) ::setenv("ORRERY_DISK", kept.c_str(), 1);
   EXPECT_EQ(settings.disk, fs::canonical(ORRERY_SOURCE_DISK).string());
+}
+
+// Whether a file lies in a folder, taken part by part and with links
+// followed; a program of the build tree has no installed disk.
+TEST(DiskFolder, AFileInsideAFolderWhateverItsPathSays) {
+  TempFolder folder;
+  const fs::path top = fs::canonical(folder.path());
+  fs::create_directories(top / "disk/sub");
+  fs::create_directories(top / "disk2");
+  fs::create_directory_symlink(top / "disk", top / "link");
+  const std::string disk = (top / "disk").string();
+  const struct {
+    std::string path;
+    bool inside;
+  } cases[] = {
+      {(top / "disk/NEW.NAM").string(), true},      {(top / "disk/sub/../NEW.NAM").string(), true},
+      {(top / "link/NEW.NAM").string(), true},      {(top / "disk/sub/none/NEW.NAM").string(), true},
+      {(top / "disk2/NEW.NAM").string(), false},    {(top / "disk/../NEW.NAM").string(), false},
+      {(top / "NEW.NAM").string(), false},          {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(inside_folder(c.path, disk), c.inside) << c.path;
+  EXPECT_EQ(installed_disk(), "");
 }
 
 }  // namespace

@@ -222,7 +222,11 @@ int run_with(const std::vector<std::string>& args, const std::function<void(Runt
   std::vector<std::string> copy = args;
   copy.insert(copy.begin(), "probe");
   for (std::string& arg : copy) argv.push_back(arg.data());
-  return run_program(this_info, static_cast<int>(argv.size()), argv.data(), body);
+  // A program's body is a plain function: this one runs the test's.
+  static const std::function<void(Runtime&)>* current_body = nullptr;
+  current_body = &body;
+  const Program program{this_info, [](Runtime& rt) { (*current_body)(rt); }};
+  return run_program(program, static_cast<int>(argv.size()), argv.data());
 }
 
 TEST(Runner, OptionsAndTheWayARunEnds) {

@@ -132,8 +132,8 @@ TEST(SpeakerNotice, SaysTheBellWasSilentForAProgramThatPlayedNoMusic) {
     Runtime runtime(std::move(backend), Settings{}, {});
     if (c.music) runtime.play("L64 C");
     runtime.sound_tone(50, 0.1f);
-    runtime.close_speaker();
-    const std::string notice = runtime.speaker_notice();
+    RuntimeControl(runtime).close_speaker();
+    const std::string notice = RuntimeControl(runtime).speaker_notice();
     EXPECT_EQ(notice.rfind(c.start, 0), 0u) << notice;
   }
 }

@@ -14,7 +14,8 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   backends/terminal/terminal_capabilities.cpp
   backends/terminal/terminal_backend.cpp
   backends/terminal/terminal_output.cpp
-  backends/terminal/terminal_screen.cpp)
+  backends/terminal/terminal_screen.cpp
+  backends/terminal/terminal_type.cpp)
 set(CURSES_NEED_NCURSES TRUE)
 set(CURSES_NEED_WIDE TRUE)
 find_package(Curses REQUIRED)

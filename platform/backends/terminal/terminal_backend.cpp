@@ -25,6 +25,7 @@
 #include "platform/backends/terminal/graphics_view.h"
 #include "platform/backends/terminal/key_decoder.h"
 #include "platform/backends/terminal/ncurses_wide.h"
+#include "platform/backends/terminal/terminal_type.h"
 #include "platform/backends/terminal/signal_watch.h"
 #include "platform/backends/terminal/terminal_capabilities.h"
 #include "platform/backends/terminal/terminal_output.h"
@@ -71,6 +72,7 @@ class TerminalBackend final : public RealTimeBackend {
     }
     utf8_ = choose_utf8_locale();
     tcgetattr(STDIN_FILENO, &saved_modes_);
+    if (!terminal_type_known(STDOUT_FILENO)) throw unknown_terminal();
     // The handlers are in place before ncurses starts, so that it leaves
     // these signals to us.
     signals_.emplace();
