@@ -31,6 +31,7 @@
 #include "platform/backends/terminal/pixel_picture.h"
 #include "platform/backends/terminal/sixel_encoder.h"
 #include "platform/backends/terminal/symbol_picture.h"
+#include "platform/fonts/font.h"
 
 extern char** environ;
 
@@ -86,6 +87,9 @@ struct Viewer {
       rt.print_line(name.substr(0, clipview::label_bytes));
       rt.put_image(x, y, view.image_buffer, orrery::image_action::copy);
     }
+  }
+  // The prompt at the end of a page, where the viewer waits.
+  void prompt() {
     rt.locate(1, 25);
     rt.print_line("Press a key.");
   }
@@ -101,6 +105,7 @@ int sixel(const std::string& disk) {
   std::printf("clipview's SAMPLE pages as sixel, scale %d:\n", picture.placement().scale);
   for (int page = 0; page < 3; ++page) {
     viewer.page(page);
+    viewer.prompt();
     const double cpu0 = cpu_ms();
     const double wall0 = wall_ms();
     const std::string sent = picture.update(viewer.rt.frame());
@@ -124,6 +129,7 @@ int sixel(const std::string& disk) {
 int symbols(const std::string& disk) {
   Viewer viewer(disk);
   viewer.page(0);
+  viewer.prompt();
   const double cpu0 = cpu_ms();
   const double wall0 = wall_ms();
   orrery::SymbolPicture picture(orrery::SymbolOptions{true, false, orrery::ColourWay::palette256},
@@ -135,32 +141,40 @@ int symbols(const std::string& disk) {
   return 0;
 }
 
-// The floor of a page: the same two reads for each picture, the doubling
-// table and the unpacking into the screen's pixels, in plain C.
+// The floor of a page: the same reads (one for each record, at its place),
+// the doubling table, the unpacking into the screen's pixels and the glyphs
+// of the labels, in plain C.
 double page_floor_ms(const std::string& disk, const std::array<std::int16_t, 256>& table) {
-  std::FILE* names = std::fopen((fs::path(disk) / "SAMPLE.NAM").c_str(), "rb");
-  std::FILE* pictures = std::fopen((fs::path(disk) / "SAMPLE.DAT").c_str(), "rb");
-  if (names == nullptr || pictures == nullptr) return -1;
+  const int names = open((fs::path(disk) / "SAMPLE.NAM").c_str(), O_RDONLY);
+  const int pictures = open((fs::path(disk) / "SAMPLE.DAT").c_str(), O_RDONLY);
+  if (names < 0 || pictures < 0) return -1;
   static std::uint8_t screen[320 * 200];
   const double start = wall_ms();
   for (int n = 0; n < 9; ++n) {
-    char name[16];
+    unsigned char name[16];
     unsigned char record[572];
     std::int16_t words[572];
-    if (std::fread(name, 1, sizeof name, names) != sizeof name) break;
-    if (std::fread(record, 1, sizeof record, pictures) != sizeof record) break;
-    for (int i = 0; i < 572; ++i) words[i] = table[record[i]];
-    const auto* bytes = reinterpret_cast<const unsigned char*>(words);
+    if (pread(names, name, sizeof name, 16 * n) != sizeof name) break;
+    if (pread(pictures, record, sizeof record, 572 * n) != sizeof record) break;
     const int x = 32 + 96 * (n % 3);
     const int y = 17 + 64 * (n / 3);
+    for (int c = 0; c < 11; ++c) {
+      const auto glyph = orrery::glyph_8x8(name[c]);
+      for (int gy = 0; gy < 8; ++gy)
+        for (int gx = 0; gx < 8; ++gx)
+          screen[((y + 4) / 8 * 8 - 8 + gy) * 320 + x + 8 * c + gx] =
+              static_cast<std::uint8_t>(((glyph[static_cast<std::size_t>(gy)] >> (7 - gx)) & 1) * 3);
+    }
+    for (int i = 0; i < 572; ++i) words[i] = table[record[i]];
+    const auto* bytes = reinterpret_cast<const unsigned char*>(words);
     for (int dy = 0; dy < 52; ++dy)
       for (int k = 0; k < 22; ++k)
         for (int p = 0; p < 4; ++p)
           screen[(y + dy) * 320 + x + 4 * k + p] = static_cast<std::uint8_t>((bytes[dy * 22 + k] >> (6 - 2 * p)) & 3);
   }
   const double took = wall_ms() - start;
-  std::fclose(names);
-  std::fclose(pictures);
+  close(names);
+  close(pictures);
   return took + screen[0] * 0.0;
 }
 

@@ -5,6 +5,8 @@
 #include "platform/core/graphics_screen.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
 
 #include "platform/failure.h"
@@ -21,17 +23,37 @@ std::size_t at(int x, int y) {
 
 std::uint8_t* pixel_row(Frame& frame, int y) { return frame.pixels.data() + at(0, y); }
 
+// The eight pixels of a cell's row read as one number, and the number that
+// a glyph row of these bits makes in the text colour on the background:
+// then a cell compares with a glyph, or with a blank, eight pixels at a time.
+std::uint64_t row_of_cell(const Frame& frame, int x0, int y) {
+  std::uint64_t pixels = 0;
+  std::memcpy(&pixels, frame.pixels.data() + at(x0, y), sizeof pixels);
+  return pixels;
+}
+
+std::uint64_t glyph_row_pixels(std::uint8_t bits) {
+  static const auto rows = [] {
+    std::array<std::uint64_t, 256> table{};
+    for (std::size_t value = 0; value < table.size(); ++value) {
+      std::array<std::uint8_t, cell_px> pixels{};
+      for (int dx = 0; dx < cell_px; ++dx) {
+        pixels[static_cast<std::size_t>(dx)] = ((value >> (7 - dx)) & 1) != 0 ? text_colour : background_colour;
+      }
+      std::memcpy(&table[value], pixels.data(), sizeof table[value]);
+    }
+    return table;
+  }();
+  return rows[bits];
+}
+
 // Whether the 8 x 8 pixels of a cell are exactly the glyph of ch.
 bool cell_shows(const Frame& frame, int row, int col, std::uint8_t ch) {
   const auto glyph = glyph_8x8(ch);
   const int x0 = (col - 1) * cell_px;
   const int y0 = (row - 1) * cell_px;
   for (int dy = 0; dy < cell_px; ++dy) {
-    const std::uint8_t bits = glyph[static_cast<std::size_t>(dy)];
-    for (int dx = 0; dx < cell_px; ++dx) {
-      const bool lit = ((bits >> (7 - dx)) & 1) != 0;
-      if (frame.pixels[at(x0 + dx, y0 + dy)] != (lit ? text_colour : background_colour)) return false;
-    }
+    if (row_of_cell(frame, x0, y0 + dy) != glyph_row_pixels(glyph[static_cast<std::size_t>(dy)])) return false;
   }
   return true;
 }
@@ -40,8 +62,7 @@ bool cell_blank(const Frame& frame, int row, int col) {
   const int x0 = (col - 1) * cell_px;
   const int y0 = (row - 1) * cell_px;
   for (int dy = 0; dy < cell_px; ++dy) {
-    const std::uint8_t* begin = frame.pixels.data() + at(x0, y0 + dy);
-    if (std::any_of(begin, begin + cell_px, [](std::uint8_t p) { return p != background_colour; })) return false;
+    if (row_of_cell(frame, x0, y0 + dy) != glyph_row_pixels(0)) return false;
   }
   return true;
 }
@@ -151,27 +172,31 @@ void put_image(Frame& frame, int x, int y, std::span<const std::int16_t> image, 
     const auto word = static_cast<std::uint16_t>(image[2 + i / 2]);
     return static_cast<std::uint8_t>(i % 2 == 0 ? word & 0xFF : word >> 8);
   };
+  // The four pixels of each value of a byte, as they lie in memory.
+  static const auto byte_pixels = [] {
+    std::array<std::array<std::uint8_t, 4>, 256> table{};
+    for (std::size_t value = 0; value < table.size(); ++value) {
+      for (std::size_t p = 0; p < 4; ++p) table[value][p] = static_cast<std::uint8_t>((value >> (6 - 2 * p)) & 3);
+    }
+    return table;
+  }();
   const auto whole_bytes = static_cast<std::size_t>(width_px / 4);
-  const int left_over = width_px % 4;
+  const auto left_over = static_cast<std::size_t>(width_px % 4);
   for (int dy = 0; dy < height_px; ++dy) {
     std::uint8_t* out = pixel_row(frame, y + dy) + x;
     const std::size_t row_start = static_cast<std::size_t>(dy) * row_bytes;
-    const auto draw = [&](std::uint8_t* pixel, std::uint8_t drawn) { *pixel = combine(*pixel, drawn, action); };
-    for (std::size_t k = 0; k < whole_bytes; ++k, out += 4) {
-      const std::uint8_t bits = data_byte(row_start + k);
-      if (action == image_action::copy) {
-        out[0] = static_cast<std::uint8_t>(bits >> 6);
-        out[1] = static_cast<std::uint8_t>((bits >> 4) & 3);
-        out[2] = static_cast<std::uint8_t>((bits >> 2) & 3);
-        out[3] = static_cast<std::uint8_t>(bits & 3);
-        continue;
+    const auto draw = [&](std::size_t k, std::size_t count) {
+      const auto& drawn = byte_pixels[data_byte(row_start + k)];
+      for (std::size_t p = 0; p < count; ++p) out[4 * k + p] = combine(out[4 * k + p], drawn[p], action);
+    };
+    if (action == image_action::copy) {
+      for (std::size_t k = 0; k < whole_bytes; ++k) {
+        std::memcpy(out + 4 * k, byte_pixels[data_byte(row_start + k)].data(), 4);
       }
-      for (int p = 0; p < 4; ++p) draw(out + p, static_cast<std::uint8_t>((bits >> (6 - 2 * p)) & 3));
+    } else {
+      for (std::size_t k = 0; k < whole_bytes; ++k) draw(k, 4);
     }
-    if (left_over != 0) {
-      const std::uint8_t bits = data_byte(row_start + whole_bytes);
-      for (int p = 0; p < left_over; ++p) draw(out + p, static_cast<std::uint8_t>((bits >> (6 - 2 * p)) & 3));
-    }
+    if (left_over != 0) draw(whole_bytes, left_over);
   }
   settle_cells(frame, x, y, x + width_px - 1, y + height_px - 1);
 }
