@@ -181,8 +181,13 @@ double page_floor_ms(const std::string& disk, const std::array<std::int16_t, 256
 int page(const std::string& disk) {
   std::vector<double> viewer_ms;
   std::vector<double> floor_ms;
+  // One viewer, its library opened again before each page (not timed),
+  // as the floor's files are opened outside its time.
+  Viewer viewer(disk);
   for (int run = 0; run < 300; ++run) {
-    Viewer viewer(disk);
+    viewer.rt.close_file(orrery::File{1});
+    viewer.rt.close_file(orrery::File{2});
+    viewer.view.open_library();
     const double start = wall_ms();
     viewer.page(0);
     viewer_ms.push_back(wall_ms() - start);

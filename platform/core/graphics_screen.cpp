@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -32,20 +33,19 @@ std::uint64_t row_of_cell(const Frame& frame, int x0, int y) {
   return pixels;
 }
 
-std::uint64_t glyph_row_pixels(std::uint8_t bits) {
-  static const auto rows = [] {
-    std::array<std::uint64_t, 256> table{};
-    for (std::size_t value = 0; value < table.size(); ++value) {
-      std::array<std::uint8_t, cell_px> pixels{};
-      for (int dx = 0; dx < cell_px; ++dx) {
-        pixels[static_cast<std::size_t>(dx)] = ((value >> (7 - dx)) & 1) != 0 ? text_colour : background_colour;
-      }
-      std::memcpy(&table[value], pixels.data(), sizeof table[value]);
+constexpr std::array<std::uint64_t, 256> glyph_rows = [] {
+  std::array<std::uint64_t, 256> table{};
+  for (std::size_t value = 0; value < table.size(); ++value) {
+    std::array<std::uint8_t, cell_px> pixels{};
+    for (int dx = 0; dx < cell_px; ++dx) {
+      pixels[static_cast<std::size_t>(dx)] = ((value >> (7 - dx)) & 1) != 0 ? text_colour : background_colour;
     }
-    return table;
-  }();
-  return rows[bits];
-}
+    table[value] = std::bit_cast<std::uint64_t>(pixels);
+  }
+  return table;
+}();
+
+std::uint64_t glyph_row_pixels(std::uint8_t bits) { return glyph_rows[bits]; }
 
 // Whether the 8 x 8 pixels of a cell are exactly the glyph of ch.
 bool cell_shows(const Frame& frame, int row, int col, std::uint8_t ch) {
@@ -104,10 +104,7 @@ void draw_glyph(Frame& frame, int row, int col, std::uint8_t ch) {
   const int x0 = (col - 1) * cell_px;
   for (int dy = 0; dy < cell_px; ++dy) {
     const std::uint8_t bits = glyph[static_cast<std::size_t>(dy)];
-    std::uint8_t* out = pixel_row(frame, (row - 1) * cell_px + dy) + x0;
-    for (int dx = 0; dx < cell_px; ++dx) {
-      out[dx] = ((bits >> (7 - dx)) & 1) != 0 ? text_colour : background_colour;
-    }
+    std::memcpy(pixel_row(frame, (row - 1) * cell_px + dy) + x0, &glyph_rows[bits], cell_px);
   }
 }
 
