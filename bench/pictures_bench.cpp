@@ -8,9 +8,10 @@
 //   orrery_pictures_bench symbols DISK   the first page as symbols: its CPU
 //   orrery_pictures_bench page DISK      clipview's reading and drawing of a page,
 //                                        beside the same reads and copies in C
-//   orrery_pictures_bench list CLIPLIB   cliplib list of a full library, beside
-//                                        reading its names file once in C
-//   orrery_pictures_bench list-floor FILE  (the floor of list, as a program)
+//   orrery_pictures_bench list CLIPLIB FLOOR
+//                                        cliplib list of a full library, beside
+//                                        FLOOR (orrery_list_floor), which reads
+//                                        its names file once and prints them
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -226,7 +227,7 @@ Run run_quietly(const std::vector<std::string>& words) {
   return {ms(usage.ru_utime) + ms(usage.ru_stime), wall};
 }
 
-int list(const std::string& self, const std::string& cliplib) {
+int list(const std::string& cliplib, const std::string& floor) {
   const fs::path folder = fs::temp_directory_path() / ("orrery-pictures-bench-" + std::to_string(getpid()));
   fs::create_directories(folder);
   {
@@ -245,7 +246,7 @@ int list(const std::string& self, const std::string& cliplib) {
   std::vector<double> floor_ms;
   for (int run = 0; run < 7; ++run) {
     tool_ms.push_back(run_quietly({cliplib, "list", base}).wall_ms);
-    floor_ms.push_back(run_quietly({self, "list-floor", base + ".NAM"}).wall_ms);
+    floor_ms.push_back(run_quietly({floor, base + ".NAM"}).wall_ms);
   }
   fs::remove_all(folder);
   const double t = median(tool_ms);
@@ -256,19 +257,6 @@ int list(const std::string& self, const std::string& cliplib) {
   return 0;
 }
 
-int list_floor(const std::string& path) {
-  std::FILE* in = std::fopen(path.c_str(), "rb");
-  if (in == nullptr) return 1;
-  std::vector<char> bytes(static_cast<std::size_t>(fs::file_size(path)));
-  const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), in);
-  std::fclose(in);
-  std::printf("FULL: %zu pictures\n", got / 16);
-  for (std::size_t k = 0; k < got / 16; ++k) {
-    std::printf("%4zu  %.16s\n", k + 1, bytes.data() + 16 * k);
-  }
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -276,8 +264,7 @@ int main(int argc, char** argv) {
   if (argc == 3 && mode == "sixel") return sixel(argv[2]);
   if (argc == 3 && mode == "symbols") return symbols(argv[2]);
   if (argc == 3 && mode == "page") return page(argv[2]);
-  if (argc == 3 && mode == "list") return list(argv[0], argv[2]);
-  if (argc == 3 && mode == "list-floor") return list_floor(argv[2]);
-  std::fprintf(stderr, "usage: orrery_pictures_bench sixel|symbols|page DISK | list CLIPLIB\n");
+  if (argc == 4 && mode == "list") return list(argv[2], argv[3]);
+  std::fprintf(stderr, "usage: orrery_pictures_bench sixel|symbols|page DISK | list CLIPLIB FLOOR\n");
   return 2;
 }

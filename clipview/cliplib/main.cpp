@@ -89,6 +89,7 @@ void need_words(const Arguments& args, std::size_t least, std::size_t most) {
 // A name or label for the terminal: code page 437 in UTF-8, NULs as blanks.
 std::string shown(const std::string& cp437) {
   std::string text;
+  text.reserve(cp437.size());
   for (const char ch : cp437) orrery::append_utf8(text, ch == '\0' ? U' ' : orrery::cp437_to_unicode(static_cast<std::uint8_t>(ch)));
   return orrery::visible_text(text);
 }
