@@ -72,7 +72,8 @@ void Runtime::open_file(const Text& name, FileMode mode, File file, int record_l
         if (!setting.starts_with('|') && in_installed_disk(setting)) {
           throw PrinterFailure(never_written_text("print to", setting));
         }
-        return std::make_unique<PrinterJob>(setting, s.printer_record, s.settings.printer_timeout_ms);
+        return std::make_unique<PrinterJob>(setting, s.printer_record, s.settings.printer_timeout_ms,
+                                            s.backend->wait_interrupt());
       });
     }
   } else if (mode == FileMode::input) {

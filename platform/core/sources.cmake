@@ -12,6 +12,7 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/numbers.cpp
   core/output_channel.cpp
   core/interruptible_wait.cpp
+  core/command_runner.cpp
   core/printer.cpp
   core/printer_file.cpp
   core/program_search.cpp

@@ -14,6 +14,7 @@
 #include "platform/backends/headless/dump_format.h"
 #include "platform/backends/headless/key_script.h"
 #include "platform/backends/headless/script_timeline.h"
+#include "platform/backends/signal_watch.h"
 #include "platform/core/file_names.h"
 #include "platform/core/run_files.h"
 #include "platform/visible_text.h"
@@ -96,6 +97,7 @@ class HeadlessBackend final : public Backend {
   HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
   void show(const Frame& frame, Moment moment, KeySink& keys) override {
+    if (moment != Moment::end) signals_.end_if_ending();
     timeline_.deliver_due(keys);
     if (moment == Moment::pause) return;
     if (moment == Moment::key_request) remember(frame);
@@ -103,12 +105,25 @@ class HeadlessBackend final : public Backend {
     if (moment == Moment::end) write_dump(frame, false);
   }
 
-  void collect_keys(KeySink& keys) override { timeline_.deliver_due(keys); }
-  void wait_for_key(KeySink& keys) override { timeline_.wait_for_key(keys); }
-  void idle_poll(KeySink& keys) override { timeline_.idle_poll(keys); }
-  void pause(double duration_ms, KeySink& keys) override { timeline_.advance(duration_ms, keys); }
+  void collect_keys(KeySink& keys) override {
+    signals_.end_if_ending();
+    timeline_.deliver_due(keys);
+  }
+  void wait_for_key(KeySink& keys) override {
+    signals_.end_if_ending();
+    timeline_.wait_for_key(keys);
+  }
+  void idle_poll(KeySink& keys) override {
+    signals_.end_if_ending();
+    timeline_.idle_poll(keys);
+  }
+  void pause(double duration_ms, KeySink& keys) override {
+    signals_.end_if_ending();
+    timeline_.advance(duration_ms, keys);
+  }
 
   double wait_for_trap(double duration_ms, KeySink& keys) override {
+    signals_.end_if_ending();
     const double start_ms = timeline_.now_ms();
     timeline_.advance_until_trap(duration_ms, keys);
     return timeline_.now_ms() - start_ms;
@@ -116,6 +131,7 @@ class HeadlessBackend final : public Backend {
 
   double now_ms() const override { return timeline_.now_ms(); }
   bool virtual_clock() const override { return true; }
+
   void set_clock_timer(ClockTimer* timer) override { timeline_.set_timer(timer); }
 
   double clock_seconds() const override {
@@ -123,6 +139,10 @@ class HeadlessBackend final : public Backend {
     const double seconds = std::fmod(clock_start_seconds_ + timeline_.now_ms() / 1000.0, seconds_per_day);
     return seconds < 0 ? seconds + seconds_per_day : seconds;
   }
+
+  // A wait on a printer or a command is in real time even here: the
+  // signals that end a run end it too, and the run ends in order.
+  WaitInterrupt wait_interrupt() override { return {signals_.wake_fd(), -1, [this] { signals_.take_or_end(); }}; }
 
   // Never throws: it also records the failure that ends the run.
   void log_event(std::string_view event) override { write_event(log_, timeline_.now_ms(), event); }
@@ -173,6 +193,9 @@ class HeadlessBackend final : public Backend {
     }
   }
 
+  // Ctrl-C, SIGTERM and SIGHUP end the run in order, at the program's next
+  // step: the log gets its end, and a printer command is ended.
+  SignalWatch signals_;
   ScriptTimeline timeline_;
   double clock_start_seconds_ = 0;
   std::string dump_path_;

@@ -7,21 +7,25 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   backends/terminal/graphics_view.cpp
   backends/terminal/key_decoder.cpp
   backends/terminal/pixel_picture.cpp
-  backends/terminal/signal_watch.cpp
   backends/terminal/sixel_encoder.cpp
   backends/terminal/small_window_notice.cpp
   backends/terminal/symbol_picture.cpp
   backends/terminal/terminal_capabilities.cpp
   backends/terminal/terminal_backend.cpp
+  backends/terminal/terminal_hooks.cpp
+  backends/terminal/terminal_input.cpp
+  backends/terminal/terminal_locale.cpp
+  backends/terminal/terminal_modes.cpp
   backends/terminal/terminal_output.cpp
   backends/terminal/terminal_screen.cpp
-  backends/terminal/terminal_type.cpp)
+  backends/terminal/terminal_type.cpp
+  backends/terminal/text_blink.cpp)
 set(CURSES_NEED_NCURSES TRUE)
 set(CURSES_NEED_WIDE TRUE)
 find_package(Curses REQUIRED)
 list(APPEND ORRERY_PLATFORM_LIBRARIES ${CURSES_LIBRARIES})
 include_directories(${CURSES_INCLUDE_DIRS})
-# The graphics screen's pictures: chafa encodes sixel, kitty and symbols.
+# The graphics screen's pictures: chafa draws the symbols.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(CHAFA REQUIRED IMPORTED_TARGET chafa)
 list(APPEND ORRERY_PLATFORM_LIBRARIES PkgConfig::CHAFA)
