@@ -12,7 +12,9 @@ int main(int argc, char** argv) {
   if (in == nullptr) return 1;
   std::vector<char> bytes;
   char buffer[65536];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) bytes.insert(bytes.end(), buffer, buffer + got);
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
+    bytes.insert(bytes.end(), buffer, buffer + got);
+  }
   std::fclose(in);
   std::printf("FULL: %zu pictures\n", bytes.size() / 16);
   for (std::size_t k = 0; k < bytes.size() / 16; ++k) std::printf("%4zu  %.16s\n", k + 1, bytes.data() + 16 * k);

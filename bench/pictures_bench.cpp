@@ -223,7 +223,9 @@ Run run_quietly(const std::vector<std::string>& words) {
   wait4(pid, &status, 0, &usage);
   const double wall = wall_ms() - start;
   posix_spawn_file_actions_destroy(&actions);
-  const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+  const auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+  };
   return {ms(usage.ru_utime) + ms(usage.ru_stime), wall};
 }
 

@@ -50,7 +50,8 @@ TEST(SixelEncoder, FramesComeBackPixelForPixelAtEveryScale) {
     const char* name;
     Pixels frame;
   } frames[] = {
-      {"every colour beside every other", make_pixels(37, 23, [](int x, int y) { return x * 7 + y * 3 + (x * y) % 5; })},
+      {"every colour beside every other",
+       make_pixels(37, 23, [](int x, int y) { return x * 7 + y * 3 + (x * y) % 5; })},
       {"long runs of each colour", make_pixels(200, 13, [](int x, int y) { return (x / 50 + y / 6) % 4; })},
       {"one colour", make_pixels(20, 12, [](int, int) { return 3; })},
       {"all black", make_pixels(9, 7, [](int, int) { return 0; })},
@@ -79,7 +80,8 @@ TEST(SixelEncoder, APartIsPlacedFromItsCornerAndSendsOnlyWhatChanged) {
   const Pixels before = make_pixels(40, 30, [](int x, int y) { return (x + y) % 3; });
   Pixels after = before;
   for (int y = 10; y < 17; ++y)
-    for (int x = 5; x < 21; ++x) after.values[static_cast<std::size_t>(y * 40 + x)] = static_cast<std::uint8_t>((x * y) % 4);
+    for (int x = 5; x < 21; ++x)
+      after.values[static_cast<std::size_t>(y * 40 + x)] = static_cast<std::uint8_t>((x * y) % 4);
   const int scale = 2;
   // The screen as the terminal shows the first frame.
   SixelCanvas screen(80, 60);
@@ -95,6 +97,10 @@ TEST(SixelEncoder, APartIsPlacedFromItsCornerAndSendsOnlyWhatChanged) {
   // A pixel the terminal already shows sends no colour at all.
   EXPECT_EQ(encode_sixel(SixelPixels{after.values, 40, 30, scale}, after.values, left, top, 36, 16).find('#'),
             std::string::npos);
+  // Pixels that are not the frame's size are not read.
+  EXPECT_EQ(encode_sixel(SixelPixels{after.values, 40, 31, scale}, {}, 0, 0, 80, 62), "");
+  EXPECT_EQ(encode_sixel(SixelPixels{after.values, 40, 30, scale}, std::span(after.values).first(40), 0, 0, 80, 60),
+            "");
 }
 
 TEST(SixelEncoder, EachBandSelectsEachColourOnceAndRunsAreCounted) {

@@ -47,6 +47,9 @@ void append_patterns(std::string& out, const std::uint8_t* patterns, int width) 
 
 std::string encode_sixel(const SixelPixels& frame, std::span<const std::uint8_t> beneath, int left, int top,
                          int width, int height) {
+  const auto pixels =
+      static_cast<std::size_t>(std::max(frame.width, 0)) * static_cast<std::size_t>(std::max(frame.height, 0));
+  if (frame.pixels.size() != pixels || (!beneath.empty() && beneath.size() != pixels)) return {};
   const int scale = std::max(frame.scale, 1);
   width = std::max(width, 0);
   height = std::max(height, 0);

@@ -24,7 +24,8 @@ struct SixelPixels {
 // picture pixels, as one sixel image. beneath is what the terminal shows
 // there (in the layout of frame); empty means all colour 0, the cleared
 // screen. A pixel is sent only where it differs from the one beneath; the
-// area outside the frame is sent as nothing.
+// area outside the frame is sent as nothing. Pixels (or beneath) of
+// another size than the frame's give nothing at all.
 std::string encode_sixel(const SixelPixels& frame, std::span<const std::uint8_t> beneath, int left, int top,
                          int width, int height);
 
