@@ -90,7 +90,14 @@ void need_words(const Arguments& args, std::size_t least, std::size_t most) {
 std::string shown(const std::string& cp437) {
   std::string text;
   text.reserve(cp437.size());
-  for (const char ch : cp437) orrery::append_utf8(text, ch == '\0' ? U' ' : orrery::cp437_to_unicode(static_cast<std::uint8_t>(ch)));
+  for (const char ch : cp437) {
+    // Code page 437 is ASCII from the blank to the tilde.
+    if (ch >= ' ' && ch <= '~') {
+      text += ch;
+      continue;
+    }
+    orrery::append_utf8(text, ch == '\0' ? U' ' : orrery::cp437_to_unicode(static_cast<std::uint8_t>(ch)));
+  }
   return orrery::visible_text(text);
 }
 

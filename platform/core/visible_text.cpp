@@ -38,11 +38,19 @@ std::string visible_text(std::string_view text, std::size_t max_chars) {
       break;
     }
     const std::size_t start = pos;
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    if (lead >= 0x20 && lead < 0x7f) {  // printable ASCII, most of any text
-      shown += static_cast<char>(lead);
-      ++pos;
+    // Printable ASCII, most of any text, goes as it is, a run at a time.
+    const auto printable_ascii = [&](std::size_t at) {
+      const auto byte = static_cast<unsigned char>(text[at]);
+      return byte >= 0x20 && byte < 0x7f;
+    };
+    std::size_t end = pos;
+    while (end < text.size() && chars < max_chars && printable_ascii(end)) {
+      ++end;
       ++chars;
+    }
+    if (end > pos) {
+      shown.append(text.substr(pos, end - pos));
+      pos = end;
       continue;
     }
     const std::optional<char32_t> ch = next_utf8(text, pos);
