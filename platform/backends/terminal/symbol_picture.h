@@ -45,8 +45,8 @@ class SymbolPicture {
   // The cells of the window that the picture covers.
   TerminalCapabilities::Box box() const { return {top_, left_, shown_rows_, columns_}; }
 
-  // The largest scale, 12 x 6 cells a text cell (an 8 x 8 pixel canvas
-  // for each of 480 x 150 cells: 18 MB).
+  // The largest scale, 12 x 6 cells a text cell (8 x 8 pixels for each
+  // of 480 x 150 cells: 4.6 MB).
   static constexpr int max_scale = 6;
 
  private:
@@ -71,8 +71,8 @@ class SymbolPicture {
   int left_ = 0;
   int top_ = 0;
   ChafaCanvas* canvas_ = nullptr;
-  std::vector<std::uint8_t> rgba_;
-  std::vector<std::uint8_t> colour_at_;  // the colour (0-3) of each pixel of rgba_
+  std::vector<std::uint8_t> rgba_;       // chafa's row of cells, 8 x 8 RGBA pixels each
+  std::vector<std::uint8_t> colour_at_;  // the colour (0-3) of each pixel of the grid, 8 x 8 a cell
   std::vector<TermCell> cells_;
   std::vector<TermCell> drawn_;  // empty: the terminal shows nothing of ours
 };
