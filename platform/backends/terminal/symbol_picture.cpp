@@ -141,6 +141,8 @@ void SymbolPicture::set_geometry(const TerminalGeometry& geometry) {
   const auto pixels = static_cast<std::size_t>(columns_ * chafa_cell_px) * static_cast<std::size_t>(rows_ * chafa_cell_px);
   rgba_.assign(static_cast<std::size_t>(columns_ * chafa_cell_px * chafa_cell_px) * 4, 0);
   colour_at_.assign(pixels, 0);
+  symbol_colours_.clear();
+  symbols_.assign(static_cast<std::size_t>(columns_ * rows_), TermCell{});
   cells_.assign(static_cast<std::size_t>(columns_ * rows_), TermCell{});
   drawn_.clear();
 }
@@ -155,18 +157,20 @@ void SymbolPicture::compose(const Frame& frame) {
     const auto row = static_cast<std::size_t>((y / step_y) * graphics_width_px);
     for (int x = 0; x < width_px; ++x) colour_at_[at++] = frame.pixels[row + static_cast<std::size_t>(x / step_x)] & 3;
   }
-  // A cell of one colour is a blank of that colour, as chafa would make
-  // it; chafa's work goes by the number of cells, so it is given only the
-  // cells of two colours or more, packed into its row of cells.
+  // A cell whose pixels are those of the frame before keeps its symbol; a
+  // cell of one colour is a blank of that colour, as chafa would make it.
+  // chafa's work goes by the number of cells, so it is given only the
+  // others: cells of two colours or more, packed into its row of cells.
   std::vector<std::size_t> mixed;
   std::vector<unsigned> masks;
   for (int y = 0; y < rows_; ++y) {
     for (int x = 0; x < columns_; ++x) {
-      const unsigned mask = colours_in_cell(x, y);
       const auto cell = static_cast<std::size_t>(y * columns_ + x);
+      if (!symbol_colours_.empty() && cell_unchanged(x, y)) continue;
+      const unsigned mask = colours_in_cell(x, y);
       if (std::popcount(mask) == 1) {
         const auto colour = static_cast<std::uint8_t>(std::countr_zero(mask));
-        cells_[cell] = TermCell{U' ', colour, colour};
+        symbols_[cell] = TermCell{U' ', colour, colour};
         continue;
       }
       mixed.push_back(cell);
@@ -205,7 +209,7 @@ void SymbolPicture::compose(const Frame& frame) {
       gint foreground = 0;
       gint background = 0;
       chafa_canvas_get_colors_at(canvas_, x, 0, &foreground, &background);
-      TermCell& cell = cells_[mixed[first + k]];
+      TermCell& cell = symbols_[mixed[first + k]];
       const unsigned mask = masks[first + k];
       cell.glyph = chafa_canvas_get_char_at(canvas_, x, 0);
       cell.foreground = static_cast<std::uint8_t>(nearest_colour_of(static_cast<guint32>(foreground), mask));
@@ -217,6 +221,8 @@ void SymbolPicture::compose(const Frame& frame) {
       if (cell.foreground == cell.background) cell.glyph = U' ';
     }
   }
+  symbol_colours_ = colour_at_;
+  cells_ = symbols_;
   // Text over the symbols: each run written from its first cell, one
   // terminal cell a character, the rest of its area blank.
   const int across = columns_ / text_columns;
@@ -239,6 +245,19 @@ void SymbolPicture::compose(const Frame& frame) {
       }
     }
   }
+}
+
+bool SymbolPicture::cell_unchanged(int x, int y) const {
+  const auto width_px = static_cast<std::size_t>(columns_ * chafa_cell_px);
+  for (int py = y * chafa_cell_px; py < (y + 1) * chafa_cell_px; ++py) {
+    const std::size_t from = static_cast<std::size_t>(py) * width_px + static_cast<std::size_t>(x * chafa_cell_px);
+    if (!std::equal(colour_at_.begin() + static_cast<std::ptrdiff_t>(from),
+                    colour_at_.begin() + static_cast<std::ptrdiff_t>(from + chafa_cell_px),
+                    symbol_colours_.begin() + static_cast<std::ptrdiff_t>(from))) {
+      return false;
+    }
+  }
+  return true;
 }
 
 unsigned SymbolPicture::colours_in_cell(int x, int y) const {

@@ -60,6 +60,8 @@ class SymbolPicture {
   void compose(const Frame& frame);
   // The colours (bit c for colour c) of the pixels under cell (x, y).
   unsigned colours_in_cell(int x, int y) const;
+  // Whether cell (x, y) has the pixels that its symbol was made from.
+  bool cell_unchanged(int x, int y) const;
   std::string colours_sequence(int foreground, int background) const;
 
   SymbolOptions options_;
@@ -73,7 +75,9 @@ class SymbolPicture {
   ChafaCanvas* canvas_ = nullptr;
   std::vector<std::uint8_t> rgba_;       // chafa's row of cells, 8 x 8 RGBA pixels each
   std::vector<std::uint8_t> colour_at_;  // the colour (0-3) of each pixel of the grid, 8 x 8 a cell
-  std::vector<TermCell> cells_;
+  std::vector<std::uint8_t> symbol_colours_;  // the colour_at_ that symbols_ were made from; empty: none
+  std::vector<TermCell> symbols_;             // each cell from its pixels alone
+  std::vector<TermCell> cells_;               // the symbols with the text over them
   std::vector<TermCell> drawn_;  // empty: the terminal shows nothing of ours
 };
 
