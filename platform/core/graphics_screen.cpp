@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <string>
 
@@ -33,14 +32,15 @@ std::uint64_t row_of_cell(const Frame& frame, int x0, int y) {
   return pixels;
 }
 
-constexpr std::array<std::uint64_t, 256> glyph_rows = [] {
+// Each entry holds the eight pixels in memory order, as row_of_cell reads them.
+const std::array<std::uint64_t, 256> glyph_rows = [] {
   std::array<std::uint64_t, 256> table{};
   for (std::size_t value = 0; value < table.size(); ++value) {
     std::array<std::uint8_t, cell_px> pixels{};
     for (int dx = 0; dx < cell_px; ++dx) {
       pixels[static_cast<std::size_t>(dx)] = ((value >> (7 - dx)) & 1) != 0 ? text_colour : background_colour;
     }
-    table[value] = std::bit_cast<std::uint64_t>(pixels);
+    std::memcpy(&table[value], pixels.data(), sizeof table[value]);
   }
   return table;
 }();
