@@ -52,10 +52,38 @@ function(orrery_program target)
   install(TARGETS ${target} RUNTIME DESTINATION "${ORRERY_PROGRAM_DIR}")
 endfunction()
 
+# The settings of test code (the tests and their support, not the code they
+# test): compiled for a quick build rather than quick code, without
+# optimisation and with line tables only (enough for a backtrace and a
+# sanitizer's report), so that the code under test alone keeps the build's
+# optimisation and debug information. GoogleTest's header, and the standard
+# ones the tests use most, are parsed once for all of them: a precompiled
+# header of one target that every other test target reuses. GCC takes a
+# precompiled header only where the options match, so the owner is compiled
+# with the same settings as the rest.
+function(orrery_test_code_settings target)
+  orrery_target_settings(${target})
+  target_compile_options(${target} PRIVATE -O0 -g1)
+  target_link_libraries(${target} PRIVATE GTest::gtest)
+  if(NOT TARGET orrery_test_headers)
+    file(WRITE "${PROJECT_BINARY_DIR}/orrery_test_headers.cpp"
+      "// The owner of the tests' precompiled header; it holds no code.\n")
+    add_library(orrery_test_headers STATIC "${PROJECT_BINARY_DIR}/orrery_test_headers.cpp")
+    orrery_target_settings(orrery_test_headers)
+    target_compile_options(orrery_test_headers PRIVATE -O0 -g1)
+    target_link_libraries(orrery_test_headers PRIVATE GTest::gtest)
+    target_precompile_headers(orrery_test_headers PRIVATE
+      <gtest/gtest.h> <filesystem> <fstream> <map> <optional> <sstream> <string> <string_view> <vector>)
+  endif()
+  if(NOT target STREQUAL orrery_test_headers)
+    target_precompile_headers(${target} REUSE_FROM orrery_test_headers)
+  endif()
+endfunction()
+
 # A GoogleTest executable registered with CTest.
 function(orrery_test target)
   add_executable(${target} ${ARGN})
-  orrery_target_settings(${target})
+  orrery_test_code_settings(${target})
   target_link_libraries(${target} PRIVATE orrery_platform GTest::gtest_main)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ORRERY_BUILD_DIR=${PROJECT_BINARY_DIR}")
