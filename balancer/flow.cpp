@@ -94,8 +94,8 @@ Step Balancer::start_up() {
   title_screen();
   state.key_pressed = rt_.wait_key();
   rt_.clear_screen();
-  state.max_deposits = 50;
-  state.max_checks = 100;
+  state.max_deposits = static_cast<float>(deposit_limit);
+  state.max_checks = static_cast<float>(check_limit);
   return Step::enter_statement;
 }
 

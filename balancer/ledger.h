@@ -12,10 +12,13 @@ namespace balancer {
 
 using orrery::Text;
 
+// How many deposits and checks the lists hold.
+inline constexpr std::size_t deposit_limit = 50;
+inline constexpr std::size_t check_limit = 100;
 // Slot 0 of each table is never used; the slot after the last entry (51,
 // 101) is never written, so a full list still ends in an empty slot.
-inline constexpr std::size_t deposit_slots = 52;
-inline constexpr std::size_t check_slots = 102;
+inline constexpr std::size_t deposit_slots = deposit_limit + 2;
+inline constexpr std::size_t check_slots = check_limit + 2;
 
 struct Ledger {
   // Constants, set at start-up.

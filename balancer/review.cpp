@@ -49,7 +49,7 @@ Step Balancer::review_entries() {
   rt_.print_line();
   rt_.print_line();
   state.review_deposit_total = 0;
-  for (std::size_t k = 1; k <= 50 && !state.deposit_dates[k].empty(); ++k) {
+  for (std::size_t k = 1; k <= deposit_limit && !state.deposit_dates[k].empty(); ++k) {
     for (;;) {
       rt_.locate(3, 1);
       rt_.print_text(Text(320, ' '));
@@ -74,7 +74,7 @@ Step Balancer::review_entries() {
     }
     state.review_deposit_total += orrery::text_number(state.new_deposit_amounts[k]);
   }
-  for (std::size_t k = 1; k <= 50; ++k) {
+  for (std::size_t k = 1; k <= deposit_limit; ++k) {
     state.deposit_dates[k] = state.new_dates[k];
     state.deposit_amounts[k] = state.new_deposit_amounts[k];
     if (state.new_dates[k].empty()) break;
@@ -84,7 +84,7 @@ Step Balancer::review_entries() {
   rt_.print_line("Outstanding Checks");
   rt_.set_color(7, 0);
   state.review_check_total = 0;
-  for (std::size_t k = 1; k <= 100 && !state.check_ids[k].empty(); ++k) {
+  for (std::size_t k = 1; k <= check_limit && !state.check_ids[k].empty(); ++k) {
     for (;;) {
       rt_.locate(3, 1);
       rt_.print_text(Text(320, ' '));
@@ -109,7 +109,7 @@ Step Balancer::review_entries() {
     }
     state.review_check_total += orrery::text_number(state.new_check_amounts[k]);
   }
-  for (std::size_t k = 1; k <= 100; ++k) {
+  for (std::size_t k = 1; k <= check_limit; ++k) {
     state.check_ids[k] = state.new_check_ids[k];
     if (state.check_ids[k].empty()) break;
     state.check_amounts[k] = state.new_check_amounts[k];

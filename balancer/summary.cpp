@@ -66,7 +66,7 @@ void Balancer::write_summary() {
   rt_.write_line(report);
   rt_.write_text(report, "Deposits not shown on statement");
   rt_.write_line(report);
-  for (std::size_t k = 1; k <= 50 && !state.deposit_amounts[k].empty(); ++k) {
+  for (std::size_t k = 1; k <= deposit_limit && !state.deposit_amounts[k].empty(); ++k) {
     if (!on_paper && k % 14 == 0) list_pause();
     write_list_entry(state.deposit_dates[k], state.deposit_amounts[k]);
   }
@@ -99,7 +99,7 @@ void Balancer::write_summary() {
     rt_.print_line();
     rt_.write_text(report, "Checks not shown on statement");
     rt_.write_line(report);
-    for (std::size_t k = 1; k <= 100 && !state.check_ids[k].empty(); ++k) {
+    for (std::size_t k = 1; k <= check_limit && !state.check_ids[k].empty(); ++k) {
       if (!on_paper && k % 14 == 0) list_pause();
       write_list_entry(state.check_ids[k], state.check_amounts[k]);
     }

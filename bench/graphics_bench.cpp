@@ -23,7 +23,9 @@
 #include <vector>
 
 #include "platform/backends/null/null_backend.h"
+#include "platform/backends/terminal/graphics_answers.h"
 #include "platform/backends/terminal/graphics_view.h"
+#include "platform/backends/terminal/terminal_output.h"
 #include "platform/backends/terminal/pixel_picture.h"
 #include "platform/backends/terminal/symbol_picture.h"
 #include "platform/program_main.h"
@@ -102,11 +104,8 @@ int frames(const std::string& way, const std::string& result_path) {
 
   winsize size{};
   ioctl(STDOUT_FILENO, TIOCGWINSZ, &size);
-  orrery::TerminalGeometry geometry{size.ws_col, size.ws_row, 10, 20};
-  if (size.ws_xpixel > 0 && size.ws_ypixel > 0) {
-    geometry.cell_width_px = size.ws_xpixel / size.ws_col;
-    geometry.cell_height_px = size.ws_ypixel / size.ws_row;
-  }
+  const orrery::TerminalGeometry geometry =
+      orrery::terminal_geometry(size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel, orrery::TerminalAnswers{});
   gchar term_mlterm[] = "TERM=mlterm";
   gchar term_kitty[] = "TERM=xterm-kitty";
   gchar kitty_window[] = "KITTY_WINDOW_ID=1";
@@ -116,7 +115,7 @@ int frames(const std::string& way, const std::string& result_path) {
   std::unique_ptr<orrery::SymbolPicture> symbols;
   if (way == "symbols") {
     symbols = std::make_unique<orrery::SymbolPicture>(
-        orrery::SymbolOptions{true, false, orrery::SymbolColours::indexed_256}, geometry);
+        orrery::SymbolOptions{true, false, orrery::ColourWay::palette256}, geometry);
   } else {
     pixels = std::make_unique<orrery::PixelPicture>(
         way == "kitty" ? orrery::PictureProtocol::kitty : orrery::PictureProtocol::sixel, info, geometry);
@@ -182,9 +181,9 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "frames" && argc == 4) return frames(argv[2], argv[3]);
   if (mode == "idle") {
-    const orrery::ProgramInfo info{"orrery_graphics_bench", "a page of the graphics screen, waiting for a key",
-                                   "orrery_graphics_bench idle", true};
-    return orrery::run_program(info, argc, argv, idle);
+    const orrery::Program program{{"orrery_graphics_bench", "a page of the graphics screen, waiting for a key",
+                                   "orrery_graphics_bench idle", true}, idle};
+    return orrery::run_program(program, argc, argv);
   }
   std::fprintf(stderr, "usage: orrery_graphics_bench frames sixel|kitty|symbols RESULT_FILE | idle\n");
   return 2;

@@ -27,6 +27,7 @@ class Clipview {
   // Opens the name file, counts its pictures, writes the header and opens
   // the picture file.
   void open_library();
+  void tell_of_made_library();
   // The next name record (16 bytes); the next picture goes to image_buffer.
   Text read_next_picture();
 

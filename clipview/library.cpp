@@ -3,6 +3,7 @@
 // step.
 #include <array>
 #include <cstddef>
+#include <utility>
 
 #include "clipview/clipview.h"
 #include "platform/numbers.h"
@@ -53,6 +54,19 @@ void Clipview::open_library() {
   write_header_count();
   rt.open_file(base_name + ".dat", FileMode::random, picture_file, picture_record_bytes);
   rt.define_fields(picture_file, {picture_record_bytes});
+  tell_of_made_library();
+}
+
+// A library found nowhere is made, empty, as the files' opening makes it; a
+// typo would otherwise leave two new files and not a word.
+void Clipview::tell_of_made_library() {
+  Text made;
+  for (const auto& [file, extension] : {std::pair{name_file, ".nam"}, std::pair{picture_file, ".dat"}}) {
+    if (!rt.created(file)) continue;
+    made += (made.empty() ? "" : ", ") + base_name + extension;
+  }
+  if (made.empty()) return;
+  rt.say_after_run("no library " + base_name + " in this folder or on the disk, so an empty one was made: " + made);
 }
 
 // A record past the end of either file reads as zero bytes: a blank label

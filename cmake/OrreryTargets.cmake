@@ -4,6 +4,12 @@ option(ORRERY_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitiz
 # The fuzzing build (clang only): every target instrumented for libFuzzer and
 # the sanitizers, and the fuzz targets of fuzz/ added.
 option(ORRERY_FUZZ "Build the libFuzzer targets (clang), with ASan and UBSan" OFF)
+# The back ends and the sound device that a build holds; a build without
+# them (a web page's, say) still has script mode, silence and WAV files. The
+# tests of what is left out are left out with it.
+option(ORRERY_WITH_TERMINAL "Build the terminal back end (ncurses and chafa)" ON)
+option(ORRERY_WITH_WINDOW "Build the window back end (SDL2 and libpng)" ON)
+option(ORRERY_WITH_SOUND_DEVICE "Build the sound device output (SDL2's audio)" ON)
 
 # The programs of the build tree find the source tree's sample disk through
 # a link at the top of the build folder, a folder or two above their
@@ -19,6 +25,8 @@ include(GNUInstallDirs)
 set(ORRERY_PROGRAM_DIR "${CMAKE_INSTALL_LIBEXECDIR}/orrery")
 set(ORRERY_DISK_DIR "${CMAKE_INSTALL_DATADIR}/orrery/disk")
 file(RELATIVE_PATH ORRERY_INSTALLED_DISK "/prefix/${ORRERY_PROGRAM_DIR}" "/prefix/${ORRERY_DISK_DIR}")
+# The orrery command (which holds every program) and the tools stand in bin.
+file(RELATIVE_PATH ORRERY_INSTALLED_DISK_FROM_BIN "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix/${ORRERY_DISK_DIR}")
 file(RELATIVE_PATH ORRERY_INSTALLED_PROGRAMS "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix/${ORRERY_PROGRAM_DIR}")
 
 function(orrery_target_settings target)
@@ -44,10 +52,19 @@ function(orrery_target_settings target)
   endif()
 endfunction()
 
+# Every program and command of a build stands in one folder, bin/ at the top
+# of the build, as an installation has them: a program started from the build
+# tree finds the others beside it, as it would once installed.
+set(ORRERY_BIN_FOLDER "${PROJECT_BINARY_DIR}/bin")
+function(orrery_in_bin_folder target)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ORRERY_BIN_FOLDER}")
+endfunction()
+
 # A program of the disk: one executable linking the run-time services.
 function(orrery_program target)
   add_executable(${target} ${ARGN})
   orrery_target_settings(${target})
+  orrery_in_bin_folder(${target})
   target_link_libraries(${target} PRIVATE orrery_platform)
   install(TARGETS ${target} RUNTIME DESTINATION "${ORRERY_PROGRAM_DIR}")
 endfunction()

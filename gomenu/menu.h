@@ -14,7 +14,7 @@ using orrery::Text;
 // The environment variable that carries the mark across a program's run:
 // the menu sets it to the program it starts, and finds it again when that
 // program starts the menu on leaving.
-inline constexpr const char* mark_variable = "ORRERY_MENU_MARK";
+inline constexpr const char* mark_variable = orrery::setting_entry(orrery::Setting::menu_mark).name;
 
 class Menu {
  public:

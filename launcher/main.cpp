@@ -1,36 +1,29 @@
-// The orrery command: opens the disk's menu, or starts one program of the
-// disk directly. The programs live in a folder of their own (libexec/orrery
-// of an installation), found relative to this executable; elsewhere, as in
-// the build tree, they are looked for on PATH.
+// The orrery command: every program of the disk in one executable, which
+// opens the disk's menu or starts one program directly. A program started
+// from another (the menu and back) runs next in this same process, on the
+// same display.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "balancer/program.h"
+#include "carols/program.h"
+#include "clipview/program.h"
 #include "gomenu/menu.h"
 #include "gomenu/menu_items.h"
-#include "platform/core/executable_folder.h"
-#include "platform/core/program_search.h"
+#include "gomenu/program.h"
+#include "matcher/program.h"
 #include "platform/visible_text.h"
 
 namespace {
 
-std::string programs_folder() {
-  const std::string own = orrery::executable_folder();
-  if (own.empty()) return {};
-  return (std::filesystem::path(own) / ORRERY_INSTALLED_PROGRAMS).lexically_normal().string();
-}
-
-std::string environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr ? std::string() : std::string(value);
-}
-
-std::optional<orrery::ProgramCommand> find(const std::string& command) {
-  return orrery::find_program(command, environment("ORRERY_MENU"), programs_folder(), environment("PATH"));
-}
+constexpr const orrery::Program* programs[] = {
+    &orrery::gomenu_program, &orrery::balancer_program, &orrery::matcher_program,
+    &orrery::carols_program, &orrery::clipview_program,
+};
 
 const gomenu::MenuItem* item_named(std::string_view name) {
   for (const gomenu::MenuItem& item : gomenu::menu_items) {
@@ -49,8 +42,7 @@ void print_help() {
   for (const gomenu::MenuItem& item : gomenu::menu_items) {
     const std::string name(item.program);
     const std::string line(item.line);
-    const bool here = find(std::string(item.command)).has_value();
-    std::printf("  %-10s %s%s\n", name.c_str(), line.c_str(), here ? "" : " (not installed)");
+    std::printf("  %-10s %s\n", name.c_str(), line.c_str());
   }
   std::printf("  %-10s %s\n", "gomenu", "the disk's menu");
   std::printf(
@@ -58,26 +50,36 @@ void print_help() {
       "Each program answers --help; the settings are environment variables (see orrery(1)).\n");
 }
 
-int start(const std::string& command, const std::string& program) {
-  const auto found = find(command);
-  if (!found) {
-    std::fprintf(stderr, "orrery: %s is not installed (looked in %s and on PATH)\n", program.c_str(),
-                 programs_folder().c_str());
-    return 1;
-  }
+// The program with its command line, as the menu would start it: the words
+// given, or the menu's own command line for the program when none are.
+int start(const std::string& program, const std::vector<std::string>& words) {
   // Leaving the program opens the menu with the mark on it.
   if (program != "gomenu") ::setenv(gomenu::mark_variable, program.c_str(), 1);
-  std::fflush(nullptr);
-  orrery::exec_program(*found);
-  std::fprintf(stderr, "orrery: cannot start %s\n", found->path.c_str());
-  return 1;
+  std::vector<std::string> arguments{"orrery"};
+  const gomenu::MenuItem* item = item_named(program);
+  if (item != nullptr && words.empty()) {
+    std::istringstream command{std::string(item->command)};
+    for (std::string word; command >> word;) arguments.push_back(word);
+  } else {
+    arguments.push_back(program);
+    arguments.insert(arguments.end(), words.begin(), words.end());
+  }
+  std::vector<char*> argv;
+  for (std::string& word : arguments) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  return orrery::run_programs(programs, static_cast<int>(arguments.size()), argv.data());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Called by a program's name (a link to this command), it is that program.
+  const std::string own_name = argc > 0 ? std::string(argv[0]).substr(std::string(argv[0]).rfind('/') + 1) : "";
+  for (const orrery::Program* program : programs) {
+    if (own_name == program->info.name) return orrery::run_programs(programs, argc, argv);
+  }
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) return start("gomenu", "gomenu");
+  if (args.empty()) return start("gomenu", {});
   const std::string& first = args.front();
   if (first == "--help" || first == "-h") {
     print_help();
@@ -87,12 +89,9 @@ int main(int argc, char** argv) {
     std::printf("orrery (Orrery) %s\n", ORRERY_VERSION);
     return 0;
   }
-  const gomenu::MenuItem* item = item_named(first);
-  if (item == nullptr && first != "gomenu") {
+  if (item_named(first) == nullptr && first != "gomenu") {
     std::fprintf(stderr, "orrery: no program '%s' on this disk (try --help)\n", orrery::visible_text(first, 40).c_str());
     return 2;
   }
-  std::string command = item != nullptr && args.size() == 1 ? std::string(item->command) : first;
-  for (std::size_t i = 1; i < args.size(); ++i) command += " " + args[i];
-  return start(command, first);
+  return start(first, {args.begin() + 1, args.end()});
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/failure.h"
@@ -42,6 +43,7 @@ enum class Moment {
   key_request,  // the program asks for or polls for a key
   event_check,  // the program checks for trapped keys
   pause,        // a counting pause, a tone or music is about to take time
+  hand_over,    // the program ends and the next one begins on this back end
   end,          // the run ends
 };
 
@@ -51,7 +53,7 @@ class Backend {
 
   // Show the frame. Called at every key request and event check (with the
   // keys that have arrived already delivered), before anything takes time,
-  // and once at the end. A frame whose generation was shown already may be
+  // at each hand-over and once at the end. A frame whose generation was shown already may be
   // skipped. Script mode takes its snaps here.
   virtual void show(const Frame& frame, Moment moment, KeySink& keys) = 0;
 
@@ -94,8 +96,12 @@ class Backend {
   virtual bool virtual_clock() const { return false; }
   virtual void set_clock_timer(ClockTimer* timer) { (void)timer; }
 
-  // An event of the run: "print_open lpt1:", "start_program gomenu", "error ...".
+  // An event of the run: "print_open lpt1:", "start_program gomenu".
   virtual void log_event(std::string_view event) { (void)event; }
+
+  // A run-time failure ends the run, with this message (the one standard
+  // error will show); the last frame and finish follow.
+  virtual void report_failure(std::string_view message) { (void)message; }
 
   // Something else may have written to the display behind the back end's
   // back (a printer command can write to the terminal): paint all of it
@@ -105,12 +111,27 @@ class Backend {
   // The run ends: the last frame has been shown; restore what was changed.
   virtual void finish(EndReason reason) { (void)reason; }
 
-  // Whether starting another program really starts it (false in script mode,
-  // where the request only ends the run).
+  // One program ends and the next, named, begins in this process on this
+  // back end (an executable that holds several programs): the last frame of
+  // the one has been shown (Moment::hand_over) and the frames of the other
+  // follow. Nothing is restored in between: the terminal keeps its modes, a
+  // window stays open where it is. finish still comes once, at the end of
+  // the last program.
+  virtual void hand_over(std::string_view next_program) { (void)next_program; }
+
+  // Whether starting a program by replacing this process really starts it
+  // (false in script mode, where the request only ends the run; a hand-over
+  // within the process happens in every mode).
   virtual bool starts_programs() const { return true; }
 };
 
 // The back end chosen by ORRERY_DISPLAY (auto, terminal, window, headless).
 std::unique_ptr<Backend> make_backend(const Settings& settings);
+
+// A run refused before it starts (a setting that cannot be read, a sound
+// file that cannot be made), told to the back end ORRERY_DISPLAY names: in
+// script mode the dump and the log are emptied and the log says why, so that
+// an earlier run's files are never taken for this one's.
+void record_refused_start(const std::string& message);
 
 }  // namespace orrery

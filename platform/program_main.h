@@ -2,7 +2,7 @@
 // and the orderly end of the run whatever way it comes.
 #pragma once
 
-#include <functional>
+#include <span>
 
 #include "platform/runtime.h"
 
@@ -15,13 +15,32 @@ struct ProgramInfo {
   // True for a program whose command line is data (clipview): only the exact
   // words --help and --version are options then.
   bool takes_command_line = false;
+  // For such a program: whether a word names data of its own (clipview: a
+  // library of that name is here). With it, -h is --help unless it names
+  // data; without it, -h is always data.
+  bool (*names_data)(const char* word) = nullptr;
 };
 
-// Runs body on a Runtime and returns the exit status: 0 for a normal end and
-// for starting another program (which replaces this process when it can be
-// found), 1 after a run-time failure, whose one-line message is printed on
-// standard error after the terminal is restored.
-int run_program(const ProgramInfo& info, int argc, char** argv,
-                const std::function<void(Runtime&)>& body);
+// A program as an executable holds it: what it says of itself, and its body.
+struct Program {
+  ProgramInfo info;
+  void (*body)(Runtime&);
+};
+
+// Runs the program on a Runtime and returns the exit status: 0 for a normal
+// end and for starting another program (which replaces this process when it
+// can be found), 1 after a run-time failure, whose one-line message is printed
+// on standard error after the terminal is restored.
+int run_program(const Program& program, int argc, char** argv);
+
+// The loop of an executable that holds several programs: the first is the
+// one named by the base name of argv[0] or, when that names none of them, by
+// argv[1] (the rest of the command line is then that program's). A program
+// that starts another of them hands over to it in this process, on the same
+// back end, which stays open from the first program to the last; one that
+// starts a program not among them is replaced by it, as run_program does. In
+// script mode the whole run keeps one key script, log and dump. The exit
+// status is that of the last program; 2 when no program is named.
+int run_programs(std::span<const Program* const> programs, int argc, char** argv);
 
 }  // namespace orrery

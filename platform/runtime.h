@@ -17,10 +17,15 @@
 
 namespace orrery {
 
+class SoundOutput;
+
 class Runtime {
  public:
   // command_text is what follows the program's name on its command line.
   Runtime(std::unique_ptr<Backend> backend, Settings settings, Text command_text = {});
+  // On a back end that outlives this Runtime: the program runner hands one
+  // back end from each program to the next.
+  Runtime(Backend& backend, Settings settings, Text command_text = {});
   ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
@@ -130,6 +135,13 @@ class Runtime {
   void define_fields(File file, const std::vector<int>& widths);
   void get_record(File file);               // the next record
   Text field(File file, int index) const;   // field 1.. of the last record read
+  // Whether the random-mode file open as `file` was found nowhere and so
+  // made, empty, in the current folder.
+  bool created(File file) const;
+  // A line for standard error once the run is over and the display is
+  // restored, after the program's name: what the program did that the
+  // screen did not say.
+  void say_after_run(const Text& line);
 
   // ---- Programs ----------------------------------------------------------
   Text command_line() const;  // after the program's name, no leading blanks, capitals
@@ -139,20 +151,13 @@ class Runtime {
   // command line after a blank); in script mode too, which starts none.
   bool program_exists(const Text& name) const;
 
-  // For the program runner and tests.
+  // The screen as the back end is shown it, for tests.
   const Frame& frame() const;
-  KeySink& key_sink();  // the keyboard, for handing the last frame to the back end
-  Backend& backend();
-  const Settings& settings() const;
-  // The run ends: the speaker falls silent at once and a sound file is
-  // completed; why the music was silent, if it was, for the end of the run.
-  void close_speaker();
-  std::string speaker_notice() const;
-  // What became of the run's printer jobs, a line each ("the printout was
-  // appended to lpt1.txt"), for the user once the run is over.
-  std::vector<std::string> printer_report() const;
 
  private:
+  friend class RuntimeControl;
+  // The next program's, on the same back end and sound output.
+  Runtime(Backend& backend, Settings settings, Text command_text, std::unique_ptr<SoundOutput>&& carried_sound);
   struct State;
   std::unique_ptr<State> state_;
 };

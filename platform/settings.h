@@ -1,31 +1,119 @@
 // The settings of a run, all from the environment so that a program started
-// by start_program inherits them.
+// by start_program inherits them. Each one is declared once, in the table
+// below: its name, its default, the values it takes and its line of --help;
+// the reader, --help, the menu and the printer take them from there.
 #pragma once
 
+#include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace orrery {
 
+enum class Setting {
+  display,
+  keys,
+  dump,
+  log,
+  clock,
+  printer,
+  printer_timeout,
+  menu,
+  menu_mark,
+  disk,
+  sound,
+  volume,
+  colours,
+  graphics,
+};
+
+struct SettingEntry {
+  enum class Kind {
+    text,     // any text: a file name, a command
+    choice,   // one of the words of values ("auto, off or wav:PATH"); a
+              // word ending in ":PATH" stands for that prefix and a path
+    seconds,  // a number of seconds, whole or with a point, within low..high
+    whole,    // a whole number within low..high
+  };
+  Setting setting;
+  const char* name;           // the environment variable
+  Kind kind;
+  const char* default_value;  // what an unset setting is taken as; "" for nothing
+  const char* values;         // what it takes, as --help and a refusal say it
+  const char* help;           // what it is for
+  double low = 0;             // seconds and whole numbers: the range
+  double high = 0;
+  bool low_included = true;
+  bool high_included = true;
+};
+
+inline constexpr SettingEntry setting_table[] = {
+    {Setting::display, "ORRERY_DISPLAY", SettingEntry::Kind::text, "auto", "auto, terminal, window or headless",
+     "where it shows: auto is the terminal, else a window"},
+    {Setting::keys, "ORRERY_KEYS", SettingEntry::Kind::text, "", "a file", "script mode: the key script to type"},
+    {Setting::dump, "ORRERY_DUMP", SettingEntry::Kind::text, "", "a file",
+     "script mode: the file that receives screen dumps"},
+    {Setting::log, "ORRERY_LOG", SettingEntry::Kind::text, "", "a file",
+     "script mode: the file that receives the event log"},
+    {Setting::clock, "ORRERY_CLOCK", SettingEntry::Kind::seconds, "0",
+     "a number of seconds past midnight, below 86400", "script mode: the clock's time at the start", 0, 86'400,
+     true, false},
+    {Setting::printer, "ORRERY_PRINTER", SettingEntry::Kind::text, "lpt1.txt", "a file, or |command",
+     "where printouts go: a file, or a command for each job"},
+    {Setting::printer_timeout, "ORRERY_PRINTER_TIMEOUT", SettingEntry::Kind::seconds, "10",
+     "a number of seconds above 0, at most 3600", "how long a printer may keep the program waiting", 0, 3600,
+     false, true},
+    {Setting::menu, "ORRERY_MENU", SettingEntry::Kind::text, "", "a command",
+     "the command that the menu program GOMENU stands for"},
+    {Setting::menu_mark, "ORRERY_MENU_MARK", SettingEntry::Kind::text, "", "a program's name",
+     "where the menu's mark starts (the menu sets it)"},
+    {Setting::disk, "ORRERY_DISK", SettingEntry::Kind::text, "", "a folder (by default the disk beside the programs)",
+     "the sample disk, for input files not found here"},
+    {Setting::sound, "ORRERY_SOUND", SettingEntry::Kind::choice, "auto", "auto, off or wav:PATH",
+     "the sound: the device, none, or a WAV file"},
+    {Setting::volume, "ORRERY_VOLUME", SettingEntry::Kind::whole, "50", "a whole number from 0 to 100",
+     "the loudness of the sound", 0, 100},
+    {Setting::colours, "ORRERY_COLORS", SettingEntry::Kind::choice, "auto", "truecolor, 256, 16 or auto",
+     "the terminal's colours"},
+    {Setting::graphics, "ORRERY_GRAPHICS", SettingEntry::Kind::choice, "auto", "auto, sixel, kitty or symbols",
+     "the terminal's way to show the graphics screen"},
+};
+
+constexpr const SettingEntry& setting_entry(Setting setting) {
+  return setting_table[static_cast<std::size_t>(setting)];
+}
+
+// A default written as a number in the table ("10", "50").
+constexpr double setting_default_number(Setting setting) {
+  double value = 0;
+  for (const char* ch = setting_entry(setting).default_value; *ch != '\0'; ++ch) value = value * 10 + (*ch - '0');
+  return value;
+}
+
 struct Settings {
-  std::string display = "auto";          // ORRERY_DISPLAY: auto, terminal, window, headless
-  std::string keys_path;                  // ORRERY_KEYS: key script (script mode)
-  std::string dump_path;                  // ORRERY_DUMP: dump file (script mode)
-  std::string log_path;                   // ORRERY_LOG: event log (script mode)
-  double clock_start_seconds = 0;         // ORRERY_CLOCK (script mode)
-  std::string printer = "lpt1.txt";       // ORRERY_PRINTER: file, or "|command"
-  double printer_timeout_ms = 10'000;      // ORRERY_PRINTER_TIMEOUT: how long a printer may keep us waiting
-  std::string menu;                       // ORRERY_MENU: the command that replaces GOMENU
-  std::string disk;                       // ORRERY_DISK: folder of the sample disk
-  std::string sound = "auto";             // ORRERY_SOUND: auto, off, or wav:PATH
-  int volume = 50;                        // ORRERY_VOLUME: 0-100
-  std::string colours = "auto";           // ORRERY_COLORS: auto, truecolor, 256 or 16
-  std::string graphics = "auto";          // ORRERY_GRAPHICS: auto, sixel, kitty, symbols
+  std::string display = setting_entry(Setting::display).default_value;
+  std::string keys_path;  // script mode
+  std::string dump_path;  // script mode
+  std::string log_path;   // script mode
+  double clock_start_seconds = setting_default_number(Setting::clock);  // script mode
+  std::string printer = setting_entry(Setting::printer).default_value;  // a file, or "|command"
+  double printer_timeout_ms = 1000 * setting_default_number(Setting::printer_timeout);
+  std::string menu;  // the command that replaces GOMENU
+  std::string disk;  // folder of the sample disk
+  std::string sound = setting_entry(Setting::sound).default_value;
+  int volume = static_cast<int>(setting_default_number(Setting::volume));
+  std::string colours = setting_entry(Setting::colours).default_value;
+  std::string graphics = setting_entry(Setting::graphics).default_value;
 };
 
 // Reads the settings from the environment; a setting that is not set keeps
-// its default. A malformed or out-of-range number, or an unknown
-// ORRERY_SOUND, ORRERY_VOLUME, ORRERY_COLORS or ORRERY_GRAPHICS, is a Failure.
+// its default. A value that its entry does not allow (a malformed or
+// out-of-range number, an unknown word) is a Failure that says what it takes.
 Settings settings_from_environment();
+
+// The settings' part of --help: a line or two for each entry of the table.
+void print_settings_help(std::FILE* out);
 
 }  // namespace orrery

@@ -84,7 +84,10 @@ std::string read_record(const std::string& path, long long k, int record_bytes) 
   return record;
 }
 
-std::string name_record(const std::string& utf8_name) {
+namespace {
+
+// A name typed in UTF-8, in code page 437.
+std::string cp437_name(const std::string& utf8_name) {
   std::string record;
   for (std::size_t pos = 0; pos < utf8_name.size();) {
     const auto ch = orrery::next_utf8(utf8_name, pos);
@@ -92,10 +95,24 @@ std::string name_record(const std::string& utf8_name) {
     if (!code) throw std::runtime_error("the name \"" + utf8_name + "\" has a character that code page 437 lacks");
     record += static_cast<char>(*code);
   }
+  return record;
+}
+
+}  // namespace
+
+std::string name_record(const std::string& utf8_name) {
+  std::string record = cp437_name(utf8_name);
   if (record.size() > static_cast<std::size_t>(name_record_bytes)) {
     throw std::runtime_error("the name \"" + utf8_name + "\" is " + std::to_string(record.size()) +
                              " bytes long; a name holds at most " + std::to_string(name_record_bytes));
   }
+  record.resize(static_cast<std::size_t>(name_record_bytes), ' ');
+  return record;
+}
+
+std::string name_record(const std::string& utf8_name, bool& cut) {
+  std::string record = cp437_name(utf8_name);
+  cut = record.size() > static_cast<std::size_t>(name_record_bytes);
   record.resize(static_cast<std::size_t>(name_record_bytes), ' ');
   return record;
 }

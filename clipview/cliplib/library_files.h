@@ -31,6 +31,8 @@ std::string read_record(const std::string& path, long long k, int record_bytes);
 // after it. Throws std::runtime_error for a name longer than 16 bytes or
 // with a character that code page 437 lacks.
 std::string name_record(const std::string& utf8_name);
+// The same, with a longer name cut to 16 bytes; cut tells whether it was.
+std::string name_record(const std::string& utf8_name, bool& cut);
 
 // Appends one name and one picture; on a failed write both files are cut
 // back to their former lengths, so that they still agree.

@@ -32,7 +32,8 @@ constexpr const char* usage_text =
     "light is chosen from the picture unless --threshold (1-255) gives it.\n"
     "--dither spreads grey levels into dot patterns; --invert makes the light\n"
     "parts ink. NAME (at most 16 bytes, of which 11 show) defaults to the\n"
-    "picture file's name. extract writes picture N with ink black on white.\n";
+    "picture file's name, cut to 16 bytes. extract writes picture N with ink\n"
+    "black on white.\n";
 
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -105,8 +106,11 @@ int add(const Arguments& args) {
   const bool named = args.words.size() > 3;
   const std::string name = named ? args.words[3] : std::filesystem::path(image_path).stem().string();
   std::string record_of_name;
+  bool name_cut = false;
   try {
-    record_of_name = name_record(name);
+    // A name that the user typed must fit; one taken from a long file name
+    // is cut to fit, with a note.
+    record_of_name = named ? name_record(name) : name_record(name, name_cut);
   } catch (const std::runtime_error& error) {
     // The name came from the file: say how to give another.
     if (named) throw;
@@ -118,9 +122,18 @@ int add(const Arguments& args) {
   // disagree is left alone.
   if (file_bytes(library.names) != 0 || file_bytes(library.pictures) != 0) refuse_problems(library);
   if (file_bytes(library.names) / name_record_bytes >= 32767) throw std::runtime_error(library.base + " is full");
+  const bool made = !std::filesystem::exists(library.names) && !std::filesystem::exists(library.pictures);
   append_picture(library, record_of_name, picture);
+  if (made) {
+    std::printf("%s: made %s and %s\n", library.base.c_str(), orrery::visible_text(library.names).c_str(),
+                orrery::visible_text(library.pictures).c_str());
+  }
   const long long count = file_bytes(library.names) / name_record_bytes;
   std::printf("%s: picture %lld, %s\n", library.base.c_str(), count, shown(trimmed(record_of_name)).c_str());
+  if (name_cut) {
+    std::printf("note: a name holds %d bytes, so the file's name was cut to \"%s\"\n", name_record_bytes,
+                shown(trimmed(record_of_name)).c_str());
+  }
   if (trimmed(record_of_name).size() > static_cast<std::size_t>(label_bytes)) {
     std::printf("note: the label shows only \"%s\"\n", shown(record_of_name.substr(0, label_bytes)).c_str());
   }

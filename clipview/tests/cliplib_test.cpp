@@ -207,7 +207,6 @@ TEST_F(CliplibRun, AddListExtractAndCheckAMadeLibrary) {
 
 TEST_F(CliplibRun, RefusalsAreClearAndLeaveTheLibraryAlone) {
   box_png("box.png", 0, 0, 10, 10);
-  box_png("a_picture_name_too_long.png", 0, 0, 10, 10);
   write("notes.png", "these are notes, not a picture\n");
   const std::string whole = read("box.png");
   write("cut.png", whole.substr(0, whole.size() / 2));  // a PNG that ends inside its pixels
@@ -224,8 +223,6 @@ TEST_F(CliplibRun, RefusalsAreClearAndLeaveTheLibraryAlone) {
       {"add LIB huge.png", 1, "cliplib: cannot read huge.png: a picture of 60000 x 60000 pixels is too large"},
       {"add LIB box.png SEVENTEEN_LETTERS", 1,
        "cliplib: the name \"SEVENTEEN_LETTERS\" is 17 bytes long; a name holds at most 16\n"},
-      {"add LIB a_picture_name_too_long.png", 1,
-       "is 23 bytes long; a name holds at most 16 (give the picture a NAME after the file)"},
       {"add LIB box.png '\xe2\x82\xac uro'", 1, "has a character that code page 437 lacks"},
       {"add LIB box.png --threshold=0", 2, "--threshold takes a whole number from 1 to 255, not '0'"},
       {"add LIB box.png --sharpen", 2, "cliplib: unknown option '--sharpen'"},
@@ -239,6 +236,25 @@ TEST_F(CliplibRun, RefusalsAreClearAndLeaveTheLibraryAlone) {
     EXPECT_EQ(read("LIB.NAM"), "ONE             ") << c.args;
     EXPECT_EQ(read("LIB.DAT").size(), 572u) << c.args;
   }
+}
+
+// A name taken from a long file name is cut to fit, as the label is; the
+// files a new library gets are named as they are made.
+TEST_F(CliplibRun, ALongFileNameIsCutToANameWithANote) {
+  box_png("picture-with-a-long-file-name.png", 0, 0, 10, 10);
+  ASSERT_EQ(cliplib("add MINE picture-with-a-long-file-name.png"), 0) << err;
+  EXPECT_EQ(out,
+            "MINE: made MINE.NAM and MINE.DAT\n"
+            "MINE: picture 1, picture-with-a-l\n"
+            "note: a name holds 16 bytes, so the file's name was cut to \"picture-with-a-l\"\n"
+            "note: the label shows only \"picture-wit\"\n");
+  EXPECT_EQ(read("MINE.NAM"), "picture-with-a-l");
+  // The second picture goes into the files that are there.
+  ASSERT_EQ(cliplib("add MINE picture-with-a-long-file-name.png"), 0) << err;
+  EXPECT_EQ(out.find("made"), std::string::npos) << out;
+  EXPECT_EQ(read("MINE.NAM"), "picture-with-a-lpicture-with-a-l");
+  ASSERT_EQ(cliplib("add cats picture-with-a-long-file-name.png Tabby"), 0) << err;
+  EXPECT_EQ(out, "cats: made cats.nam and cats.dat\ncats: picture 1, Tabby\n");
 }
 
 TEST_F(CliplibRun, CheckFindsFilesThatDisagreeAndAddLeavesThemAlone) {

@@ -106,6 +106,31 @@ TEST(ClipviewPages, ALibraryThatIsNotThereCountsNoPicturesAndIsLeftEmpty) {
   }
 }
 
+TEST(ClipviewPages, ALibraryMadeEmptyIsToldOnceTheRunIsOver) {
+  const auto made = run_clipview("", {}, "sampel");
+  ASSERT_EQ(made.exit_status, 0) << made.stderr_text;
+  EXPECT_EQ(made.stderr_text,
+            "clipview: no library SAMPEL in this folder or on the disk, so an empty one was made: SAMPEL.nam, "
+            "SAMPEL.dat\n");
+  // A library that is there is opened without a word.
+  const auto found = run_clipview("", numbered_library("MINE", 1), "mine");
+  ASSERT_EQ(found.exit_status, 0) << found.stderr_text;
+  EXPECT_EQ(found.stderr_text, "");
+}
+
+TEST(ClipviewPages, MinusHIsTheHelpUnlessALibraryHasThatName) {
+  const auto help = run_clipview("", {}, std::vector<std::string>{"-h"});
+  EXPECT_EQ(help.exit_status, 0) << help.stderr_text;
+  EXPECT_TRUE(std::filesystem::is_empty(help.folder)) << "the help made files";
+  EXPECT_TRUE(help.log.empty()) << "the help ran the program";
+
+  const auto library = run_clipview("", numbered_library("-h", 1), std::vector<std::string>{"-h"});
+  ASSERT_EQ(library.exit_status, 0) << library.stderr_text;
+  ASSERT_FALSE(library.dumps.empty());
+  EXPECT_EQ(library.last_dump().mode, 1);  // its page of pictures
+  EXPECT_EQ(library.stderr_text, "");
+}
+
 TEST(ClipviewPages, TheWholeCommandLineIsTheBaseNameInCapitals) {
   const struct {
     std::vector<std::string> args;

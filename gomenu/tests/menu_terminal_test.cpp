@@ -32,17 +32,21 @@ class MenuInTerminal : public ::testing::Test {
     pane_.emplace("gomenu");
     const fs::path& folder = pane_->folder();
     fs::create_directory(folder / "programs");
+    // The menu stands among the stand-ins, not beside the build's programs,
+    // which it would find first.
+    const fs::path menu = folder / "programs" / "gomenu";
+    fs::copy_file(GOMENU_PATH, menu);
     for (const char* program : {"balancer", "matcher", "carols", "clipview"}) {
       const fs::path file = folder / "programs" / program;
       std::ofstream(file) << "#!/bin/sh\n"
                           << "echo \"" << program << " $* mark=$ORRERY_MENU_MARK\" >> " << (folder / "started") << "\n"
                           << "printf '\\033[2J\\033[Hstand-in ran\\n'\n"
-                          << "exec " << GOMENU_PATH << "\n";
+                          << "exec " << menu << "\n";
       ::chmod(file.c_str(), 0755);
     }
     // The pane's command is run by a shell; env sets exactly what the menu sees.
     const std::string command = "env LANG=C.UTF-8 ORRERY_DISPLAY=terminal PATH=" + (folder / "programs").string() +
-                                ":/usr/bin:/bin " + GOMENU_PATH;
+                                ":/usr/bin:/bin " + menu.string();
     ASSERT_TRUE(pane_->start({command}));
   }
 

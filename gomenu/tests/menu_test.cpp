@@ -22,12 +22,14 @@ using orrery::testing::Dump;
 using orrery::testing::RunOptions;
 using orrery::testing::ScriptResult;
 
-// A folder of executables with the given names, for PATH.
+// A folder of executables with the given names, for PATH, and a copy of the
+// menu among them: beside the build's programs it would find those first.
 class StandIns {
  public:
   explicit StandIns(const std::vector<std::string>& names) {
     std::string pattern = (fs::temp_directory_path() / "gomenu-path-XXXXXX").string();
     folder_ = mkdtemp(pattern.data());
+    fs::copy_file(GOMENU_PATH, folder_ / "gomenu");
     for (const std::string& name : names) {
       const fs::path file = folder_ / name;
       std::ofstream(file) << "#!/bin/sh\n";
@@ -41,6 +43,7 @@ class StandIns {
   StandIns(const StandIns&) = delete;
   StandIns& operator=(const StandIns&) = delete;
   std::string path() const { return folder_.string(); }
+  std::string menu() const { return (folder_ / "gomenu").string(); }
 
  private:
   fs::path folder_;
@@ -52,7 +55,7 @@ ScriptResult run_menu(const std::string& keys, const StandIns& programs, const s
   RunOptions options;
   options.env["PATH"] = programs.path();
   if (!mark.empty()) options.env["ORRERY_MENU_MARK"] = mark;
-  return orrery::testing::run_script(GOMENU_PATH, keys, options);
+  return orrery::testing::run_script(programs.menu(), keys, options);
 }
 
 const char* const menu_screen =

@@ -12,7 +12,7 @@
 #include "matcher/quizlib/quiz_source.h"
 #include "matcher/quizlib/quiz_text.h"
 #include "matcher/quizlib/safe_file.h"
-#include "platform/core/ascii_case.h"
+#include "platform/ascii_case.h"
 #include "platform/core/file_names.h"
 #include "platform/core/input_file.h"
 #include "platform/failure.h"

@@ -21,6 +21,9 @@ std::string disk_folder_for(const std::string& executable_folder) {
   const fs::path own(executable_folder);
   const fs::path installed = (own / ORRERY_INSTALLED_DISK).lexically_normal();
   if (fs::is_directory(installed, error)) return installed.string();
+  // The orrery command, which holds the programs, is installed in bin.
+  const fs::path from_bin = (own / ORRERY_INSTALLED_DISK_FROM_BIN).lexically_normal();
+  if (fs::is_directory(from_bin, error)) return from_bin.string();
   fs::path folder = own;
   for (int level = 0; level < tree_levels; ++level) {
     const fs::path link = folder / ORRERY_TREE_DISK_LINK;

@@ -8,7 +8,7 @@
 #include <vector>
 #include <algorithm>
 
-#include "platform/core/ascii_case.h"
+#include "platform/ascii_case.h"
 
 namespace orrery {
 
@@ -89,7 +89,7 @@ std::string missing_input_text(const std::string& name, const std::string& disk_
 std::string cause_text(int error_number) {
   if (error_number == ENOENT) return "no such file";
   std::string text = std::strerror(error_number);
-  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  if (!text.empty()) text[0] = ascii_lower(text[0]);
   return text;
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "platform/ascii_case.h"
 #include "platform/failure.h"
 
 namespace orrery {
@@ -25,8 +26,6 @@ constexpr double ms_per_minute = 60'000;
 // Semitones above c of the notes a to g.
 constexpr int semitone_of[7] = {9, 11, 0, 2, 4, 5, 7};
 
-char lower(char ch) { return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch; }
-
 class Reader {
  public:
   explicit Reader(const Text& music) : music_(music) {}
@@ -40,14 +39,14 @@ class Reader {
   char next_command() {
     skip_blanks();
     command_start_ = at_;
-    return lower(music_[at_++]);
+    return ascii_lower(music_[at_++]);
   }
 
   // Takes one of the given characters if it comes next.
   std::optional<char> take_one_of(const char* characters) {
     skip_blanks();
     if (at_ >= music_.size()) return std::nullopt;
-    const char ch = lower(music_[at_]);
+    const char ch = ascii_lower(music_[at_]);
     for (const char* c = characters; *c != '\0'; ++c) {
       if (ch == *c) {
         ++at_;

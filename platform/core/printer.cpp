@@ -21,6 +21,7 @@
 #include "platform/core/command_group.h"
 #include "platform/core/file_names.h"
 #include "platform/core/interruptible_wait.h"
+#include "platform/core/words.h"
 #include "platform/failure.h"
 
 extern char** environ;
@@ -28,21 +29,6 @@ extern char** environ;
 namespace orrery {
 
 namespace {
-
-std::vector<std::string> split_at_blanks(const std::string& text) {
-  std::vector<std::string> words;
-  std::string word;
-  for (const char ch : text) {
-    if (ch == ' ' || ch == '\t') {
-      if (!word.empty()) words.push_back(std::move(word));
-      word.clear();
-    } else {
-      word += ch;
-    }
-  }
-  if (!word.empty()) words.push_back(std::move(word));
-  return words;
-}
 
 [[noreturn]] void not_delivered(const std::string& why) { throw PrinterFailure("printer job not delivered: " + why); }
 
@@ -273,7 +259,7 @@ PrinterJob::PrinterJob(const std::string& printer_setting, PrinterRecord& record
     if (split_at_blanks(command_).empty()) failed(PrinterFailure("printer job not delivered: no command after '|'"));
     return;
   }
-  file_name_ = printer_setting.empty() ? "lpt1.txt" : printer_setting;
+  file_name_ = printer_setting.empty() ? setting_entry(Setting::printer).default_value : printer_setting;
   try {
     file_.emplace(file_name_, timeout_ms);
   } catch (const PrinterFailure& failure) {

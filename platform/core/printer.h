@@ -10,6 +10,7 @@
 #include "platform/core/output_channel.h"
 #include "platform/core/printer_file.h"
 #include "platform/failure.h"
+#include "platform/settings.h"
 
 namespace orrery {
 
@@ -19,7 +20,7 @@ std::string printer_text(const Text& text, bool& pending_cr);
 
 // How long a printer may keep the program waiting, unless the settings say
 // otherwise: a printer that is switched on in that time is still in time.
-inline constexpr double default_printer_timeout_ms = 10'000;
+inline constexpr double default_printer_timeout_ms = 1000 * setting_default_number(Setting::printer_timeout);
 
 // Runs command (split at blanks, no shell) with text on its standard input;
 // a command that cannot start, fails, or has not finished timeout_ms after

@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/core/ascii_case.h"
+#include <algorithm>
+
+#include "platform/ascii_case.h"
 #include "platform/core/file_names.h"
+#include "platform/core/words.h"
 
 namespace orrery {
 
@@ -17,19 +20,17 @@ bool is_executable_file(const std::string& path) {
   return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
-std::vector<std::string> split(const std::string& text, char separator, bool keep_empty) {
-  std::vector<std::string> parts;
-  std::string part;
-  for (const char ch : text) {
-    if (ch == separator || (separator == ' ' && ch == '\t')) {
-      if (keep_empty || !part.empty()) parts.push_back(part);
-      part.clear();
-    } else {
-      part += ch;
-    }
+// The folders of PATH; an empty entry is the current folder.
+std::vector<std::string> path_folders_of(const std::string& path_variable) {
+  std::vector<std::string> folders;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = std::min(path_variable.find(':', start), path_variable.size());
+    const std::string folder = path_variable.substr(start, end - start);
+    folders.push_back(folder.empty() ? "." : folder);
+    if (end == path_variable.size()) return folders;
+    start = end + 1;
   }
-  if (keep_empty || !part.empty()) parts.push_back(part);
-  return parts;
 }
 
 std::string in_folder(const std::string& folder, const std::string& leaf) {
@@ -51,7 +52,7 @@ std::optional<ProgramCommand> find_program(const std::string& name_and_arguments
                                            const std::string& own_folder, const std::string& path_variable) {
   // The name may carry the started program's command line after a blank
   // ("clipview SAMPLE"): the first word names the program.
-  const std::vector<std::string> name_words = split(name_and_arguments, ' ', false);
+  const std::vector<std::string> name_words = split_at_blanks(name_and_arguments);
   const std::string name = name_words.empty() ? std::string() : name_words.front();
   const auto command_for = [&](const std::string& path) {
     ProgramCommand command{path, {path.substr(path.rfind('/') + 1)}};
@@ -59,14 +60,10 @@ std::optional<ProgramCommand> find_program(const std::string& name_and_arguments
     return command;
   };
 
-  // An empty PATH entry is the current folder.
-  std::vector<std::string> path_folders = split(path_variable, ':', true);
-  for (std::string& folder : path_folders) {
-    if (folder.empty()) folder = ".";
-  }
+  const std::vector<std::string> path_folders = path_folders_of(path_variable);
 
   if (same_but_case(name, "gomenu") && !menu_setting.empty()) {
-    const std::vector<std::string> words = split(menu_setting, ' ', false);
+    const std::vector<std::string> words = split_at_blanks(menu_setting);
     if (words.empty()) return std::nullopt;
     if (words.front().find('/') != std::string::npos) {
       if (!is_executable_file(words.front())) return std::nullopt;

@@ -8,14 +8,22 @@
 namespace orrery {
 
 Runtime::Runtime(std::unique_ptr<Backend> backend, Settings settings, Text command_text)
+    : Runtime(*backend, std::move(settings), std::move(command_text)) {
+  state_->owned_backend = std::move(backend);
+}
+
+Runtime::Runtime(Backend& backend, Settings settings, Text command_text)
+    : Runtime(backend, std::move(settings), std::move(command_text), std::unique_ptr<SoundOutput>()) {}
+
+Runtime::Runtime(Backend& backend, Settings settings, Text command_text, std::unique_ptr<SoundOutput>&& carried_sound)
     : state_(std::make_unique<State>()) {
-  state_->backend = std::move(backend);
+  state_->backend = &backend;
   state_->settings = std::move(settings);
   state_->command_text = std::move(command_text);
   State* s = state_.get();
-  state_->speaker = std::make_unique<Speaker>(*s->backend, s->settings, [s] {
-    s->backend->show(s->screen.frame(), Moment::pause, s->keyboard);
-  });
+  state_->speaker = std::make_unique<Speaker>(
+      *s->backend, s->settings, [s] { s->backend->show(s->screen.frame(), Moment::pause, s->keyboard); },
+      std::move(carried_sound));
   // Keys due at the start are in the buffer before the program's first step.
   state_->backend->collect_keys(state_->keyboard);
 }
@@ -23,11 +31,6 @@ Runtime::Runtime(std::unique_ptr<Backend> backend, Settings settings, Text comma
 Runtime::~Runtime() = default;
 
 const Frame& Runtime::frame() const { return state_->screen.frame(); }
-KeySink& Runtime::key_sink() { return state_->keyboard; }
-Backend& Runtime::backend() { return *state_->backend; }
-const Settings& Runtime::settings() const { return state_->settings; }
-void Runtime::close_speaker() { state_->speaker->close(); }
-std::string Runtime::speaker_notice() const { return state_->speaker->notice(); }
 
 void Runtime::set_width(int columns) { state_->screen.set_width(columns); }
 void Runtime::clear_screen() { state_->screen.clear(); }
@@ -71,7 +74,7 @@ void Runtime::play(const Text& music) { state_->speaker->play(music, state_->key
 void Runtime::pause(int rounds) {
   if (rounds <= 0) return;
   State& s = *state_;
-  s.speaker->release_idle_device(idle_device_release_ms);
+  s.release_idle_sound();
   s.backend->show(s.screen.frame(), Moment::pause, s.keyboard);
   s.backend->pause(static_cast<double>(rounds), s.keyboard);
 }

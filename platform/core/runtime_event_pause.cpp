@@ -11,13 +11,12 @@ int Runtime::pause_checking_events(int rounds) {
   State& s = *state_;
   // A round lasts one millisecond, as in pause().
   double left_ms = rounds;
-  s.speaker->release_idle_device(idle_device_release_ms);
+  s.release_idle_sound();
   while (left_ms > 0) {
     s.backend->show(s.screen.frame(), Moment::pause, s.keyboard);
     left_ms -= s.backend->wait_for_trap(left_ms, s.keyboard);
     // check_events, told whether a handler ran.
-    s.backend->collect_keys(s.keyboard);
-    s.backend->show(s.screen.frame(), Moment::event_check, s.keyboard);
+    s.collect_and_show(Moment::event_check);
     // The round in which the key came is the one whose check ran the handler.
     if (s.keyboard.run_pending_traps()) return left_ms > 0 ? static_cast<int>(std::floor(left_ms)) : 0;
   }

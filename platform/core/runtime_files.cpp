@@ -1,6 +1,9 @@
 // Runtime: numbered files and the devices "scrn:" and "lpt1:". Writes to
 // "scrn:" are direct screen output; the printer and disk files keep their
 // own output column.
+#include <filesystem>
+
+#include "platform/ascii_case.h"
 #include "platform/core/file_names.h"
 #include "platform/core/input_file.h"
 #include "platform/core/printer.h"
@@ -13,16 +16,7 @@ namespace {
 
 constexpr int max_file_number = 255;
 
-char ascii_lower(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
-
-bool is_device(const Text& name, const char* device) {
-  const std::string wanted(device);
-  if (name.size() != wanted.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    if (ascii_lower(name[i]) != wanted[i]) return false;
-  }
-  return true;
-}
+bool is_device(const Text& name, const char* device) { return same_but_case(name, device); }
 
 void check_number(File file) {
   if (file.number < 1 || file.number > max_file_number) throw Failure("bad file number " + std::to_string(file.number));
@@ -81,6 +75,8 @@ void Runtime::open_file(const Text& name, FileMode mode, File file, int record_l
     // the disk, read only), so that a library on the disk is read from any
     // folder; only a file found nowhere is created, here.
     const RecordFilePath path = resolve_record_name(name, s.settings.disk);
+    std::error_code ignored;
+    opened.created = !std::filesystem::exists(path.path, ignored);
     opened.random = std::make_unique<RandomFile>(name, path.path, record_length, path.read_only);
   } else {
     opened.kind = OpenFile::Kind::output;
@@ -88,6 +84,13 @@ void Runtime::open_file(const Text& name, FileMode mode, File file, int record_l
   }
   s.files.emplace(file.number, std::move(opened));
 }
+
+bool Runtime::created(File file) const {
+  const auto it = state_->files.find(file.number);
+  return it != state_->files.end() && it->second.created;
+}
+
+void Runtime::say_after_run(const Text& line) { state_->after_run.push_back(line); }
 
 void Runtime::close_file(File file) {
   State& s = *state_;
@@ -206,6 +209,5 @@ void Runtime::get_record(File file) { random_of(state_->files, file).get_record(
 
 Text Runtime::field(File file, int index) const { return random_of(state_->files, file).field(index); }
 
-std::vector<std::string> Runtime::printer_report() const { return printer_report_lines(state_->printer_record); }
 
 }  // namespace orrery

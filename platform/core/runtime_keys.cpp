@@ -22,10 +22,9 @@ void ring_if_keys_were_dropped(Speaker& speaker, Keyboard& keyboard) {
 
 Text Runtime::poll_key() {
   State& s = *state_;
-  s.backend->collect_keys(s.keyboard);
-  s.backend->show(s.screen.frame(), Moment::key_request, s.keyboard);
+  s.collect_and_show(Moment::key_request);
   if (s.keyboard.empty()) {
-    s.speaker->release_idle_device(idle_device_release_ms);
+    s.release_idle_sound();
     s.backend->idle_poll(s.keyboard);
   }
   ring_if_keys_were_dropped(*s.speaker, s.keyboard);
@@ -34,8 +33,7 @@ Text Runtime::poll_key() {
 
 Text Runtime::wait_key() {
   State& s = *state_;
-  s.backend->collect_keys(s.keyboard);
-  s.backend->show(s.screen.frame(), Moment::key_request, s.keyboard);
+  s.collect_and_show(Moment::key_request);
   if (s.keyboard.empty()) {
     s.speaker->finish_string_end(s.keyboard);
     s.speaker->release_idle_device(0);
@@ -79,8 +77,7 @@ void Runtime::on_key(int slot, std::function<void()> handler) { state_->keyboard
 
 void Runtime::check_events() {
   State& s = *state_;
-  s.backend->collect_keys(s.keyboard);
-  s.backend->show(s.screen.frame(), Moment::event_check, s.keyboard);
+  s.collect_and_show(Moment::event_check);
   ring_if_keys_were_dropped(*s.speaker, s.keyboard);
   s.keyboard.run_pending_traps();
 }

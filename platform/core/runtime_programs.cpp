@@ -1,7 +1,9 @@
 // Runtime: the command line, and ending this program or handing over to
-// another. The runner catches RunEnd and starts the next program.
+// another. The runner catches RunEnd and starts the next program, in this
+// process when it is one of the executable's own.
 #include <cstdlib>
 
+#include "platform/ascii_case.h"
 #include "platform/core/executable_folder.h"
 #include "platform/core/program_search.h"
 #include "platform/core/runtime_state.h"
@@ -12,11 +14,7 @@ Text Runtime::command_line() const {
   const Text& text = state_->command_text;
   std::size_t begin = 0;
   while (begin < text.size() && text[begin] == ' ') ++begin;
-  Text result = text.substr(begin);
-  for (char& ch : result) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return result;
+  return ascii_upper(std::string_view(text).substr(begin));
 }
 
 void Runtime::start_program(const Text& name) {
@@ -27,6 +25,7 @@ void Runtime::start_program(const Text& name) {
 void Runtime::end_program() { throw RunEnd{EndReason::program, {}, 0}; }
 
 bool Runtime::program_exists(const Text& name) const {
+  if (state_->registered_program && state_->registered_program(name)) return true;
   const char* path = std::getenv("PATH");
   return find_program(name, state_->settings.menu, executable_folder(), path == nullptr ? "" : path).has_value();
 }

@@ -2,8 +2,10 @@
 // open files and the random generator. Private to the core.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/core/input_text.h"
 #include "platform/core/keyboard.h"
@@ -25,10 +27,15 @@ struct OpenFile {
   long long input_length = 0;
   std::unique_ptr<OutputChannel> output;  // disk output or the printer
   std::unique_ptr<RandomFile> random;
+  bool created = false;  // a record file found nowhere, made empty here
 };
 
 struct Runtime::State {
-  std::unique_ptr<Backend> backend;
+  std::unique_ptr<Backend> owned_backend;  // empty when the runner owns it
+  Backend* backend = nullptr;
+  // The programs of this executable, which start_program runs in this
+  // process: whether a name is one of them.
+  std::function<bool(const Text&)> registered_program;
   Settings settings;
   Text command_text;
   TextScreen screen;
@@ -36,7 +43,20 @@ struct Runtime::State {
   RandomSource random;
   PrinterRecord printer_record;  // before files: the printer jobs refer to it
   std::map<int, OpenFile> files;
+  std::vector<Text> after_run;  // the program's lines for standard error once the run is over
   std::unique_ptr<Speaker> speaker;  // after the back end, which it uses
+
+  // What a key request or an event check begins with: the keys that have
+  // come are delivered, then the screen is shown as it stands, so that what
+  // the user sees is current before the program waits or looks at the keys.
+  void collect_and_show(Moment moment) {
+    backend->collect_keys(keyboard);
+    backend->show(screen.frame(), moment, keyboard);
+  }
+
+  // Before a wait of the program's own: a sound device that has had nothing
+  // to play for a while is given back.
+  void release_idle_sound() { speaker->release_idle_device(idle_device_release_ms); }
 };
 
 }  // namespace orrery

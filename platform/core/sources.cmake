@@ -1,5 +1,4 @@
 list(APPEND ORRERY_PLATFORM_SOURCES
-  core/backend_factory.cpp
   core/disk_folder.cpp
   core/end_reason.cpp
   core/executable_folder.cpp
@@ -20,6 +19,7 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/random_source.cpp
   core/runner.cpp
   core/runtime.cpp
+  core/runtime_control.cpp
   core/runtime_event_pause.cpp
   core/runtime_files.cpp
   core/runtime_graphics.cpp
@@ -28,4 +28,5 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/settings.cpp
   core/speaker.cpp
   core/text_screen.cpp
-  core/visible_text.cpp)
+  core/visible_text.cpp
+  core/words.cpp)

@@ -34,10 +34,11 @@ std::string two_decimals(double value) {
 
 }  // namespace
 
-Speaker::Speaker(Backend& backend, const Settings& settings, std::function<void()> before_wait)
-    : backend_(backend), settings_(settings), before_wait_(std::move(before_wait)) {
+Speaker::Speaker(Backend& backend, const Settings& settings, std::function<void()> before_wait,
+                 std::unique_ptr<SoundOutput> carried)
+    : backend_(backend), settings_(settings), before_wait_(std::move(before_wait)), output_(std::move(carried)) {
   backend_.set_clock_timer(this);
-  if (settings_.sound.rfind("wav:", 0) == 0) output();
+  if (!output_ && settings_.sound.rfind("wav:", 0) == 0) output();
 }
 
 Speaker::~Speaker() {
@@ -47,7 +48,8 @@ Speaker::~Speaker() {
 
 SoundOutput& Speaker::output() {
   if (!output_) {
-    output_ = make_sound_output(settings_, backend_.virtual_clock(), [this] { return backend_.now_ms(); });
+    // The clock is the back end's, which may outlive this speaker.
+    output_ = make_sound_output(settings_, backend_.virtual_clock(), [&backend = backend_] { return backend.now_ms(); });
   }
   return *output_;
 }
@@ -55,6 +57,7 @@ SoundOutput& Speaker::output() {
 void Speaker::play(const Text& music, KeySink& keys) {
   const std::vector<MusicNote> notes = parse_music(music, music_);
   if (closed_) return;
+  music_played_ = true;
   if (music_.foreground) before_wait_();
   for (const MusicNote& note : notes) {
     if (note.sound_ms > 0) queue({note.frequency_hz, note.sound_ms}, keys);
@@ -129,7 +132,25 @@ void Speaker::close() {
   output_.reset();
 }
 
-std::string Speaker::notice() const { return output_ ? output_->notice() : notice_; }
+std::unique_ptr<SoundOutput> Speaker::hand_over() {
+  stop();
+  closed_ = true;
+  return std::move(output_);
+}
+
+std::string Speaker::notice() const {
+  std::string text = output_ ? output_->notice() : notice_;
+  // A program that only rang tones (a bell, a buzz) played no music.
+  if (!music_played_) {
+    for (const std::string_view music : {"the rest of the music", "the music"}) {
+      if (const std::size_t at = text.find(music); at != std::string::npos) {
+        text.replace(at, music.size(), "the bell");
+        break;
+      }
+    }
+  }
+  return text;
+}
 
 double Speaker::next_due_ms() const {
   return to_log_.empty() ? std::numeric_limits<double>::infinity() : to_log_.front().start_ms;

@@ -24,7 +24,10 @@ class Speaker final : public ClockTimer {
  public:
   // before_wait is called before the program's time is taken by music, so
   // that the back end shows the screen first.
-  Speaker(Backend& backend, const Settings& settings, std::function<void()> before_wait);
+  // carried is the output of the program before, in a run that hands the
+  // back end from one program to the next: one sound file for the run.
+  Speaker(Backend& backend, const Settings& settings, std::function<void()> before_wait,
+          std::unique_ptr<SoundOutput> carried = nullptr);
   ~Speaker() override;
   Speaker(const Speaker&) = delete;
   Speaker& operator=(const Speaker&) = delete;
@@ -45,7 +48,11 @@ class Speaker final : public ClockTimer {
   void finish_string_end(KeySink& keys);
   // The run ends: silence at once, the sound file completed.
   void close();
-  // Why the music was silent, for the end of the run; "" when it was not.
+  // The program ends and the next one takes over: silence at once, and the
+  // output (null when none is open) handed on, not closed.
+  std::unique_ptr<SoundOutput> hand_over();
+  // Why the music (or, for a program that only rang tones, the bell) was
+  // silent, for the end of the run; "" when it was not.
   std::string notice() const;
 
   double next_due_ms() const override;
@@ -62,6 +69,7 @@ class Speaker final : public ClockTimer {
   MusicSettings music_;
   std::unique_ptr<SoundOutput> output_;
   bool closed_ = false;
+  bool music_played_ = false;  // not only tones: the notice speaks of music
   std::string notice_;
   double idle_since_ms_ = -1;  // when the device was first seen idle; -1: not idle
 

@@ -3,6 +3,7 @@
 // written is drawn into the pixels as well.
 #include "platform/core/text_screen.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,11 @@ void TextScreen::blank_row(int row) {
 void TextScreen::write_cell(int row, int col, Cell cell) {
   frame_.cell(row, col) = cell;
   if (frame_.mode == 1) graphics::draw_glyph(frame_, row, col, cell.ch);
+}
+
+void TextScreen::changed() {
+  static std::atomic<std::uint64_t> last_generation{0};
+  frame_.generation = ++last_generation;
 }
 
 void TextScreen::reset_screen() {

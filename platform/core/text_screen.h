@@ -51,7 +51,10 @@ class TextScreen {
   void write_run(const Text& text, std::size_t begin, std::size_t end);
   void scroll_window();
   void blank_row(int row);
-  void changed() { ++frame_.generation; }
+  // Generations count across every screen of the process, so that a back
+  // end handed from one program's screen to the next never takes the new
+  // one's first frame for one it has shown.
+  void changed();
 
   Frame frame_;
   int text_width_ = 80;  // the width mode 0 returns to

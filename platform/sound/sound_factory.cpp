@@ -1,11 +1,28 @@
-// Picks the speaker's output from ORRERY_SOUND.
+// Picks the speaker's output from ORRERY_SOUND. A build without the sound
+// device keeps the music's timing in silence and says why at the end.
 #include <utility>
 
 #include "platform/sound/clocked_output.h"
-#include "platform/sound/device_output.h"
 #include "platform/sound/sound_output.h"
+#if ORRERY_HAVE_SOUND_DEVICE
+#include "platform/sound/device_output.h"
+#endif
 
 namespace orrery {
+
+namespace {
+
+std::unique_ptr<SoundOutput> device_or_nothing([[maybe_unused]] float amplitude, [[maybe_unused]] SoundClock clock,
+                                               std::string& why) {
+#if ORRERY_HAVE_SOUND_DEVICE
+  return open_sound_device(amplitude, std::move(clock), why);
+#else
+  why = "this build has no sound device output";
+  return nullptr;
+#endif
+}
+
+}  // namespace
 
 float amplitude_for_volume(int volume) { return 0.25f * static_cast<float>(volume) / 50.0f; }
 
@@ -18,7 +35,7 @@ std::unique_ptr<SoundOutput> make_sound_output(const Settings& settings, bool vi
   // Nothing sounds in virtual time; "off" keeps the timing in silence.
   if (virtual_clock || settings.sound == "off") return std::make_unique<ClockedOutput>(std::move(clock), nullptr, amplitude);
   std::string why;
-  if (auto device = open_sound_device(amplitude, clock, why)) return device;
+  if (auto device = device_or_nothing(amplitude, clock, why)) return device;
   return std::make_unique<ClockedOutput>(std::move(clock), nullptr, amplitude,
                                          "no sound device, so the music was silent: " + why);
 }

@@ -1,10 +1,12 @@
-# The speaker's output: the sound device through SDL2's audio, a WAV file, or
-# silence.
+# The speaker's output: silence or a WAV file on the program's clock, and the
+# sound device through SDL2's audio where the build holds it.
 list(APPEND ORRERY_PLATFORM_SOURCES
   sound/clocked_output.cpp
-  sound/device_output.cpp
   sound/sound_factory.cpp
   sound/square_synth.cpp
   sound/wav_file.cpp)
-find_package(SDL2 REQUIRED)
-list(APPEND ORRERY_PLATFORM_LIBRARIES SDL2::SDL2)
+if(ORRERY_WITH_SOUND_DEVICE)
+  list(APPEND ORRERY_PLATFORM_SOURCES sound/device_output.cpp)
+  find_package(SDL2 REQUIRED)
+  list(APPEND ORRERY_PLATFORM_LIBRARIES SDL2::SDL2)
+endif()

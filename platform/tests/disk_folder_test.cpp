@@ -21,6 +21,7 @@ TEST(DiskFolder, FoundFromTheProgramsOwnPlace) {
   const fs::path top = fs::canonical(folder.path());
   fs::create_directories(top / "prefix/libexec/orrery");
   fs::create_directories(top / "prefix" / "libexec/orrery" / ORRERY_INSTALLED_DISK);
+  fs::create_directories(top / "prefix/bin");
   fs::create_directories(top / "bare/libexec/orrery");
   fs::create_directories(top / "source/disk");
   fs::create_directories(top / "build/clipview/cliplib/deeper");
@@ -39,6 +40,8 @@ TEST(DiskFolder, FoundFromTheProgramsOwnPlace) {
     std::string disk;
   } cases[] = {
       {"prefix/libexec/orrery", installed_place("prefix")},
+      // The orrery command, which holds every program, in bin.
+      {"prefix/bin", installed_place("prefix")},
       {"build", (top / "source/disk").string()},
       {"build/clipview", (top / "source/disk").string()},
       {"build/clipview/cliplib", (top / "source/disk").string()},

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/core/runtime_control.h"
 #include "platform/keyboard_layout.h"
 #include "platform/tests/test_support.h"
 
@@ -20,7 +21,7 @@ TEST(Keys, WaitKeyLeavesTheScanCodeOfAnExtendedKeyQueued) {
   run.press(extended_key(scan::up));
   run.type("q");
   EXPECT_EQ(run.rt().wait_key(), std::string(1, '\0'));
-  EXPECT_EQ(run.rt().key_sink().keys_outstanding(), 2u);
+  EXPECT_EQ(RuntimeControl(run.rt()).key_sink().keys_outstanding(), 2u);
   EXPECT_EQ(run.rt().poll_key(), "H");  // 72, left over from the Up key
   EXPECT_EQ(run.rt().poll_key(), "q");
   EXPECT_EQ(run.backend->idle_polls, 0);
@@ -44,7 +45,7 @@ TEST(Keys, WaitKeyWithNoKeyToComeEndsTheRun) {
 TEST(Keys, AFloodOfKeysIsCutAtTheBufferLimitWithOneBell) {
   auto run = make_run();
   run.type(std::string(100'000, 'z'));
-  EXPECT_EQ(run.rt().key_sink().keys_outstanding(), 512u);
+  EXPECT_EQ(RuntimeControl(run.rt()).key_sink().keys_outstanding(), 512u);
   ASSERT_EQ(run.rt().poll_key(), "z");
   // More keys while the buffer is not yet empty: the same flood, no new bell.
   run.type("yyy");
@@ -61,7 +62,7 @@ TEST(Keys, AFloodOfKeysIsCutAtTheBufferLimitWithOneBell) {
   run.type(std::string(600, 'x'));
   EXPECT_EQ(run.rt().wait_key(), "x");
   EXPECT_EQ(bells(), 2);
-  EXPECT_EQ(run.rt().key_sink().keys_outstanding(), 511u);
+  EXPECT_EQ(RuntimeControl(run.rt()).key_sink().keys_outstanding(), 511u);
 }
 
 TEST(Keys, InputLineEchoesAndHonoursBackspace) {
@@ -106,10 +107,10 @@ TEST(KeyTraps, TrappedKeyNeverReachesTheBufferAndRunsOnceAtCheckEvents) {
   run.type("  a");
   // Every trapped press is outstanding until its handler has run, so that a
   // snap between two presses of one trapped key waits for the handler.
-  EXPECT_EQ(rt.key_sink().keys_outstanding(), 4u);
+  EXPECT_EQ(RuntimeControl(rt).key_sink().keys_outstanding(), 4u);
   rt.check_events();
   EXPECT_EQ(handled, (std::vector<int>{1, 2}));  // slot order, each once
-  EXPECT_EQ(rt.key_sink().keys_outstanding(), 1u);
+  EXPECT_EQ(RuntimeControl(rt).key_sink().keys_outstanding(), 1u);
   EXPECT_EQ(rt.poll_key(), "a");
   EXPECT_EQ(rt.poll_key(), "");
   rt.check_events();

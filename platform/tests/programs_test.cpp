@@ -222,7 +222,11 @@ int run_with(const std::vector<std::string>& args, const std::function<void(Runt
   std::vector<std::string> copy = args;
   copy.insert(copy.begin(), "probe");
   for (std::string& arg : copy) argv.push_back(arg.data());
-  return run_program(this_info, static_cast<int>(argv.size()), argv.data(), body);
+  // A program's body is a plain function: this one runs the test's.
+  static const std::function<void(Runtime&)>* current_body = nullptr;
+  current_body = &body;
+  const Program program{this_info, [](Runtime& rt) { (*current_body)(rt); }};
+  return run_program(program, static_cast<int>(argv.size()), argv.data());
 }
 
 TEST(Runner, OptionsAndTheWayARunEnds) {
@@ -241,6 +245,8 @@ TEST(Runner, OptionsAndTheWayARunEnds) {
   } cases[] = {
       {"normal end", {}, false, nothing, 0, ""},
       {"unknown option", {"-x"}, false, nothing, 2, "probe: unknown option '-x' (try --help)\n"},
+      {"an argument", {"extra"}, false, nothing, 2,
+       "probe: this program takes no arguments, not 'extra' (try --help)\n"},
       {"version", {"--version"}, false, nothing, 0, ""},
       {"a failure", {}, false, [](Runtime& rt) { rt.open_file("NONE.DAT", FileMode::input, File{1}); }, 1,
        "probe: cannot open NONE.DAT: not in the current folder nor in the disk folder no-disk; ORRERY_DISK names "

@@ -108,3 +108,35 @@ TEST(SpeakerSettings, APipeAsTheWavFileIsRefusedWithoutWaiting) {
 
 }  // namespace
 }  // namespace orrery
+
+namespace orrery {
+namespace {
+
+// A run on the wall clock (as in a terminal), where the speaker looks for
+// the sound device.
+struct RealTimeBackend : testing::RecordingBackend {
+  bool virtual_clock() const override { return false; }
+};
+
+TEST(SpeakerNotice, SaysTheBellWasSilentForAProgramThatPlayedNoMusic) {
+  const Variable driver("SDL_AUDIODRIVER", "no-such-driver");
+  const struct {
+    bool music;
+    const char* start;
+  } cases[] = {
+      {false, "no sound device, so the bell was silent: "},
+      {true, "no sound device, so the music was silent: "},
+  };
+  for (const auto& c : cases) {
+    auto backend = std::make_unique<RealTimeBackend>();
+    Runtime runtime(std::move(backend), Settings{}, {});
+    if (c.music) runtime.play("L64 C");
+    runtime.sound_tone(50, 0.1f);
+    RuntimeControl(runtime).close_speaker();
+    const std::string notice = RuntimeControl(runtime).speaker_notice();
+    EXPECT_EQ(notice.rfind(c.start, 0), 0u) << notice;
+  }
+}
+
+}  // namespace
+}  // namespace orrery

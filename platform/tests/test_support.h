@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/runtime_control.h"
 #include "platform/runtime.h"
 
 namespace orrery::testing {
@@ -51,7 +52,7 @@ struct TestRun {
   Runtime& rt() { return *runtime; }
   // Types a text, one key press per character, as a keyboard would.
   void type(const std::string& text);
-  void press(const KeyPress& key) { runtime->key_sink().press(key); }
+  void press(const KeyPress& key) { RuntimeControl(*runtime).key_sink().press(key); }
 };
 
 TestRun make_run(Settings settings = {}, Text command_text = {});

@@ -98,6 +98,7 @@ TEST_F(Installation, PutsEachPartInItsPlace) {
       "share/icons/hicolor/scalable/apps/orrery.svg",
       "share/doc/orrery/LICENSE",
       "share/doc/orrery/CREDITS.md",
+      "share/doc/orrery/doc/screenshots/gomenu.png",  // where the README's links find it
   };
   for (const std::string& name : installed_programs()) {
     expected.push_back("libexec/orrery/" + name);
@@ -188,6 +189,11 @@ TEST_F(Installation, TheOrreryCommandOpensTheMenuOrOneProgram) {
   const ScriptResult matcher = script(prefix() / "bin/orrery", "snap", direct);
   ASSERT_EQ(matcher.exit_status, 0) << matcher.stderr_text;
   EXPECT_EQ(matcher.last_dump().trimmed_row(3), "                                   Geodrill");
+  // Past its title: the quiz catalogue from the installed disk, read by the
+  // program that the command holds.
+  const ScriptResult quizzes = script(prefix() / "bin/orrery", "Enter wait:100 snap", direct);
+  ASSERT_EQ(quizzes.exit_status, 0) << quizzes.stderr_text;
+  EXPECT_EQ(quizzes.dumps.front().trimmed_row(1), "         QUIZZES ON THIS DISK");
 
   const CommandResult unknown = run({(prefix() / "bin/orrery").string(), "tetris"}, outside());
   EXPECT_EQ(unknown.status, 2);

@@ -77,6 +77,6 @@ void run_probe(Runtime& rt) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const orrery::ProgramInfo info{"graphics_probe", "draws on the graphics screen (for tests)", "graphics_probe", false};
-  return orrery::run_program(info, argc, argv, run_probe);
+  const orrery::Program program{{"graphics_probe", "draws on the graphics screen (for tests)", "graphics_probe", false}, run_probe};
+  return orrery::run_program(program, argc, argv);
 }

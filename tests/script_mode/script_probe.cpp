@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/runtime_control.h"
 #include "platform/program_main.h"
 
 namespace {
@@ -42,7 +43,7 @@ void draw_screen(Runtime& rt) {
   rt.locate(rest_row, 1);
 }
 
-void note(Runtime& rt, const std::string& event) { rt.backend().log_event(event); }
+void note(Runtime& rt, const std::string& event) { orrery::RuntimeControl(rt).backend().log_event(event); }
 
 void print_job(Runtime& rt) {
   rt.open_file("lpt1:", FileMode::output, File{1});
@@ -119,7 +120,7 @@ void run_probe(Runtime& rt) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const orrery::ProgramInfo info{"script_probe", "shows a known screen and reports keys (for tests)",
-                                 "script_probe", false};
-  return orrery::run_program(info, argc, argv, run_probe);
+  const orrery::Program program{{"script_probe", "shows a known screen and reports keys (for tests)",
+                                 "script_probe", false}, run_probe};
+  return orrery::run_program(program, argc, argv);
 }

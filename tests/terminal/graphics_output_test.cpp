@@ -129,21 +129,31 @@ std::vector<std::uint8_t> base64_decode(const std::string& text) {
   return out;
 }
 
-// The image of kitty output: the size from its first command, the pixels
-// from the payloads of its chunks.
-Rgba decode_kitty(const std::string& bytes) {
+// The image of kitty output: the size in pixels and in cells from its first
+// command, the RGB pixels from the payloads of its chunks (given back as
+// RGBA), each a base64 text of its own.
+struct KittyImage {
   Rgba image;
-  const std::size_t begin = bytes.find("\x1b_Ga=T,f=32,");
-  if (begin == std::string::npos) return image;
-  std::sscanf(bytes.c_str() + begin, "\x1b_Ga=T,f=32,s=%d,v=%d", &image.width, &image.height);
-  // Each chunk is a base64 text of its own.
-  for (std::size_t at = bytes.find("\x1b_Gm=1;", begin); at != std::string::npos;
-       at = bytes.find("\x1b_Gm=1;", at + 1)) {
-    const std::size_t start = at + 7;
+  int columns = 0;
+  int rows = 0;
+  int chunks = 0;
+};
+
+KittyImage decode_kitty(const std::string& bytes) {
+  KittyImage kitty;
+  const std::size_t begin = bytes.find("\x1b_Ga=T,f=24,");
+  if (begin == std::string::npos) return kitty;
+  std::sscanf(bytes.c_str() + begin, "\x1b_Ga=T,f=24,s=%d,v=%d,c=%d,r=%d", &kitty.image.width, &kitty.image.height,
+              &kitty.columns, &kitty.rows);
+  std::vector<std::uint8_t> rgb;
+  for (std::size_t at = begin; at != std::string::npos; at = bytes.find("\x1b_G", at + 1)) {
+    const std::size_t start = bytes.find(';', at) + 1;
     const auto chunk = base64_decode(bytes.substr(start, bytes.find("\x1b\\", start) - start));
-    image.bytes.insert(image.bytes.end(), chunk.begin(), chunk.end());
+    rgb.insert(rgb.end(), chunk.begin(), chunk.end());
+    ++kitty.chunks;
   }
-  return image;
+  for (std::size_t at = 0; at + 2 < rgb.size(); at += 3) kitty.image.bytes.insert(kitty.image.bytes.end(), {rgb[at], rgb[at + 1], rgb[at + 2], 0xFF});
+  return kitty;
 }
 
 // The colour number whose colour a decoded pixel is, or -1. Sixel gives its
@@ -239,6 +249,52 @@ TEST(GraphicsAnswers, AnswersAreTakenFromAmongTypedKeys) {
   }
 }
 
+// What a terminal answers is outside input: a number no terminal could mean
+// is taken as no answer, and the common cell size stands in for it.
+TEST(GraphicsAnswers, NonsenseCellSizesAreNoAnswer) {
+  const struct {
+    const char* name;
+    std::string read;
+    int cell_w, cell_h;
+  } cases[] = {
+      {"the largest int", "\x1b[6;2147483647;2147483647t\x1b[?62;4c", 0, 0},
+      {"beyond an int", "\x1b[6;99999999999;99999999999t\x1b[?62;4c", 0, 0},
+      {"zero", "\x1b[6;0;0t\x1b[?62;4c", 0, 0},
+      {"negative", "\x1b[6;-20;-10t\x1b[?62;4c", 0, 0},
+      {"one pixel", "\x1b[6;1;1t\x1b[?62;4c", 0, 0},
+      {"too tall", "\x1b[6;400;200t\x1b[?62;4c", 0, 0},
+      {"an 8K screen's", "\x1b[6;173;96t\x1b[?62;4c", 96, 173},
+  };
+  for (const auto& c : cases) {
+    std::string pending = c.read;
+    TerminalAnswers answers;
+    std::string keys;
+    take_answers(pending, answers, keys);
+    EXPECT_TRUE(answers.finished) << c.name;
+    EXPECT_EQ(answers.cell_width_px, c.cell_w) << c.name;
+    EXPECT_EQ(answers.cell_height_px, c.cell_h) << c.name;
+    EXPECT_EQ(keys, "") << c.name;
+  }
+  TerminalAnswers told;
+  told.cell_width_px = 8;
+  told.cell_height_px = 16;
+  const struct {
+    const char* name;
+    int window_w, window_h;
+    TerminalAnswers answers;
+    int cell_w, cell_h;
+  } windows[] = {
+      {"the window's pixels first", 800, 500, told, 10, 20},
+      {"no pixels: the answer", 0, 0, told, 8, 16},
+      {"an enormous window: the answer", 16000, 10000, told, 8, 16},
+      {"nothing believable: 10 x 20", 16000, 10000, TerminalAnswers{}, 10, 20},
+  };
+  for (const auto& w : windows) {
+    const TerminalGeometry g = terminal_geometry(80, 25, w.window_w, w.window_h, w.answers);
+    EXPECT_EQ(g, (TerminalGeometry{80, 25, w.cell_w, w.cell_h})) << w.name;
+  }
+}
+
 TEST(GraphicsAnswers, TheSettingForcesAWayAndAutoPrefersSixel) {
   TerminalAnswers both;
   both.sixel = both.kitty = true;
@@ -264,6 +320,14 @@ TEST(PicturePlacement, LargestWholeScaleThatLeavesTheLastRowFreeCentred) {
       {{160, 50, 10, 20}, {4, 16, 4}},  // 5 would need 51 rows
       {{80, 25, 8, 16}, {1, 20, 5}},    // 2 would need 26 rows
       {{40, 10, 4, 8}, {1, 0, 0}},      // too small for any: 1, at the top left
+      // The scale is bounded, whatever the window (16000 x 10000 pixels):
+      // at most 3200 x 2000 pixels, in the window's middle.
+      {{80, 25, 200, 400}, {10, 32, 9}},
+      {{2000, 1000, 10, 20}, {10, 840, 449}},
+      // Sizes no terminal has are taken at bounds: no overflow.
+      {{80, 25, 2147483647, 2147483647}, {10, 38, 11}},
+      {{2147483647, 2147483647, 2147483647, 2147483647}, {10, 4998, 4998}},
+      {{-5, -5, -5, -5}, {1, 0, 0}},
   };
   for (const auto& c : cases) {
     const PicturePlacement got = place_picture(c.geometry);
@@ -347,19 +411,37 @@ TEST(SixelPicture, AChangedLabelSendsOnlyItsCellsAndTheyDecodeToTheNewPixels) {
   chafa_term_info_unref(info);
 }
 
-TEST(KittyPicture, AFrameDecodesToItsPixelsAndReplacingItDeletesTheOldOne) {
+// The frame goes as it is, 320 x 200, and the terminal scales it over the
+// cells the picture takes: a few hundred kilobytes in any window, where the
+// picture scaled here took 36 MB in a 4K one.
+TEST(KittyPicture, TheFrameGoesAtItsOwnSizeForTheTerminalToScale) {
   ChafaTermInfo* info = term_info("xterm-kitty");
   const Frame frame = busy_frame();
-  PixelPicture picture(PictureProtocol::kitty, info, TerminalGeometry{80, 25, 10, 20});
-  const std::string first_frame = picture.update(frame);
-  const Rgba decoded = decode_kitty(first_frame);
-  ASSERT_EQ(decoded.width, 640);
-  ASSERT_EQ(decoded.height, 400);  // 20 whole cells of 20 pixels
-  ASSERT_EQ(decoded.bytes.size(), 640u * 400u * 4u);
-  std::string first;
-  EXPECT_EQ(wrong_pixels(decoded, frame, 2, &first), 0) << first;
-  EXPECT_EQ(first_frame.find("\x1b_Ga=d"), std::string::npos);
+  const struct {
+    TerminalGeometry geometry;
+    int columns, rows;
+  } windows[] = {
+      {{80, 25, 10, 20}, 64, 20},   // scale 2: 640 x 400
+      {{80, 25, 48, 86}, 67, 23},   // a 3840 x 2160 window: scale 10 at most, 3200 x 2000
+  };
+  for (const auto& w : windows) {
+    PixelPicture picture(PictureProtocol::kitty, info, w.geometry);
+    const std::string first_frame = picture.update(frame);
+    const KittyImage decoded = decode_kitty(first_frame);
+    ASSERT_EQ(decoded.image.width, 320);
+    ASSERT_EQ(decoded.image.height, 200);
+    EXPECT_EQ(decoded.columns, w.columns);
+    EXPECT_EQ(decoded.rows, w.rows);
+    ASSERT_EQ(decoded.image.bytes.size(), 320u * 200u * 4u);
+    std::string first;
+    EXPECT_EQ(wrong_pixels(decoded.image, frame, 1, &first), 0) << first;
+    EXPECT_LT(first_frame.size(), 300'000u);
+    EXPECT_EQ(first_frame.find("\x1b_Ga=d"), std::string::npos);
+    EXPECT_NE(first_frame.find(",q=2,"), std::string::npos) << "no reply to read back as keys";
+  }
 
+  PixelPicture picture(PictureProtocol::kitty, info, TerminalGeometry{80, 25, 10, 20});
+  picture.update(frame);
   Frame changed = frame;
   changed.pixels[0] ^= 1;
   EXPECT_TRUE(picture.update(changed).starts_with("\x1b_Ga=d,d=A\x1b\\")) << "the old image goes first";
@@ -428,7 +510,7 @@ TEST(SymbolPicture, TextStaysTextAndPicturesBecomeBlocksAndOnlyChangesAreSent) {
   rt->print_text("SLEEPY CAT ");
   rt->locate(12, 17);
   rt->print_text("HORSE");
-  SymbolPicture picture(SymbolOptions{true, false, SymbolColours::indexed_256}, TerminalGeometry{80, 25, 10, 20});
+  SymbolPicture picture(SymbolOptions{true, false, ColourWay::palette256}, TerminalGeometry{80, 25, 10, 20});
   CellModel screen;
   const std::string full = picture.update(rt->frame());
   screen.feed(full);
@@ -481,7 +563,7 @@ TEST(SymbolPicture, LettersWrittenDownAColumnKeepTheirColumnAndMoveNothingBeside
     rt->locate(word.row, word.col);
     rt->print_text(word.text);
   }
-  SymbolPicture picture(SymbolOptions{true, false, SymbolColours::sixteen}, TerminalGeometry{80, 25, 10, 20});
+  SymbolPicture picture(SymbolOptions{true, false, ColourWay::palette16}, TerminalGeometry{80, 25, 10, 20});
   CellModel screen;
   screen.feed(picture.update(rt->frame()));
   // Text cell (r, c) stands at terminal column 2c - 1.
@@ -514,9 +596,11 @@ TEST(SymbolPicture, TheGridScalesWithTheWindowAndFitsOneOf24Rows) {
   } cases[] = {
       {{80, 25, 10, 20}, 1, 1, 1},  {{100, 30, 10, 20}, 1, 3, 11},                               // centred
       {{160, 50, 10, 20}, 2, 1, 1}, {{170, 60, 10, 20}, 2, 6, 6},  {{80, 24, 10, 20}, 1, 1, 1},  // row 25 is left out
+      {{240, 75, 10, 20}, 3, 2, 1}, {{250, 80, 10, 20}, 3, 4, 6},  // every whole scale, not only 2 and 4
+      {{2000, 1000, 10, 20}, SymbolPicture::max_scale, 428, 761},  // bounded
   };
   for (const auto& c : cases) {
-    SymbolPicture picture(SymbolOptions{true, false, SymbolColours::sixteen}, c.geometry);
+    SymbolPicture picture(SymbolOptions{true, false, ColourWay::palette16}, c.geometry);
     EXPECT_EQ(picture.scale(), c.scale) << c.geometry.columns << " x " << c.geometry.rows;
     const std::string bytes = picture.update(rt->frame());
     const std::string expected = "\x1b[" + std::to_string(c.text_row) + ";" + std::to_string(c.text_column) + "H";
@@ -525,6 +609,33 @@ TEST(SymbolPicture, TheGridScalesWithTheWindowAndFitsOneOf24Rows) {
     EXPECT_EQ(bytes.find("\x1b[" + std::to_string(c.geometry.rows + 1) + ";"), std::string::npos)
         << "nothing below the window";
   }
+}
+
+// A picture of black and white only (the viewer's pages are such) has
+// cells where chafa blends the two to a grey, which is nearest to cyan:
+// every cell is drawn in colours its own pixels hold.
+TEST(SymbolPicture, ACellShowsOnlyTheColoursOfItsOwnPixels) {
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  auto rt = graphics_runtime();
+  Frame frame = rt->frame();
+  for (int y = 0; y < graphics_height_px; ++y)
+    for (int x = 0; x < graphics_width_px; ++x)
+      frame.pixels[static_cast<std::size_t>(y * graphics_width_px + x)] =
+          static_cast<std::uint8_t>(((x * 3 + y * 5 + x * y) % 7) < 3 ? 3 : 0);
+  for (const TerminalGeometry geometry : {TerminalGeometry{80, 25, 10, 20}, TerminalGeometry{160, 50, 10, 20}}) {
+    SymbolPicture picture(SymbolOptions{true, false, ColourWay::truecolor}, geometry);
+    const std::string bytes = picture.update(frame);
+    EXPECT_EQ(bytes.find(";85;255;255"), std::string::npos) << "no cyan at " << geometry.columns;
+    EXPECT_EQ(bytes.find(";255;85;255"), std::string::npos) << "no magenta at " << geometry.columns;
+    EXPECT_NE(bytes.find("38;2;255;255;255"), std::string::npos);
+  }
+  // And a cell of one colour is that colour, whatever its neighbours.
+  std::fill(frame.pixels.begin(), frame.pixels.end(), std::uint8_t{0});
+  for (int y = 0; y < graphics_height_px; ++y) frame.pixels[static_cast<std::size_t>(y * graphics_width_px + 4)] = 2;
+  SymbolPicture picture(SymbolOptions{true, false, ColourWay::truecolor}, TerminalGeometry{80, 25, 10, 20});
+  const std::string bytes = picture.update(frame);
+  EXPECT_EQ(bytes.find(";85;255;255"), std::string::npos) << "no cyan";
+  EXPECT_EQ(bytes.find(";255;255;255"), std::string::npos) << "no white";
 }
 
 TEST(SymbolPicture, SymbolsStayWithinWhatTheTerminalCanShow) {
@@ -536,9 +647,9 @@ TEST(SymbolPicture, SymbolsStayWithinWhatTheTerminalCanShow) {
     SymbolOptions options;
     std::u32string allowed;  // besides ASCII letters and the blank
   } cases[] = {
-      {"no UTF-8: ASCII only", {false, false, SymbolColours::eight}, U""},
+      {"no UTF-8: ASCII only", {false, false, ColourWay::palette8}, U""},
       {"the Linux console: the half blocks",
-       {true, true, SymbolColours::sixteen},
+       {true, true, ColourWay::palette16},
        U"\u2580\u2584\u258C\u2590\u2588\u00E9\u263A"},
   };
   for (const auto& c : cases) {

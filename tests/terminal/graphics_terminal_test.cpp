@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <regex>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -57,10 +58,16 @@ bool present(const char* tool) { return run_command({"sh", "-c", std::string("co
 // The graphics probe in a pane of its own.
 class ProbePane : public TmuxPane {
  public:
-  explicit ProbePane(const std::string& command) : TmuxPane("graphics") {
-    start({"-e", "LANG=C.UTF-8", "-e", "ORRERY_DISPLAY=terminal", "-e", "ORRERY_GRAPHICS=auto", "-c",
-           folder().string(), command});
+  explicit ProbePane(const std::string& command, const std::vector<std::string>& environment = {})
+      : TmuxPane("graphics") {
+    std::vector<std::string> args = {"-e", "LANG=C.UTF-8", "-e", "ORRERY_DISPLAY=terminal", "-e",
+                                     "ORRERY_GRAPHICS=auto"};
+    for (const std::string& setting : environment) args.insert(args.end(), {"-e", setting});
+    args.insert(args.end(), {"-c", folder().string(), command});
+    start(args);
   }
+
+  std::string pane_title() const { return tmux({"display-message", "-p", "-t", "0", "#{pane_title}"}).out; }
 };
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -127,6 +134,71 @@ TEST(GraphicsUnderTmux, SymbolsShowThePictureAndTheGridsTextAsText) {
   ASSERT_TRUE(pane.wait_for([](const std::string& s) { return s.starts_with("BACK"); }, &last)) << last;
   EXPECT_FALSE(has_block_symbol(last)) << "no picture left behind\n" << last;
   EXPECT_EQ(last.find("ok"), std::string::npos) << last;
+}
+
+// The colours of the symbols come from the same choice as the text's:
+// with ORRERY_COLORS=truecolor the picture's cyan and magenta are the
+// adapter's own values, never an indexed colour of the terminal's palette.
+TEST(GraphicsUnderTmux, SymbolsTakeTheColourWayOfTheText) {
+  if (!present("tmux")) GTEST_SKIP() << "tmux is not installed";
+  ProbePane pane(GRAPHICS_PROBE, {"ORRERY_COLORS=truecolor"});
+  ASSERT_TRUE(pane.ok());
+  std::string last;
+  ASSERT_TRUE(pane.wait_for([](const std::string& s) { return s.starts_with("TEXT BEFORE"); }, &last)) << last;
+  pane.text("1");
+  ASSERT_TRUE(pane.wait_for([](const std::string& s) { return s.starts_with("Hi"); }, &last)) << last;
+  const std::string styled = pane.styled_screen();
+  EXPECT_NE(styled.find("8;2;85;255;255m"), std::string::npos) << "cyan as its own value\n" << styled;
+  EXPECT_NE(styled.find("8;2;255;85;255m"), std::string::npos) << "magenta as its own value\n" << styled;
+  EXPECT_FALSE(std::regex_search(styled, std::regex("\x1b\\[([0-9;]*;)?(3[1-7]|4[1-7]|9[0-7]|10[0-7]|[34]8;5;[0-9]+)(;[0-9;]*)?m")))
+      << "no colour of the terminal's palette\n" << styled;
+  pane.text("q");
+}
+
+// tmux takes an application program command as the pane's title: the
+// kitty graphics query, which tmux cannot answer, is not sent there.
+TEST(GraphicsUnderTmux, ThePanesTitleStaysAsItWas) {
+  if (!present("tmux")) GTEST_SKIP() << "tmux is not installed";
+  ProbePane pane(GRAPHICS_PROBE);
+  ASSERT_TRUE(pane.ok());
+  pane.tmux({"set-option", "-t", "0", "remain-on-exit", "on"});
+  const std::string title = pane.pane_title();
+  std::string last;
+  ASSERT_TRUE(pane.wait_for([](const std::string& s) { return s.starts_with("TEXT BEFORE"); }, &last)) << last;
+  pane.text("1");
+  ASSERT_TRUE(pane.wait_for([](const std::string& s) { return s.starts_with("Hi"); }, &last)) << last;
+  EXPECT_EQ(pane.pane_title(), title);
+  pane.text("0q");
+  ASSERT_TRUE(eventually([&] { return pane.tmux({"display-message", "-p", "-t", "0", "#{pane_dead}"}).out == "1\n"; }));
+  EXPECT_EQ(pane.pane_title(), title) << "after the program ended";
+}
+
+// In a window larger than the screen the symbols stand in the middle of
+// black, as the window back end paints its border.
+TEST(GraphicsUnderTmux, TheMarginAroundThePictureIsBlack) {
+  if (!present("tmux")) GTEST_SKIP() << "tmux is not installed";
+  ProbePane pane(GRAPHICS_PROBE);
+  ASSERT_TRUE(pane.ok());
+  std::string last;
+  ASSERT_TRUE(pane.wait_for([](const std::string& s) { return s.starts_with("TEXT BEFORE"); }, &last)) << last;
+  pane.tmux({"resize-window", "-t", "0", "-x", "100", "-y", "30"});
+  pane.text("1");
+  ASSERT_TRUE(pane.wait_for(
+      [](const std::string& s) {
+        const auto rows = lines_of(s);
+        return rows.size() >= 5 && rows[2].starts_with(std::string(10, ' ') + "Hi");
+      },
+      &last))
+      << last;
+  const auto styled = lines_of(pane.tmux({"capture-pane", "-p", "-e", "-N", "-t", "0"}).out);
+  ASSERT_GE(styled.size(), 30u);
+  EXPECT_TRUE(std::regex_search(styled[0], std::regex("\x1b\\[(48;5;16|40|48;2;0;0;0)m"))) << styled[0];
+  for (const std::size_t row : {0u, 1u, 28u, 29u}) {
+    EXPECT_TRUE(std::regex_search(styled[row], std::regex("^(\x1b\\[[0-9;]*m)* {100}$")))
+        << "row " << row << ": " << styled[row];
+  }
+  EXPECT_TRUE(std::regex_search(styled[12], std::regex(" {10}(\x1b\\[[0-9;]*m)*$"))) << styled[12];
+  pane.text("q");
 }
 
 // ---- Sixel in xterm under Xvfb -----------------------------------------------

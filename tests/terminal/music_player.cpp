@@ -75,7 +75,7 @@ void play_all(Runtime& rt) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const orrery::ProgramInfo info{"orrery_music_player", "plays music strings (for tests and benchmarks)",
-                                 "orrery_music_player STRING|STRING|...", true};
-  return orrery::run_program(info, argc, argv, play_all);
+  const orrery::Program program{{"orrery_music_player", "plays music strings (for tests and benchmarks)",
+                                 "orrery_music_player STRING|STRING|...", true}, play_all};
+  return orrery::run_program(program, argc, argv);
 }

@@ -22,10 +22,15 @@ namespace {
 // given (and nothing of the caller's that would change its colours).
 class RecordedViewer {
  public:
-  RecordedViewer(const std::vector<std::string>& options, const std::map<std::string, std::string>& environment) {
+  // program: the key viewer unless another is named; window_px: the
+  // window's size in pixels as the pseudo-terminal reports it (0: none).
+  RecordedViewer(const std::vector<std::string>& options, const std::map<std::string, std::string>& environment,
+                 const char* program = ORRERY_KEY_VIEWER, std::pair<int, int> window_px = {0, 0}) {
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
+    size.ws_xpixel = static_cast<unsigned short>(window_px.first);
+    size.ws_ypixel = static_cast<unsigned short>(window_px.second);
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
       unsetenv("COLORTERM");
@@ -34,7 +39,7 @@ class RecordedViewer {
       setenv("LANG", "C.UTF-8", 1);
       setenv("TERM", "xterm-256color", 1);
       for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-      std::vector<char*> argv = {const_cast<char*>(ORRERY_KEY_VIEWER)};
+      std::vector<char*> argv = {const_cast<char*>(program)};
       for (const std::string& option : options) argv.push_back(const_cast<char*>(option.c_str()));
       argv.push_back(nullptr);
       execv(argv[0], argv.data());
@@ -66,10 +71,10 @@ class RecordedViewer {
 
   void type(const std::string& bytes) const { (void)!write(master_, bytes.data(), bytes.size()); }
 
-  // Ends the viewer with F10 and reads everything it writes until it exits;
-  // its exit status.
-  int finish() {
-    type("\x1b[21~");
+  // Ends the viewer with F10 (or the key given) and reads everything it
+  // writes until it exits; its exit status, -1 when a signal ended it.
+  int finish(const std::string& key = "\x1b[21~") {
+    type(key);
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < give_up && read_some(100)) {
     }
@@ -220,6 +225,56 @@ TEST(TerminalOutput, TheCursorsShapeChangesWhileTheProgramRunsAndTheDefaultComes
   EXPECT_EQ(end.find("\x1b[2 q"), std::string::npos) << visible(end);
   EXPECT_EQ(out.find("\x1b[1 q", leaving), std::string::npos) << visible(end);
   EXPECT_EQ(out.find("\x1b[3 q", leaving), std::string::npos) << visible(end);
+}
+
+// ---- What the terminal answers is outside input ----------------------------
+
+// The graphics probe on the recorded pseudo-terminal, in mode 1 after "1",
+// with the test answering the graphics queries as a terminal would.
+struct AnsweredProbe {
+  RecordedViewer probe;
+  AnsweredProbe(const std::string& answers, std::pair<int, int> window_px = {0, 0})
+      : probe({}, {{"ORRERY_GRAPHICS", "auto"}}, GRAPHICS_PROBE, window_px) {
+    if (!probe.started() || !probe.wait_for("TEXT BEFORE")) return;
+    probe.type("1");
+    if (probe.wait_for("\x1b[c")) probe.type(answers);
+  }
+};
+
+// A cell size of 2147483647 x 2147483647 pixels, from a terminal that
+// speaks sixel: taken as no answer; the picture comes at the usual cell
+// size, and the program goes on to its normal end.
+TEST(TerminalAnswers, AHugeCellSizeIsNoAnswer) {
+  AnsweredProbe run("\x1b[6;2147483647;2147483647t\x1b[?62;4c");
+  ASSERT_TRUE(run.probe.wait_for("\x1bP")) << "no sixel picture\n" << visible(run.probe.output());
+  EXPECT_TRUE(run.probe.wait_for("\"1;1;640;")) << "at scale 2 on cells of 10 x 20\n" << visible(run.probe.output());
+  EXPECT_EQ(run.probe.finish("q"), 0);
+}
+
+// A window of 16000 x 10000 pixels for 80 x 25 cells: cells of 200 x 400
+// are not believed either, and no picture is larger than 3200 x 2000.
+TEST(TerminalAnswers, AnEnormousWindowDoesNotScaleThePictureWithoutBound) {
+  AnsweredProbe run("\x1b[6;20;10t\x1b[?62;4c", {16000, 10000});
+  ASSERT_TRUE(run.probe.wait_for("\x1bP")) << "no sixel picture\n" << visible(run.probe.output());
+  EXPECT_TRUE(run.probe.wait_for("\"1;1;640;")) << visible(run.probe.output());
+  EXPECT_EQ(run.probe.finish("q"), 0);
+  EXPECT_LT(run.probe.output().size(), 2'000'000u);
+}
+
+// A kitty reply that comes long after the wait for it, and a colour report
+// nobody asked for: neither is a key. The key typed after them is key 1.
+TEST(TerminalAnswers, LateRepliesAreNotKeys) {
+  RecordedViewer viewer({}, {});
+  ASSERT_TRUE(viewer.started());
+  ASSERT_TRUE(viewer.wait_for("Press keys")) << visible(viewer.output());
+  const std::size_t before = viewer.output().size();
+  viewer.type("\x1b_Gi=31;OK\x1b\\");
+  viewer.type("\x1b]11;rgb:0000/0000/0000\x07");
+  viewer.type("a");
+  ASSERT_TRUE(viewer.wait_for("key 1:", before)) << visible(viewer.output());
+  EXPECT_TRUE(viewer.wait_for("key 1: 97 ", before)) << visible(viewer.output().substr(before));
+  EXPECT_EQ(viewer.output().find("key 2:", before), std::string::npos) << visible(viewer.output().substr(before));
+  EXPECT_EQ(viewer.finish(), 0);
 }
 
 }  // namespace

@@ -275,12 +275,19 @@ TEST_F(TerminalUnderTmux, LargeWindowShowsTheScreenCentred) {
     }
   }
   EXPECT_TRUE(rows[4].starts_with(margin + " Press keys; F10 ends.")) << rows[4];
-  // The surround keeps the terminal's own colours: no colour before the
-  // screen's first row.
-  const std::vector<std::string> styled = rows_of(pane.styled_screen());
+  // The surround is painted black, as the window paints its border, not
+  // left in the terminal's own background: every cell of the rows above
+  // the screen, and the columns beside it, in black.
+  const std::vector<std::string> styled =
+      rows_of(pane.tmux({"capture-pane", "-p", "-e", "-N", "-t", "0"}).out);
   ASSERT_GE(styled.size(), 3u);
-  EXPECT_EQ(styled[0].find("\x1b[4"), std::string::npos) << styled[0];
-  EXPECT_EQ(styled[1].find("\x1b[4"), std::string::npos) << styled[1];
+  EXPECT_TRUE(std::regex_search(styled[0], std::regex("\x1b\\[(48;5;16|40|48;2;0;0;0)m"))) << styled[0];
+  for (const std::size_t row : {0u, 1u}) {
+    EXPECT_TRUE(std::regex_search(styled[row], std::regex("^(\x1b\\[[0-9;]*m)* {100}$")))
+        << "row " << row << ": " << styled[row];
+  }
+  EXPECT_TRUE(std::regex_search(styled[3], std::regex("^(\x1b\\[[0-9;]*m)* {10}"))) << styled[3];
+  EXPECT_TRUE(std::regex_search(styled[3], std::regex(" {10}$"))) << "the columns right of the screen: " << styled[3];
   pane.keys({"Up"});
   EXPECT_TRUE(pane.wait_for_text(margin + " key 1: 0 72 (", &last)) << last;
   pane.keys({"C-c"});
@@ -375,7 +382,13 @@ TEST(TerminalUnderTmuxSignals, AnEndingSignalAlsoEndsThePrinterCommand) {
 
 TEST_F(TerminalUnderTmux, TerminalThatCannotPlaceTheCursorIsRefused) {
   pane.start_viewer("", "TERM=dumb");
-  EXPECT_TRUE(pane.wait_for_text("key_viewer: cannot use the terminal \"dumb\": unknown type", &last)) << last;
+  // A person is pointed to the window; script mode is for tests.
+  const std::string message = "key_viewer: cannot use the terminal \"dumb\": it cannot place the cursor (use "
+                              "ORRERY_DISPLAY=window for a window, or ORRERY_DISPLAY=headless for script mode)";
+  EXPECT_TRUE(pane.wait_for([&](const std::string&) {
+    // Lines the pane wrapped, joined again.
+    return pane.tmux({"capture-pane", "-p", "-J", "-t", "0"}).out.find(message) != std::string::npos;
+  })) << message << "\n" << pane.screen();
   expect_restored(pane, "1");
   EXPECT_FALSE(pane.alternate_screen());
 }

@@ -2,6 +2,9 @@
 // anything is installed or built; --help says how to use it.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "tests/support/command_run.h"
@@ -32,6 +35,24 @@ TEST(ToolsRun, RefusesAWrongProgramAtOnceAndExplainsItself) {
       EXPECT_EQ(result.out, "") << c.word;
     }
   }
+}
+
+// The line that tools/run shows while it builds, with the names it fills
+// in, fits a terminal of 80 columns.
+TEST(ToolsRun, TheBuildingLineFitsEightyColumns) {
+  std::ifstream in(ORRERY_TOOLS_RUN);
+  std::ostringstream read;
+  read << in.rdbuf();
+  const std::string script = read.str();
+  const std::regex echo_line("echo \"(Building[^\"]*)\"");
+  int lines = 0;
+  for (std::sregex_iterator it(script.begin(), script.end(), echo_line), end; it != end; ++it) {
+    ++lines;
+    const std::string line = std::regex_replace((*it)[1].str(), std::regex("\\$\\{disk_programs\\[\\*\\]\\}"),
+                                                "gomenu balancer matcher carols clipview");
+    EXPECT_LE(line.size(), 80u) << line;
+  }
+  EXPECT_EQ(lines, 1);
 }
 
 }  // namespace

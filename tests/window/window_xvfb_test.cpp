@@ -606,13 +606,36 @@ TEST_F(WindowUnderXvfb, StartingAnotherProgramLeavesNoWindowBehind) {
   EXPECT_EQ(matcher->wait_for_end(), 0) << matcher->err();
 }
 
+// The orrery command holds every program: the menu hands over to matcher and
+// matcher back to the menu in one window, named after the program shown.
+TEST_F(WindowUnderXvfb, TheOrreryCommandKeepsOneWindowFromProgramToProgram) {
+  auto orrery = start(ORRERY_COMMAND);
+  const std::string window = window_of(orrery->pid());
+  ASSERT_FALSE(window.empty()) << orrery->err();
+  keys(window, {"m", "Return"});
+  EXPECT_TRUE(eventually([&] { return title_of(window) == "matcher"; })) << title_of(window);
+  // Esc until the menu is back: a key typed before the quiz list is up may
+  // be cleared away with the title screen.
+  EXPECT_TRUE(eventually([&] {
+    if (title_of(window) == "gomenu") return true;
+    keys(window, {"Escape"});
+    return false;
+  }, 300ms)) << title_of(window);
+  EXPECT_EQ(windows_of(orrery->pid()), std::vector<std::string>{window});
+  keys(window, {"Escape"});
+  EXPECT_EQ(orrery->wait_for_end(), 0) << orrery->err();
+}
+
 // The speaker's sound beside the window: carols plays through SDL's disk
 // driver (which writes the samples to a file, paced like a device), and its
 // trapped keys, Space and Esc, reach it from the window.
 TEST_F(WindowUnderXvfb, CarolsSoundsAndTakesItsTrappedKeysInAWindow) {
   const fs::path samples = fs::temp_directory_path() / ("orrery-window-audio-" + std::to_string(getpid()) + ".raw");
+  // Leaving carols starts the menu: here a command that ends at once, not
+  // the menu beside it in the build.
   auto carols = start(ORRERY_CAROLS, {},
-                      {{"ORRERY_SOUND", "auto"}, {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", samples.string()}});
+                      {{"ORRERY_SOUND", "auto"}, {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", samples.string()},
+                       {"ORRERY_MENU", "true"}});
   const std::string window = window_of(carols->pid());
   ASSERT_FALSE(window.empty()) << carols->err();
   const auto sounded = [&] {

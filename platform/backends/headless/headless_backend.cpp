@@ -128,6 +128,8 @@ class HeadlessBackend final : public Backend {
   // Never throws: it also records the failure that ends the run.
   void log_event(std::string_view event) override { write_event(log_, timeline_.now_ms(), event); }
 
+  void report_failure(std::string_view message) override { log_event("error " + std::string(message)); }
+
   // A record that could not be written in full makes the run a failure,
   // never a good run with a bad record.
   void finish(EndReason reason) override {

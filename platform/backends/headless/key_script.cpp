@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/codepage437.h"
+#include "platform/ascii_case.h"
 #include "platform/core/input_file.h"
 #include "platform/failure.h"
 #include "platform/keyboard_layout.h"
@@ -35,13 +36,6 @@ constexpr std::array<NamedKey, 27> named_keys = {{
 }};
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-std::string lower(std::string_view text) {
-  std::string result(text);
-  for (char& c : result)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return result;
-}
 
 // A token as a message quotes it: cut short, nothing in it raw, so that a
 // script of one long line is not echoed whole.
@@ -138,7 +132,7 @@ class Parser {
   }
 
   void word(std::string_view token) {
-    const std::string name = lower(token);
+    const std::string name = ascii_lower(token);
     for (const NamedKey& named : named_keys) {
       if (name == named.name) {
         add_key(named.extended ? extended_key(named.code) : character_key(named.code));

@@ -10,6 +10,10 @@ namespace {
 
 constexpr char esc = '\x1b';
 
+// A cell size for the rare terminal that tells none: the common 10 x 20.
+constexpr int fallback_cell_width_px = 10;
+constexpr int fallback_cell_height_px = 20;
+
 // The numbers of a parameter text "62;4;6".
 std::vector<int> parameters(std::string_view text) {
   std::vector<int> numbers;
@@ -75,7 +79,7 @@ void take_answers(std::string& pending, TerminalAnswers& answers, std::string& k
         answers.finished = true;
       } else if (final == 't' && body.starts_with("6;")) {
         const auto numbers = parameters(body);
-        if (numbers.size() == 3 && numbers[1] > 0 && numbers[2] > 0) {
+        if (numbers.size() == 3 && believable_cell_size(numbers[2], numbers[1])) {
           answers.cell_height_px = numbers[1];
           answers.cell_width_px = numbers[2];
         }
@@ -89,6 +93,26 @@ void take_answers(std::string& pending, TerminalAnswers& answers, std::string& k
     ++at;
   }
   pending.erase(0, at);
+}
+
+bool believable_cell_size(int width_px, int height_px) {
+  return width_px >= 2 && width_px <= 128 && height_px >= 4 && height_px <= 256;
+}
+
+TerminalGeometry terminal_geometry(int columns, int rows, int window_width_px, int window_height_px,
+                                   const TerminalAnswers& answers) {
+  TerminalGeometry g{columns, rows, fallback_cell_width_px, fallback_cell_height_px};
+  if (columns <= 0 || rows <= 0) return g;
+  const int from_window_w = window_width_px / columns;
+  const int from_window_h = window_height_px / rows;
+  if (believable_cell_size(from_window_w, from_window_h)) {
+    g.cell_width_px = from_window_w;
+    g.cell_height_px = from_window_h;
+  } else if (believable_cell_size(answers.cell_width_px, answers.cell_height_px)) {
+    g.cell_width_px = answers.cell_width_px;
+    g.cell_height_px = answers.cell_height_px;
+  }
+  return g;
 }
 
 GraphicsWay choose_graphics_way(std::string_view setting, const TerminalAnswers& answers) {

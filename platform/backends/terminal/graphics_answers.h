@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/backends/terminal/pixel_picture.h"
+
 namespace orrery {
 
 enum class GraphicsWay { sixel, kitty, symbols };
@@ -27,6 +29,17 @@ std::string graphics_queries(bool ask_kitty);
 // answer (keys typed meanwhile) are appended to keys; an answer cut off at
 // the end stays in pending for the next read.
 void take_answers(std::string& pending, TerminalAnswers& answers, std::string& keys);
+
+// Whether a cell size in pixels that a terminal reports could be true: from
+// 2 x 4 to 128 x 256 (a cell of an 8K screen of 60 columns). Anything else
+// is taken as no answer.
+bool believable_cell_size(int width_px, int height_px);
+
+// The window for the pictures: its size in cells, and the cell size from
+// the window's pixel size (TIOCGWINSZ, 0 where unknown), else from the
+// answers, else the common 10 x 20, whichever first is believable.
+TerminalGeometry terminal_geometry(int columns, int rows, int window_width_px, int window_height_px,
+                                   const TerminalAnswers& answers);
 
 // The way from the setting ("auto", "sixel", "kitty" or "symbols") and the
 // answers: sixel where it is offered (it can send only what changed), then

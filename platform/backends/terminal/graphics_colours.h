@@ -13,11 +13,14 @@ inline const Rgb& graphics_rgb(int colour) {
 }
 
 // The one of the four nearest to a colour that an encoder gave back, which
-// may be a step or two off.
-inline int nearest_graphics_colour(int red, int green, int blue) {
+// may be a step or two off or a blend of some of them; only the colours of
+// mask (bit c for colour c) are candidates, all four when it names none.
+inline int nearest_graphics_colour(int red, int green, int blue, unsigned mask = 0xF) {
+  if ((mask & 0xF) == 0) mask = 0xF;
   int best = 0;
   long best_distance = -1;
   for (int colour = 0; colour < 4; ++colour) {
+    if ((mask & (1u << colour)) == 0) continue;
     const Rgb& rgb = graphics_rgb(colour);
     const long dr = red - rgb.red;
     const long dg = green - rgb.green;

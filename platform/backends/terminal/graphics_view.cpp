@@ -25,24 +25,9 @@ namespace {
 // within this time is not going to.
 constexpr int answer_wait_ms = 300;
 
-// A cell size for the rare terminal that tells none: the common 10 x 20.
-constexpr int fallback_cell_width_px = 10;
-constexpr int fallback_cell_height_px = 20;
-
-bool term_starts_with(const char* prefix) {
-  const char* term = std::getenv("TERM");
-  return term != nullptr && std::string_view(term).starts_with(prefix);
-}
-
-SymbolColours terminal_colours() {
-  if (tigetflag("RGB") > 0 || COLORS >= 0x1000000) return SymbolColours::direct;
-  if (COLORS >= 256) return SymbolColours::indexed_256;
-  if (COLORS >= 16) return SymbolColours::sixteen;
-  return SymbolColours::eight;
-}
-
 // chafa knows a terminal by its environment; one that answered a query for
-// what chafa's list does not give it gets the protocol's usual sequences.
+// sixel where chafa's list does not give it gets the usual sequences.
+// Kitty pictures are written without chafa.
 ChafaTermInfo* term_info_for(GraphicsWay way) {
   ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), environ);
   const auto set = [info](ChafaTermSeq seq, const char* text) {
@@ -51,26 +36,24 @@ ChafaTermInfo* term_info_for(GraphicsWay way) {
   if (way == GraphicsWay::sixel) {
     set(CHAFA_TERM_SEQ_BEGIN_SIXELS, "\x1bP%1;%2;%3q");
     set(CHAFA_TERM_SEQ_END_SIXELS, "\x1b\\");
-  } else if (way == GraphicsWay::kitty) {
-    set(CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1, "\x1b_Ga=T,f=%1,s=%2,v=%3,c=%4,r=%5,m=1\x1b\\");
-    set(CHAFA_TERM_SEQ_BEGIN_KITTY_IMAGE_CHUNK, "\x1b_Gm=1;");
-    set(CHAFA_TERM_SEQ_END_KITTY_IMAGE_CHUNK, "\x1b\\");
-    set(CHAFA_TERM_SEQ_END_KITTY_IMAGE, "\x1b_Gm=0\x1b\\");
   }
   return info;
 }
 
 }  // namespace
 
-GraphicsView::GraphicsView(std::string setting, bool utf8, std::function<void(std::string_view)> keys)
-    : setting_(std::move(setting)), utf8_(utf8), keys_(std::move(keys)) {}
+GraphicsView::GraphicsView(std::string setting, const TerminalCapabilities& capabilities,
+                           std::function<void(std::string_view)> keys)
+    : setting_(std::move(setting)), caps_(capabilities), keys_(std::move(keys)) {}
 
 GraphicsView::~GraphicsView() = default;
 
 void GraphicsView::detect() {
   detected_ = true;
   if (setting_ != "symbols") {
-    const bool ask_kitty = setting_ == "auto" && !term_starts_with("linux");
+    // tmux and screen show no kitty pictures, and tmux would take the
+    // query for the pane's title; the Linux console would print it.
+    const bool ask_kitty = setting_ == "auto" && !caps_.console && !caps_.multiplexer;
     write_to_terminal(graphics_queries(ask_kitty));
     std::string pending;
     std::string typed;
@@ -92,8 +75,7 @@ void GraphicsView::detect() {
   }
   way_ = choose_graphics_way(setting_, answers_);
   if (way_ == GraphicsWay::symbols) {
-    symbols_ = std::make_unique<SymbolPicture>(SymbolOptions{utf8_, term_starts_with("linux"), terminal_colours()},
-                                               geometry());
+    symbols_ = std::make_unique<SymbolPicture>(SymbolOptions{caps_.utf8, caps_.console, caps_.colours}, geometry());
   } else {
     ChafaTermInfo* info = term_info_for(way_);
     pixels_ = std::make_unique<PixelPicture>(
@@ -103,17 +85,9 @@ void GraphicsView::detect() {
 }
 
 TerminalGeometry GraphicsView::geometry() const {
-  TerminalGeometry g{COLS, LINES, fallback_cell_width_px, fallback_cell_height_px};
   winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0 && size.ws_xpixel > 0 &&
-      size.ws_ypixel > 0) {
-    g.cell_width_px = size.ws_xpixel / size.ws_col;
-    g.cell_height_px = size.ws_ypixel / size.ws_row;
-  } else if (answers_.cell_width_px > 0) {
-    g.cell_width_px = answers_.cell_width_px;
-    g.cell_height_px = answers_.cell_height_px;
-  }
-  return g;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) size = winsize{};
+  return terminal_geometry(COLS, LINES, size.ws_xpixel, size.ws_ypixel, answers_);
 }
 
 void GraphicsView::give_back(TerminalScreen& painter) {
@@ -138,17 +112,19 @@ bool GraphicsView::draw(const Frame& frame, TerminalScreen& painter) {
   }
   std::string bytes;
   if (!showing_) {
-    // The screen is cleared in the terminal's own colours, as the painter
-    // clears it; the cursor has no place on a picture.
-    const auto append = [&bytes](const char* name, const char* fallback) {
-      const char* text = string_capability(name);
-      append_capability(bytes, text != nullptr ? text : fallback);
-    };
-    append("sgr0", "\x1b[m");
-    append("clear", "\x1b[H\x1b[2J");
-    append("civis", "\x1b[?25l");
-    if (pixels_) pixels_->set_geometry(geometry());
-    if (symbols_) symbols_->set_geometry(geometry());
+    // The screen is cleared to black, as the painter clears it; the cursor
+    // has no place on a picture.
+    const TerminalGeometry now = geometry();
+    // A picture of pixels leaves part of its cells uncovered: they are
+    // blanked black with the rest.
+    TerminalCapabilities::Box picture;
+    if (pixels_) pixels_->set_geometry(now);
+    if (symbols_) {
+      symbols_->set_geometry(now);
+      picture = symbols_->box();
+    }
+    bytes += caps_.clear_to_black(LINES, COLS, picture);
+    bytes += caps_.cursor_invisible;
     painter.screen_taken();
     showing_ = true;
   }

@@ -11,6 +11,7 @@
 
 #include "platform/backends/terminal/graphics_answers.h"
 #include "platform/backends/terminal/pixel_picture.h"
+#include "platform/backends/terminal/terminal_capabilities.h"
 #include "platform/types.h"
 
 namespace orrery {
@@ -22,7 +23,8 @@ class GraphicsView {
  public:
   // setting: ORRERY_GRAPHICS. keys receives what the user typed while the
   // terminal was being asked.
-  GraphicsView(std::string setting, bool utf8, std::function<void(std::string_view)> keys);
+  GraphicsView(std::string setting, const TerminalCapabilities& capabilities,
+               std::function<void(std::string_view)> keys);
   ~GraphicsView();
   GraphicsView(const GraphicsView&) = delete;
   GraphicsView& operator=(const GraphicsView&) = delete;
@@ -48,7 +50,7 @@ class GraphicsView {
   void give_back(TerminalScreen& painter);
 
   std::string setting_;
-  bool utf8_ = true;
+  TerminalCapabilities caps_;
   std::function<void(std::string_view)> keys_;
   bool detected_ = false;
   bool showing_ = false;
@@ -57,9 +59,5 @@ class GraphicsView {
   std::unique_ptr<PixelPicture> pixels_;
   std::unique_ptr<SymbolPicture> symbols_;
 };
-
-// Writes all of bytes to standard output, waiting while the terminal is slow
-// to take them.
-void write_to_terminal(std::string_view bytes);
 
 }  // namespace orrery

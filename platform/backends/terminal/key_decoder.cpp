@@ -204,8 +204,35 @@ Step single_shift_sequence(std::string_view bytes) {
   return dropped(i);
 }
 
-Step escape_sequence(std::string_view bytes) {
-  if (bytes.size() < 2) return wait_for_more();
+// ---- Control strings ----------------------------------------------------
+// A terminal's replies and reports that are strings (APC, OSC, DCS, PM,
+// SOS) come unasked, or after the wait for them has ended: each is
+// swallowed whole, never read as Esc and text.
+
+// The longest string held whole; past it the rest is skipped as it comes.
+constexpr std::size_t max_control_string = 4096;
+
+bool starts_control_string(char second) {
+  return second == '_' || second == ']' || second == 'P' || second == '^' || second == 'X';
+}
+
+// Where the string that starts bytes ends: the length through its string
+// terminator (ESC \) or BEL; at an ESC that starts something else the
+// string is broken off there. nullopt when the end has not come yet.
+std::optional<std::size_t> control_string_end(std::string_view bytes, std::size_t from) {
+  for (std::size_t i = from; i < bytes.size(); ++i) {
+    if (bytes[i] == '\a') return i + 1;
+    if (bytes[i] != escape) continue;
+    if (i + 1 == bytes.size()) return std::nullopt;
+    return bytes[i + 1] == '\\' ? i + 2 : i;
+  }
+  return std::nullopt;
+}
+
+// ---- Escape sequences ---------------------------------------------------
+
+// ESC and what follows as keys, control strings aside.
+Step escape_key(std::string_view bytes) {
   const char next = bytes[1];
   if (next == '[') return control_sequence(bytes);
   if (next == 'O') return single_shift_sequence(bytes);
@@ -216,6 +243,15 @@ Step escape_sequence(std::string_view bytes) {
   }
   // Anything else after ESC is a key of its own: this was the Esc key.
   return gives(1, character_key(27));
+}
+
+Step escape_sequence(std::string_view bytes) {
+  if (bytes.size() < 2) return wait_for_more();
+  if (starts_control_string(bytes[1])) {
+    const std::optional<std::size_t> end = control_string_end(bytes, 2);
+    return end ? dropped(*end) : wait_for_more();
+  }
+  return escape_key(bytes);
 }
 
 std::size_t utf8_length(unsigned char lead) {
@@ -262,8 +298,24 @@ void KeyDecoder::feed(std::string_view bytes) {
 
 void KeyDecoder::decode() {
   std::size_t pos = 0;
+  if (skipping_string_) {
+    const std::optional<std::size_t> end = control_string_end(pending_, 0);
+    if (!end) {
+      // All but a last ESC, which may begin the terminator.
+      pending_.erase(0, !pending_.empty() && pending_.back() == escape ? pending_.size() - 1 : pending_.size());
+      return;
+    }
+    skipping_string_ = false;
+    pos = *end;
+  }
   while (pos < pending_.size()) {
-    const Step step = one_key(std::string_view(pending_).substr(pos));
+    const std::string_view rest = std::string_view(pending_).substr(pos);
+    if (rest.size() > max_control_string && rest[0] == escape && starts_control_string(rest[1])) {
+      skipping_string_ = true;
+      pending_.clear();
+      return;
+    }
+    const Step step = one_key(rest);
     if (step.length == 0) break;
     if (step.key) keys_.push_back(*step.key);
     pos += step.length;
@@ -273,7 +325,17 @@ void KeyDecoder::decode() {
 
 void KeyDecoder::expire() {
   if (pending_.size() == 1 && pending_[0] == escape) keys_.push_back(character_key(27));
+  // ESC and an introducer alone, when the delay passes, are the keys they
+  // would be if no string began so (Alt and P, or Esc and "]").
+  if (pending_.size() == 2 && pending_[0] == escape && starts_control_string(pending_[1])) {
+    const Step step = escape_key(pending_);
+    if (step.key) keys_.push_back(*step.key);
+    if (step.length == 1) {
+      if (const Step rest = one_key(std::string_view(pending_).substr(1)); rest.key) keys_.push_back(*rest.key);
+    }
+  }
   pending_.clear();
+  skipping_string_ = false;
 }
 
 std::vector<KeyPress> KeyDecoder::take_keys() {

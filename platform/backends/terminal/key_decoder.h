@@ -23,7 +23,7 @@ class KeyDecoder {
   void expire();
 
   // Whether bytes are held, waiting for the rest of a sequence.
-  bool holding() const { return !pending_.empty(); }
+  bool holding() const { return !pending_.empty() || skipping_string_; }
 
   // The key presses decoded so far, oldest first; they are handed over once.
   std::vector<KeyPress> take_keys();
@@ -32,6 +32,8 @@ class KeyDecoder {
   void decode();
 
   std::string pending_;
+  // Within a control string too long to hold: bytes are dropped up to its end.
+  bool skipping_string_ = false;
   std::vector<KeyPress> keys_;
 };
 

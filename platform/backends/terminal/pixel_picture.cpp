@@ -31,8 +31,35 @@ std::string cursor_to(int row, int column) {
   return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
 }
 
+// Bounds beyond any real terminal's: with them no product of the placement
+// overflows, whatever a terminal reports.
+constexpr int max_cells = 10000;
+constexpr int max_cell_px = 1000;
+
+TerminalGeometry bounded(const TerminalGeometry& g) {
+  return {std::clamp(g.columns, 0, max_cells), std::clamp(g.rows, 0, max_cells),
+          std::clamp(g.cell_width_px, 1, max_cell_px), std::clamp(g.cell_height_px, 1, max_cell_px)};
+}
+
 // Deletes every kitty image and its data.
 constexpr const char* kitty_delete_all = "\x1b_Ga=d,d=A\x1b\\";
+
+// Kitty takes its data in pieces of at most 4096 bytes of base64.
+constexpr std::size_t kitty_chunk = 4096;
+
+std::string base64(const std::vector<std::uint8_t>& bytes) {
+  static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  for (std::size_t at = 0; at < bytes.size(); at += 3) {
+    const std::size_t count = std::min<std::size_t>(3, bytes.size() - at);
+    std::uint32_t group = static_cast<std::uint32_t>(bytes[at]) << 16;
+    if (count > 1) group |= static_cast<std::uint32_t>(bytes[at + 1]) << 8;
+    if (count > 2) group |= bytes[at + 2];
+    for (std::size_t k = 0; k < 4; ++k) out += k <= count ? digits[(group >> (18 - 6 * k)) & 0x3F] : '=';
+  }
+  return out;
+}
 
 int percent_to_byte(int percent) { return (std::clamp(percent, 0, 100) * 255 + 50) / 100; }
 int byte_to_percent(int value) { return (value * 100 + 127) / 255; }
@@ -66,16 +93,15 @@ void set_colour_registers(std::string& sixel) {
 
 }  // namespace
 
-PicturePlacement place_picture(const TerminalGeometry& g) {
-  const int cell_w = std::max(g.cell_width_px, 1);
-  const int cell_h = std::max(g.cell_height_px, 1);
+PicturePlacement place_picture(const TerminalGeometry& geometry) {
+  const TerminalGeometry g = bounded(geometry);
+  const int cell_w = g.cell_width_px;
+  const int cell_h = g.cell_height_px;
   const int width_px = g.columns * cell_w;
   PicturePlacement placement;
-  for (int scale = 1;; ++scale) {
-    if (graphics_width_px * (scale + 1) > width_px || picture_rows(scale + 1, cell_h) > g.rows - 1) {
-      placement.scale = scale;
-      break;
-    }
+  while (placement.scale < max_picture_scale && graphics_width_px * (placement.scale + 1) <= width_px &&
+         picture_rows(placement.scale + 1, cell_h) <= g.rows - 1) {
+    ++placement.scale;
   }
   const int picture_w = graphics_width_px * placement.scale;
   const int picture_h = graphics_height_px * placement.scale;
@@ -85,9 +111,9 @@ PicturePlacement place_picture(const TerminalGeometry& g) {
   return placement;
 }
 
-bool picture_fits(const TerminalGeometry& g) {
-  return graphics_width_px <= g.columns * std::max(g.cell_width_px, 1) &&
-         picture_rows(1, std::max(g.cell_height_px, 1)) <= g.rows - 1;
+bool picture_fits(const TerminalGeometry& geometry) {
+  const TerminalGeometry g = bounded(geometry);
+  return graphics_width_px <= g.columns * g.cell_width_px && picture_rows(1, g.cell_height_px) <= g.rows - 1;
 }
 
 PixelPicture::PixelPicture(PictureProtocol protocol, ChafaTermInfo* term_info, const TerminalGeometry& geometry)
@@ -99,9 +125,7 @@ PixelPicture::PixelPicture(PictureProtocol protocol, ChafaTermInfo* term_info, c
 PixelPicture::~PixelPicture() { chafa_term_info_unref(term_info_); }
 
 void PixelPicture::set_geometry(const TerminalGeometry& geometry) {
-  geometry_ = geometry;
-  geometry_.cell_width_px = std::max(geometry_.cell_width_px, 1);
-  geometry_.cell_height_px = std::max(geometry_.cell_height_px, 1);
+  geometry_ = bounded(geometry);
   placement_ = place_picture(geometry_);
   shown_.clear();
 }
@@ -147,7 +171,7 @@ std::string PixelPicture::update(const Frame& frame) {
     // Kitty's images pile up where they are placed: the old one goes first.
     if (!shown_.empty()) out += kitty_delete_all;
     out += cursor_to(placement_.top_row, placement_.left_column);
-    out += encode(frame, 0, 0, round_up(picture_w, cell_w), round_up(picture_h, cell_h));
+    out += kitty_image(frame);
   } else {
     // The changed box on the cell grid, as the picture is placed by cells.
     const int left = x0 * scale / cell_w * cell_w;
@@ -161,8 +185,38 @@ std::string PixelPicture::update(const Frame& frame) {
   return out;
 }
 
-// The picture's pixels [left, left + width) x [top, top + height), in scaled
-// pixels; black below and right of the frame.
+// The frame as one kitty image of 320 x 200 RGB pixels in chunks of
+// base64, shown over the cells that the picture at its scale covers: the
+// terminal scales it. Quiet (q=2): the terminal sends no reply, and the
+// cursor stays where it was (C=1), so that nothing scrolls.
+std::string PixelPicture::kitty_image(const Frame& frame) const {
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(frame.pixels.size() * 3);
+  for (const std::uint8_t colour : frame.pixels) {
+    const Rgb& value = graphics_rgb(colour);
+    rgb.insert(rgb.end(), {value.red, value.green, value.blue});
+  }
+  const std::string data = base64(rgb);
+  const int scale = placement_.scale;
+  const int columns = std::max(1, (graphics_width_px * scale + geometry_.cell_width_px / 2) / geometry_.cell_width_px);
+  const int rows = std::max(1, (graphics_height_px * scale + geometry_.cell_height_px / 2) / geometry_.cell_height_px);
+  std::string out;
+  for (std::size_t at = 0; at < data.size(); at += kitty_chunk) {
+    const bool last = at + kitty_chunk >= data.size();
+    out += "\x1b_G";
+    if (at == 0) {
+      out += "a=T,f=24,s=" + std::to_string(graphics_width_px) + ",v=" + std::to_string(graphics_height_px) +
+             ",c=" + std::to_string(columns) + ",r=" + std::to_string(rows) + ",C=1,q=2,";
+    }
+    out += last ? "m=0;" : "m=1;";
+    out.append(data, at, kitty_chunk);
+    out += "\x1b\\";
+  }
+  return out;
+}
+
+// The sixel picture of pixels [left, left + width) x [top, top + height),
+// in scaled pixels; black below and right of the frame.
 std::string PixelPicture::encode(const Frame& frame, int left_px, int top_px, int width_px, int height_px) const {
   const int scale = placement_.scale;
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width_px) * static_cast<std::size_t>(height_px) * 4);
@@ -183,17 +237,10 @@ std::string PixelPicture::encode(const Frame& frame, int left_px, int top_px, in
     }
   }
   ChafaCanvasConfig* config = chafa_canvas_config_new();
-  if (protocol_ == PictureProtocol::sixel) {
-    chafa_canvas_config_set_geometry(config, 1, 1);
-    chafa_canvas_config_set_cell_geometry(config, width_px, height_px);
-    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
-    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_16);
-  } else {
-    chafa_canvas_config_set_geometry(config, width_px / geometry_.cell_width_px, height_px / geometry_.cell_height_px);
-    chafa_canvas_config_set_cell_geometry(config, geometry_.cell_width_px, geometry_.cell_height_px);
-    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_KITTY);
-    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
-  }
+  chafa_canvas_config_set_geometry(config, 1, 1);
+  chafa_canvas_config_set_cell_geometry(config, width_px, height_px);
+  chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
+  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_16);
   chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
   chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
   ChafaCanvas* canvas = chafa_canvas_new(config);
@@ -203,7 +250,7 @@ std::string PixelPicture::encode(const Frame& frame, int left_px, int top_px, in
   g_string_free(printed, TRUE);
   chafa_canvas_unref(canvas);
   chafa_canvas_config_unref(config);
-  if (protocol_ == PictureProtocol::sixel) set_colour_registers(bytes);
+  set_colour_registers(bytes);
   return bytes;
 }
 

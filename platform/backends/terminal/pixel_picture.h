@@ -31,9 +31,16 @@ struct PicturePlacement {
   friend bool operator==(const PicturePlacement&, const PicturePlacement&) = default;
 };
 
-// The largest whole scale whose picture, with the few pixel rows that sixel
-// output may add below it, leaves the window's last row free (a picture
-// that reached it would make the terminal scroll), centred in the window.
+// The largest scale of a picture: 3200 x 2000 pixels, which fills a 4K
+// screen; a larger window shows it in the middle. It bounds the memory a
+// picture takes, whatever size a terminal reports.
+inline constexpr int max_picture_scale = 10;
+
+// The largest whole scale (at most max_picture_scale) whose picture, with
+// the few pixel rows that sixel output may add below it, leaves the
+// window's last row free (a picture that reached it would make the
+// terminal scroll), centred in the window. Sizes beyond any terminal's
+// are taken at their bounds.
 PicturePlacement place_picture(const TerminalGeometry& geometry);
 
 // Whether the picture fits the window at scale 1, the last row left free:
@@ -54,7 +61,8 @@ class PixelPicture {
 
   // The bytes that bring the terminal from the picture it shows to this
   // frame's: nothing when no pixel changed. Sixel sends the cells that
-  // changed; kitty replaces the whole picture.
+  // changed, scaled here; kitty replaces the whole picture, sent at 320 x
+  // 200 for the terminal to scale.
   std::string update(const Frame& frame);
 
   // What removes the picture from the terminal (kitty's images outlive a
@@ -69,6 +77,7 @@ class PixelPicture {
 
  private:
   std::string encode(const Frame& frame, int left_px, int top_px, int width_px, int height_px) const;
+  std::string kitty_image(const Frame& frame) const;
 
   PictureProtocol protocol_;
   ChafaTermInfo* term_info_;

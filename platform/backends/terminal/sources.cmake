@@ -10,6 +10,7 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   backends/terminal/signal_watch.cpp
   backends/terminal/small_window_notice.cpp
   backends/terminal/symbol_picture.cpp
+  backends/terminal/terminal_capabilities.cpp
   backends/terminal/terminal_backend.cpp
   backends/terminal/terminal_output.cpp
   backends/terminal/terminal_screen.cpp)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cwchar>
 
 #include "platform/backends/terminal/graphics_colours.h"
@@ -21,9 +22,12 @@ constexpr int text_columns = 40;
 
 bool blank_character(std::uint8_t ch) { return ch == ' ' || ch == 255; }
 
-int nearest_colour(guint32 packed_rgb) {
+// The one of the colours in mask (bit c for colour c) nearest to a colour
+// that chafa gave back, which may be a blend of them: a blend of black and
+// white is nearer cyan than either, though the picture holds no cyan.
+int nearest_colour_of(guint32 packed_rgb, unsigned mask) {
   return nearest_graphics_colour(static_cast<int>((packed_rgb >> 16) & 0xFF), static_cast<int>((packed_rgb >> 8) & 0xFF),
-                                 static_cast<int>(packed_rgb & 0xFF));
+                                 static_cast<int>(packed_rgb & 0xFF), mask);
 }
 
 void append_utf8_glyph(std::string& out, char32_t glyph) {
@@ -93,10 +97,7 @@ SymbolPicture::~SymbolPicture() {
 
 void SymbolPicture::set_geometry(const TerminalGeometry& geometry) {
   geometry_ = geometry;
-  scale_ = 1;
-  for (const int scale : {2, 4}) {
-    if (geometry.columns >= 80 * scale && geometry.rows >= screen_rows * scale) scale_ = scale;
-  }
+  scale_ = std::clamp(std::min(geometry.columns / 80, geometry.rows / screen_rows), 1, max_scale);
   columns_ = 80 * scale_;
   rows_ = screen_rows * scale_;
   shown_rows_ = std::min(rows_, std::max(geometry.rows, 0));
@@ -130,8 +131,9 @@ void SymbolPicture::set_geometry(const TerminalGeometry& geometry) {
   canvas_ = chafa_canvas_new(config);
   chafa_canvas_config_unref(config);
 
-  rgba_.assign(static_cast<std::size_t>(columns_ * chafa_cell_px) * static_cast<std::size_t>(rows_ * chafa_cell_px) * 4,
-               0);
+  const auto pixels = static_cast<std::size_t>(columns_ * chafa_cell_px) * static_cast<std::size_t>(rows_ * chafa_cell_px);
+  rgba_.assign(pixels * 4, 0);
+  colour_at_.assign(pixels, 0);
   cells_.assign(static_cast<std::size_t>(columns_ * rows_), TermCell{});
   drawn_.clear();
 }
@@ -145,7 +147,9 @@ void SymbolPicture::compose(const Frame& frame) {
   for (int y = 0; y < height_px; ++y) {
     const auto row = static_cast<std::size_t>((y / step_y) * graphics_width_px);
     for (int x = 0; x < width_px; ++x) {
-      const Rgb& rgb = graphics_rgb(frame.pixels[row + static_cast<std::size_t>(x / step_x)]);
+      const std::uint8_t colour = frame.pixels[row + static_cast<std::size_t>(x / step_x)] & 3;
+      colour_at_[at / 4] = colour;
+      const Rgb& rgb = graphics_rgb(colour);
       rgba_[at++] = rgb.red;
       rgba_[at++] = rgb.green;
       rgba_[at++] = rgb.blue;
@@ -160,9 +164,14 @@ void SymbolPicture::compose(const Frame& frame) {
       gint background = 0;
       chafa_canvas_get_colors_at(canvas_, x, y, &foreground, &background);
       TermCell& cell = cells_[static_cast<std::size_t>(y * columns_ + x)];
+      const unsigned mask = colours_in_cell(x, y);
       cell.glyph = chafa_canvas_get_char_at(canvas_, x, y);
-      cell.foreground = static_cast<std::uint8_t>(nearest_colour(static_cast<guint32>(foreground)));
-      cell.background = static_cast<std::uint8_t>(nearest_colour(static_cast<guint32>(background)));
+      cell.foreground = static_cast<std::uint8_t>(nearest_colour_of(static_cast<guint32>(foreground), mask));
+      cell.background = static_cast<std::uint8_t>(nearest_colour_of(static_cast<guint32>(background), mask));
+      // Of two colours, the symbol shows one in front of the other.
+      if (std::popcount(mask) == 2 && cell.foreground == cell.background) {
+        cell.background = static_cast<std::uint8_t>(std::countr_zero(mask & ~(1u << cell.foreground)));
+      }
       if (cell.foreground == cell.background) cell.glyph = U' ';
     }
   }
@@ -190,30 +199,21 @@ void SymbolPicture::compose(const Frame& frame) {
   }
 }
 
-std::string SymbolPicture::colours_sequence(int foreground, int background) const {
-  static constexpr std::array<int, 4> indexed_256 = {16, 87, 207, 231};
-  static constexpr std::array<int, 4> foreground_16 = {30, 96, 95, 97};
-  static constexpr std::array<int, 4> background_16 = {40, 106, 105, 107};
-  static constexpr std::array<int, 4> foreground_8 = {30, 36, 35, 37};
-  static constexpr std::array<int, 4> background_8 = {40, 46, 45, 47};
-  const auto f = static_cast<std::size_t>(foreground);
-  const auto b = static_cast<std::size_t>(background);
-  switch (options_.colours) {
-    case SymbolColours::direct: {
-      const Rgb& fg = graphics_rgb(foreground);
-      const Rgb& bg = graphics_rgb(background);
-      return "\x1b[0;38;2;" + std::to_string(fg.red) + ";" + std::to_string(fg.green) + ";" + std::to_string(fg.blue) +
-             ";48;2;" + std::to_string(bg.red) + ";" + std::to_string(bg.green) + ";" + std::to_string(bg.blue) + "m";
+unsigned SymbolPicture::colours_in_cell(int x, int y) const {
+  const int width_px = columns_ * chafa_cell_px;
+  unsigned mask = 0;
+  for (int py = y * chafa_cell_px; py < (y + 1) * chafa_cell_px; ++py) {
+    const auto row = static_cast<std::size_t>(py) * static_cast<std::size_t>(width_px);
+    for (int px = x * chafa_cell_px; px < (x + 1) * chafa_cell_px; ++px) {
+      mask |= 1u << colour_at_[row + static_cast<std::size_t>(px)];
     }
-    case SymbolColours::indexed_256:
-      return "\x1b[0;38;5;" + std::to_string(indexed_256.at(f)) + ";48;5;" + std::to_string(indexed_256.at(b)) + "m";
-    case SymbolColours::sixteen:
-      return "\x1b[0;" + std::to_string(foreground_16.at(f)) + ";" + std::to_string(background_16.at(b)) + "m";
-    case SymbolColours::eight:
-      return "\x1b[0;" + std::string(foreground != 0 ? "1;" : "") + std::to_string(foreground_8.at(f)) + ";" +
-             std::to_string(background_8.at(b)) + "m";
   }
-  return {};
+  return mask;
+}
+
+std::string SymbolPicture::colours_sequence(int foreground, int background) const {
+  const auto adapter = [](int colour) { return graphics_mode_colours.at(static_cast<std::size_t>(colour & 3)); };
+  return pen_sequence(options_.colours, adapter(foreground), adapter(background), false);
 }
 
 std::string SymbolPicture::update(const Frame& frame) {

@@ -9,18 +9,17 @@
 #include <vector>
 
 #include "platform/backends/terminal/pixel_picture.h"
+#include "platform/backends/terminal/terminal_capabilities.h"
 #include "platform/types.h"
 
 struct ChafaCanvas;
 
 namespace orrery {
 
-enum class SymbolColours { direct, indexed_256, sixteen, eight };
-
 struct SymbolOptions {
   bool utf8 = true;      // the locale writes UTF-8; otherwise ASCII only
   bool console = false;  // the Linux console, whose font has only the half blocks
-  SymbolColours colours = SymbolColours::sixteen;
+  ColourWay colours = ColourWay::palette16;  // as the text painter sends them
 };
 
 class SymbolPicture {
@@ -39,8 +38,16 @@ class SymbolPicture {
   void set_geometry(const TerminalGeometry& geometry);
 
   // Cells of the picture for each text row and column: 2 x 1 in an 80 x 25
-  // window, 4 x 2 from 160 x 50, 8 x 4 from 320 x 100.
+  // window, 4 x 2 from 160 x 50, 6 x 3 from 240 x 75, and so on up to a
+  // bound on the memory it takes.
   int scale() const { return scale_; }
+
+  // The cells of the window that the picture covers.
+  TerminalCapabilities::Box box() const { return {top_, left_, shown_rows_, columns_}; }
+
+  // The largest scale, 12 x 6 cells a text cell (an 8 x 8 pixel canvas
+  // for each of 480 x 150 cells: 18 MB).
+  static constexpr int max_scale = 6;
 
  private:
   struct TermCell {
@@ -51,6 +58,8 @@ class SymbolPicture {
   };
 
   void compose(const Frame& frame);
+  // The colours (bit c for colour c) of the pixels under cell (x, y).
+  unsigned colours_in_cell(int x, int y) const;
   std::string colours_sequence(int foreground, int background) const;
 
   SymbolOptions options_;
@@ -63,6 +72,7 @@ class SymbolPicture {
   int top_ = 0;
   ChafaCanvas* canvas_ = nullptr;
   std::vector<std::uint8_t> rgba_;
+  std::vector<std::uint8_t> colour_at_;  // the colour (0-3) of each pixel of rgba_
   std::vector<TermCell> cells_;
   std::vector<TermCell> drawn_;  // empty: the terminal shows nothing of ours
 };

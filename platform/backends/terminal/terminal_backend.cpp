@@ -26,6 +26,7 @@
 #include "platform/backends/terminal/key_decoder.h"
 #include "platform/backends/terminal/ncurses_wide.h"
 #include "platform/backends/terminal/signal_watch.h"
+#include "platform/backends/terminal/terminal_capabilities.h"
 #include "platform/backends/terminal/terminal_output.h"
 #include "platform/backends/terminal/terminal_screen.h"
 #include "platform/core/interruptible_wait.h"
@@ -52,18 +53,6 @@ bool choose_utf8_locale() {
   if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && locale_writes_utf8()) return true;
   std::setlocale(LC_CTYPE, "");
   return false;
-}
-
-// The colour way for this terminal: forced by ORRERY_COLORS, else what
-// COLORTERM and the terminal's description say it can show.
-ColourWay terminal_colour_way(const std::string& forced) {
-  ColourHints hints;
-  hints.forced = forced;
-  const char* colorterm = std::getenv("COLORTERM");
-  hints.colorterm = colorterm != nullptr ? colorterm : "";
-  hints.direct_flag = tigetflag("RGB") > 0 || tigetnum("RGB") > 0 || tigetflag("Tc") > 0;
-  hints.colours = tigetnum("colors");
-  return choose_colour_way(hints);
 }
 
 class TerminalBackend;
@@ -100,7 +89,7 @@ class TerminalBackend final : public RealTimeBackend {
       delscreen(screen_);
       screen_ = nullptr;
       signals_.reset();
-      throw unknown_terminal();
+      throw unusable_terminal("it cannot place the cursor (use " + std::string(other_displays) + ")");
     }
     cbreak();
     noecho();
@@ -121,8 +110,9 @@ class TerminalBackend final : public RealTimeBackend {
       previous_terminate = std::set_terminate(restore_and_terminate);
       hooks_set = true;
     }
-    painter_.emplace(utf8_, terminal_colour_way(settings.colours));
-    graphics_.emplace(settings.graphics, utf8_, [this](std::string_view typed) {
+    const TerminalCapabilities capabilities = read_terminal_capabilities(settings.colours, utf8_);
+    painter_.emplace(capabilities);
+    graphics_.emplace(settings.graphics, capabilities, [this](std::string_view typed) {
       decoder_.feed(typed);
       last_input_ms_ = now_ms();
     });
@@ -192,10 +182,17 @@ class TerminalBackend final : public RealTimeBackend {
     def_prog_mode();
   }
 
-  static Failure unknown_terminal() {
+  // What else a person may use when this terminal will not do.
+  static constexpr const char* other_displays =
+      ORRERY_HAVE_WINDOW ? "ORRERY_DISPLAY=window for a window, or ORRERY_DISPLAY=headless for script mode"
+                         : "ORRERY_DISPLAY=headless for script mode";
+
+  static Failure unusable_terminal(const std::string& why) {
     const char* term = std::getenv("TERM");
-    return Failure(std::string("cannot use the terminal \"") + (term != nullptr ? term : "") +
-                   "\": unknown type (set TERM, or use ORRERY_DISPLAY=headless)");
+    return Failure(std::string("cannot use the terminal \"") + (term != nullptr ? term : "") + "\": " + why);
+  }
+  static Failure unknown_terminal() {
+    return unusable_terminal("unknown type (set TERM, or use " + std::string(other_displays) + ")");
   }
 
   // What leaving the screen sends: normal attributes, the cursor shown in

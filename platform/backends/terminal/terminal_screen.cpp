@@ -59,7 +59,7 @@ int rows_that_fit(const Frame& frame, int terminal_rows, int terminal_columns) {
   return 0;
 }
 
-TerminalScreen::TerminalScreen(bool utf8, ColourWay colours) : utf8_(utf8), colours_(colours) {
+TerminalScreen::TerminalScreen(const TerminalCapabilities& capabilities) : caps_(capabilities) {
   for (int ch = 0; ch < 256; ++ch) {
     const auto code = static_cast<std::uint8_t>(ch);
     char32_t glyph = U' ';
@@ -67,7 +67,7 @@ TerminalScreen::TerminalScreen(bool utf8, ColourWay colours) : utf8_(utf8), colo
       glyph = cp437_to_unicode(code);
       // A glyph that the terminal would not draw one column wide would shift
       // the rest of the row: show a stand-in instead.
-      if (!utf8_ ? glyph > 0x7E : wcwidth(static_cast<wchar_t>(glyph)) != 1) glyph = U'?';
+      if (!caps_.utf8 ? glyph > 0x7E : wcwidth(static_cast<wchar_t>(glyph)) != 1) glyph = U'?';
     }
     glyphs_.at(static_cast<std::size_t>(ch)) = glyph;
   }
@@ -75,18 +75,10 @@ TerminalScreen::TerminalScreen(bool utf8, ColourWay colours) : utf8_(utf8), colo
     for (int background = 0; background < 16; ++background) {
       for (const bool blink : {false, true}) {
         pens_.at(static_cast<std::size_t>(pen_index(foreground, background, blink))) =
-            pen_sequence(colours_, foreground, background, blink);
+            pen_sequence(caps_.colours, foreground, background, blink);
       }
     }
   }
-  blinks_itself_ = string_capability("blink") != nullptr;
-  last_cell_scrolls_ = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
-  cursor_address_ = string_capability("cup");
-  clear_ = string_capability("clear");
-  normal_ = string_capability("sgr0");
-  cursor_invisible_ = string_capability("civis");
-  cursor_normal_ = string_capability("cnorm");
-  set_cursor_style_ = string_capability("Ss");
   // ncurses holds back what starting the terminal writes (the full-screen
   // mode, a clear) until its first update: let it go now, so that it comes
   // before the first frame. ncurses is not told of anything drawn here, so
@@ -103,24 +95,20 @@ void TerminalScreen::flush() {
 
 void TerminalScreen::move_to(int terminal_row, int terminal_col) {
   if (terminal_row == at_row_ && terminal_col == at_col_) return;
-  if (cursor_address_ != nullptr) {
-    append_capability(out_, tiparm(cursor_address_, terminal_row, terminal_col));
-  } else {
-    out_ += "\x1b[" + std::to_string(terminal_row + 1) + ';' + std::to_string(terminal_col + 1) + 'H';
-  }
+  out_ += caps_.move_to(terminal_row, terminal_col);
   at_row_ = terminal_row;
   at_col_ = terminal_col;
 }
 
 void TerminalScreen::write_look(int terminal_row, int terminal_col, const Look& look) {
-  if (last_cell_scrolls_ && terminal_row == LINES - 1 && terminal_col == COLS - 1) return;
+  if (caps_.last_cell_scrolls && terminal_row == LINES - 1 && terminal_col == COLS - 1) return;
   move_to(terminal_row, terminal_col);
   const int pen = pen_index(look.foreground, look.background, look.blink);
   if (pen != pen_) {
     out_ += pens_.at(static_cast<std::size_t>(pen));
     pen_ = pen;
   }
-  if (utf8_) {
+  if (caps_.utf8) {
     append_utf8(out_, look.glyph);
   } else {
     out_ += static_cast<char>(look.glyph);
@@ -131,9 +119,13 @@ void TerminalScreen::write_look(int terminal_row, int terminal_col, const Look& 
   if (at_col_ >= COLS) at_row_ = at_col_ = -1;
 }
 
-void TerminalScreen::clear_window() {
-  append_capability(out_, normal_ != nullptr ? normal_ : "\x1b[m");
-  append_capability(out_, clear_ != nullptr ? clear_ : "\x1b[H\x1b[2J");
+void TerminalScreen::clear_window(const TerminalCapabilities::Box* box) {
+  if (box != nullptr) {
+    out_ += caps_.clear_to_black(LINES, COLS, *box);
+  } else {
+    out_ += caps_.normal;
+    out_ += caps_.clear;
+  }
   pen_ = -1;
   at_row_ = at_col_ = -1;
   drawn_valid_ = false;
@@ -155,7 +147,8 @@ void TerminalScreen::draw(const Frame& frame, bool blink_on) {
   text_looks(frame, rows, blink_on, looks);
   if (repaint_all_ || notice_shown_ || !drawn_valid_ || rows != drawn_rows_ || top != drawn_top_ ||
       left != drawn_left_ || width != drawn_width_) {
-    clear_window();
+    const TerminalCapabilities::Box screen{top, left, rows, width};
+    clear_window(&screen);
     repaint_all_ = false;
     notice_shown_ = false;
   }
@@ -197,7 +190,7 @@ void TerminalScreen::text_looks(const Frame& frame, int rows, bool blink_on, Loo
       look.foreground = static_cast<std::uint8_t>(colours.foreground);
       look.background = static_cast<std::uint8_t>(colours.background);
       if (colours.blink) {
-        if (blinks_itself_) {
+        if (caps_.blinks_itself) {
           look.blink = true;
         } else if (!blink_on) {
           look.glyph = U' ';
@@ -210,7 +203,7 @@ void TerminalScreen::text_looks(const Frame& frame, int rows, bool blink_on, Loo
 void TerminalScreen::set_cursor_shown(bool shown) {
   const int state = shown ? 1 : 0;
   if (state == cursor_shown_) return;
-  append_capability(out_, shown ? cursor_normal_ : cursor_invisible_);
+  out_ += shown ? caps_.cursor_normal : caps_.cursor_invisible;
   cursor_shown_ = state;
 }
 
@@ -226,8 +219,8 @@ void TerminalScreen::place_cursor(const Frame& frame, int rows, int top, int lef
   set_cursor_shown(shown);
   // The shape goes out with the frame that changes it.
   const int style = cursor_style_parameter(frame.cursor_start_line);
-  if (shown && set_cursor_style_ != nullptr && style != cursor_style_) {
-    append_capability(out_, tiparm(set_cursor_style_, style));
+  if (shown && !caps_.set_cursor_style.empty() && style != cursor_style_) {
+    append_capability(out_, tiparm(caps_.set_cursor_style.c_str(), style));
     cursor_style_ = style;
     cursor_style_sent_ = true;
   }
@@ -252,12 +245,12 @@ void TerminalScreen::draw_notice() {
 }
 
 void TerminalScreen::leave() {
-  append_capability(out_, normal_ != nullptr ? normal_ : "\x1b[m");
+  out_ += caps_.normal;
   pen_ = -1;
   if (cursor_style_sent_) out_ += default_cursor_style;
   cursor_style_ = -1;
   cursor_style_sent_ = false;
-  append_capability(out_, cursor_normal_);
+  out_ += caps_.cursor_normal;
   cursor_shown_ = 1;
   flush();
 }

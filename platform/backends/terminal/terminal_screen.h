@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/backends/terminal/colour_way.h"
+#include "platform/backends/terminal/terminal_capabilities.h"
 #include "platform/types.h"
 
 namespace orrery {
@@ -17,8 +17,7 @@ namespace orrery {
 class TerminalScreen {
  public:
   // After ncurses has started: chooses the glyphs the terminal can show.
-  // utf8 tells whether the locale writes UTF-8.
-  TerminalScreen(bool utf8, ColourWay colours);
+  explicit TerminalScreen(const TerminalCapabilities& capabilities);
 
   // Writes the frame into a window of LINES x COLS: only the cells that
   // changed go out, with the cursor, in one write. blink_on is the phase of
@@ -50,7 +49,7 @@ class TerminalScreen {
 
   // Whether the terminal blinks cells itself; if not, blinking cells are
   // drawn on and off by the caller's timer.
-  bool blinks_itself() const { return blinks_itself_; }
+  bool blinks_itself() const { return caps_.blinks_itself; }
 
   // Whether the last draw showed the small-window notice instead of the frame.
   bool showing_notice() const { return notice_shown_; }
@@ -67,7 +66,8 @@ class TerminalScreen {
   using Looks = std::array<std::array<Look, max_columns>, screen_rows>;
 
   void text_looks(const Frame& frame, int rows, bool blink_on, Looks& looks) const;
-  void clear_window();
+  // The margin around the box, if any, is painted black.
+  void clear_window(const TerminalCapabilities::Box* box = nullptr);
   void draw_notice();
   void write_look(int terminal_row, int terminal_col, const Look& look);
   void move_to(int terminal_row, int terminal_col);
@@ -75,24 +75,11 @@ class TerminalScreen {
   void set_cursor_shown(bool shown);
   void flush();
 
-  bool utf8_ = true;
-  ColourWay colours_ = ColourWay::palette16;
-  bool blinks_itself_ = false;
-  // The bottom-right cell scrolls a terminal that wraps at once on writing
-  // its last column: such a terminal never gets that cell written.
-  bool last_cell_scrolls_ = false;
+  TerminalCapabilities caps_;
   std::array<char32_t, 256> glyphs_{};
   // The colour sequence of every foreground, background and blink, made
   // once: finding the nearest colours is too slow to do for every cell.
   std::array<std::string, 16 * 16 * 2> pens_{};
-
-  // Terminal capabilities; null when the terminal lacks one.
-  const char* cursor_address_ = nullptr;  // cup
-  const char* clear_ = nullptr;            // clear
-  const char* normal_ = nullptr;           // sgr0
-  const char* cursor_invisible_ = nullptr;  // civis
-  const char* cursor_normal_ = nullptr;     // cnorm
-  const char* set_cursor_style_ = nullptr;  // Ss
 
   // What the terminal shows, as last written.
   std::string out_;  // bytes of the frame being written

@@ -52,16 +52,14 @@ bool cursor_shown(const Frame& frame) {
          cursor_rows(frame.cursor_start_line, frame.cursor_stop_line) != 0;
 }
 
-std::string program_name() { return program_invocation_short_name; }
-
 // A file name in the current folder that is not taken yet.
-std::string screenshot_name() {
+std::string screenshot_name(const std::string& program_name) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string base = program_name() + "-" + stamp;
+  const std::string base = program_name + "-" + stamp;
   std::string name = base + ".png";
   std::error_code error;
   for (int n = 2; std::filesystem::exists(name, error); ++n) name = base + "-" + std::to_string(n) + ".png";
@@ -101,7 +99,7 @@ class WindowBackend final : public RealTimeBackend {
     video_open_ = true;
     try {
       relay_.emplace();
-      view_.emplace(program_name());
+      view_.emplace(name_);
     } catch (...) {
       close_window();
       throw;
@@ -129,9 +127,13 @@ class WindowBackend final : public RealTimeBackend {
     refresh();
   }
 
-  void log_event(std::string_view event) override {
-    constexpr std::string_view error_prefix = "error ";
-    if (event.substr(0, error_prefix.size()) == error_prefix) failure_message_ = event.substr(error_prefix.size());
+  void report_failure(std::string_view message) override { failure_message_ = message; }
+
+  // The window stays open for the next program, which it is named after.
+  void hand_over(std::string_view next_program) override {
+    name_ = next_program;
+    if (view_) view_->set_title(name_);
+    title_notice_until_ms_ = forever_ms;
   }
 
   void finish(EndReason reason) override {
@@ -182,7 +184,7 @@ class WindowBackend final : public RealTimeBackend {
       refresh();
       const double now = now_ms();
       if (title_notice_until_ms_ <= now) {
-        view_->set_title(program_name());
+        view_->set_title(name_);
         title_notice_until_ms_ = forever_ms;
       }
       if (now >= deadline_ms) return;
@@ -270,13 +272,13 @@ class WindowBackend final : public RealTimeBackend {
   void save_screenshot() {
     std::string notice;
     try {
-      const std::string name = screenshot_name();
+      const std::string name = screenshot_name(name_);
       write_png(name, picture_width_px, picture_height_px, picture_.colours(), adapter_colours);
       notice = "saved " + name;
     } catch (const Failure& failure) {
       notice = std::string("no screenshot: ") + failure.what();
     }
-    view_->set_title(program_name() + " - " + notice);
+    view_->set_title(name_ + " - " + notice);
     title_notice_until_ms_ = now_ms() + title_notice_ms;
   }
 
@@ -286,7 +288,7 @@ class WindowBackend final : public RealTimeBackend {
     try {
       const PictureRect rect = picture_.paint_notice(failure_message_);
       view_->present(picture_, {rect}, shown_.mode == 0 ? shown_.border : 0);
-      view_->set_title(program_name() + " - " + failure_message_);
+      view_->set_title(name_ + " - " + failure_message_);
       const double until_ms = now_ms() + failure_notice_ms;
       for (double now = now_ms(); now < until_ms; now = now_ms()) {
         SDL_Event event{};
@@ -305,6 +307,7 @@ class WindowBackend final : public RealTimeBackend {
     }
   }
 
+  std::string name_ = program_invocation_short_name;  // the program's, for the title and the screenshots
   bool video_open_ = false;
   std::optional<SignalRelay> relay_;
   std::optional<WindowView> view_;

@@ -1,0 +1,27 @@
+// The carols program's description and body.
+#include "carols/program.h"
+
+#include "carols/carols.h"
+
+namespace orrery {
+
+namespace {
+
+void run_carols(Runtime& rt) {
+  carols::Carols program(rt);
+  program.run();
+}
+
+}  // namespace
+
+const Program carols_program{
+    {
+        "carols",
+        "A holiday greeting: a tree whose carols play one after another. Space: sound off or on; Esc: leave.",
+        "carols",
+        false,
+    },
+    run_carols,
+};
+
+}  // namespace orrery

@@ -1,0 +1,11 @@
+// The clipview program (the picture-library viewer) as an executable holds it: its
+// description and its body, for its own main and for the orrery command.
+#pragma once
+
+#include "platform/program_main.h"
+
+namespace orrery {
+
+extern const Program clipview_program;
+
+}  // namespace orrery

@@ -1,0 +1,79 @@
+// Picks the back end named by ORRERY_DISPLAY. "auto" takes the terminal
+// when both standard input and output are one, else a window when a display
+// is named; script mode runs only when asked for, so that a program started
+// with neither says so instead of running an empty script. A build may leave
+// the terminal or the window out; asking for one it lacks is told so.
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/backend.h"
+#include "platform/backends/headless/headless_backend.h"
+#include "platform/backends/null/null_backend.h"
+#if ORRERY_HAVE_TERMINAL
+#include "platform/backends/terminal/terminal_backend.h"
+#endif
+#if ORRERY_HAVE_WINDOW
+#include "platform/backends/window/window_backend.h"
+#endif
+
+namespace orrery {
+
+namespace {
+
+std::unique_ptr<Backend> terminal_backend([[maybe_unused]] const Settings& settings) {
+#if ORRERY_HAVE_TERMINAL
+  return make_terminal_backend(settings);
+#else
+  throw StartFailure("this build has no terminal back end; set ORRERY_DISPLAY=headless for script mode");
+#endif
+}
+
+std::unique_ptr<Backend> window_backend([[maybe_unused]] const Settings& settings) {
+#if ORRERY_HAVE_WINDOW
+  return make_window_backend(settings);
+#else
+  throw StartFailure("this build has no window back end; set ORRERY_DISPLAY=headless for script mode");
+#endif
+}
+
+bool in_a_terminal() { return ::isatty(0) != 0 && ::isatty(1) != 0; }
+
+bool window_at_hand() {
+#if ORRERY_HAVE_WINDOW
+  return window_display_named();
+#else
+  return false;
+#endif
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> make_backend(const Settings& settings) {
+  const std::string& display = settings.display;
+  if (display == "headless") return make_headless_backend(settings);
+  if (display == "terminal") return terminal_backend(settings);
+  if (display == "window") return window_backend(settings);
+  if (display == "null") return make_null_backend();
+  if (display == "auto" || display.empty()) {
+    if (ORRERY_HAVE_TERMINAL && in_a_terminal()) return terminal_backend(settings);
+    if (window_at_hand()) return window_backend(settings);
+    // In a terminal that this build cannot use: it says so.
+    if (in_a_terminal()) return terminal_backend(settings);
+    throw StartFailure("no terminal and no display; run it in a terminal, or set ORRERY_DISPLAY=headless for script mode");
+  }
+  const SettingEntry& entry = setting_entry(Setting::display);
+  throw Failure("unknown " + std::string(entry.name) + " '" + display + "' (" + entry.values + ")");
+}
+
+void record_refused_start(const std::string& message) {
+  const auto setting = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(value != nullptr ? value : "");
+  };
+  // The same rule as make_backend's: script mode only when asked for.
+  if (setting("ORRERY_DISPLAY") != "headless") return;
+  record_refused_run(setting("ORRERY_KEYS"), setting("ORRERY_DUMP"), setting("ORRERY_LOG"), message);
+}
+
+}  // namespace orrery
