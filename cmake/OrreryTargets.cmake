@@ -29,7 +29,9 @@ file(RELATIVE_PATH ORRERY_INSTALLED_DISK "/prefix/${ORRERY_PROGRAM_DIR}" "/prefi
 file(RELATIVE_PATH ORRERY_INSTALLED_DISK_FROM_BIN "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix/${ORRERY_DISK_DIR}")
 file(RELATIVE_PATH ORRERY_INSTALLED_PROGRAMS "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix/${ORRERY_PROGRAM_DIR}")
 
-function(orrery_target_settings target)
+# The compiler's options of every target: warnings, exact numbers, and the
+# sanitizers of the build.
+function(orrery_compile_settings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
     -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Wimplicit-fallthrough
@@ -50,6 +52,38 @@ function(orrery_target_settings target)
       -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+endfunction()
+
+# Headers that most sources include are parsed once a build: a precompiled
+# header made by an OWNER target that compiles no code, reused by every
+# target of the same kind. GCC takes a precompiled header only where the
+# options that shape code match, so the owner gets the same settings as its
+# users (SETTINGS_FUNCTION, then OPTIONS). Definitions of our own that the
+# headers never read may differ between the users. GCC 12 can report a false
+# finding of its optimiser (-Warray-bounds) from inside a standard header that
+# comes precompiled, where the same header read as text is quiet: a source
+# where it does is compiled without (SKIP_PRECOMPILE_HEADERS).
+function(orrery_shared_headers target owner settings_function)
+  cmake_parse_arguments(PARSE_ARGV 3 ARG "" "" "OPTIONS;LIBRARIES;HEADERS")
+  if(NOT TARGET ${owner})
+    file(WRITE "${PROJECT_BINARY_DIR}/${owner}.cpp" "// The owner of a precompiled header; it holds no code.\n")
+    add_library(${owner} STATIC "${PROJECT_BINARY_DIR}/${owner}.cpp")
+    cmake_language(CALL ${settings_function} ${owner})
+    target_compile_options(${owner} PRIVATE ${ARG_OPTIONS})
+    target_link_libraries(${owner} PRIVATE ${ARG_LIBRARIES})
+    target_precompile_headers(${owner} PRIVATE ${ARG_HEADERS})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${owner})
+endfunction()
+
+# The settings of the code of the disk's programs, the run-time and the
+# tools: the build's own optimisation and debug information.
+function(orrery_target_settings target)
+  orrery_compile_settings(${target})
+  orrery_shared_headers(${target} orrery_common_headers orrery_compile_settings HEADERS
+    <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <filesystem> <fstream>
+    <functional> <map> <memory> <optional> <span> <sstream> <stdexcept> <string> <string_view>
+    <utility> <vector>)
 endfunction()
 
 # Every program and command of a build stands in one folder, bin/ at the top
@@ -73,28 +107,15 @@ endfunction()
 # test): compiled for a quick build rather than quick code, without
 # optimisation and with line tables only (enough for a backtrace and a
 # sanitizer's report), so that the code under test alone keeps the build's
-# optimisation and debug information. GoogleTest's header, and the standard
-# ones the tests use most, are parsed once for all of them: a precompiled
-# header of one target that every other test target reuses. GCC takes a
-# precompiled header only where the options match, so the owner is compiled
-# with the same settings as the rest.
+# optimisation and debug information; GoogleTest's header parsed once.
+set(ORRERY_TEST_CODE_OPTIONS -O0 -g1)
 function(orrery_test_code_settings target)
-  orrery_target_settings(${target})
-  target_compile_options(${target} PRIVATE -O0 -g1)
+  orrery_compile_settings(${target})
+  target_compile_options(${target} PRIVATE ${ORRERY_TEST_CODE_OPTIONS})
   target_link_libraries(${target} PRIVATE GTest::gtest)
-  if(NOT TARGET orrery_test_headers)
-    file(WRITE "${PROJECT_BINARY_DIR}/orrery_test_headers.cpp"
-      "// The owner of the tests' precompiled header; it holds no code.\n")
-    add_library(orrery_test_headers STATIC "${PROJECT_BINARY_DIR}/orrery_test_headers.cpp")
-    orrery_target_settings(orrery_test_headers)
-    target_compile_options(orrery_test_headers PRIVATE -O0 -g1)
-    target_link_libraries(orrery_test_headers PRIVATE GTest::gtest)
-    target_precompile_headers(orrery_test_headers PRIVATE
-      <gtest/gtest.h> <filesystem> <fstream> <map> <optional> <sstream> <string> <string_view> <vector>)
-  endif()
-  if(NOT target STREQUAL orrery_test_headers)
-    target_precompile_headers(${target} REUSE_FROM orrery_test_headers)
-  endif()
+  orrery_shared_headers(${target} orrery_test_headers orrery_compile_settings
+    OPTIONS ${ORRERY_TEST_CODE_OPTIONS} LIBRARIES GTest::gtest HEADERS
+    <gtest/gtest.h> <filesystem> <fstream> <map> <optional> <sstream> <string> <string_view> <vector>)
 endfunction()
 
 # A GoogleTest executable registered with CTest.
