@@ -10,6 +10,7 @@
 #
 #   thread_counters PID FILE              one line per thread into FILE
 #   thread_counter_difference FILE FILE   "cpu_ns slices switches ended started"
+#   thread_counter_total FILE             "cpu_ns slices switches" since the start
 
 # A thread is known by its id and its start time, so that an id the kernel
 # gives again to a new thread is a new thread. Read with the shell's own
@@ -34,7 +35,7 @@ thread_counters() {
 }
 
 thread_counter_difference() {
-  awk 'NR == FNR { cpu[$1] = $2; slices[$1] = $3; switches[$1] = $4; next }
+  awk 'FILENAME == ARGV[1] { cpu[$1] = $2; slices[$1] = $3; switches[$1] = $4; next }
        {
          if ($1 in cpu) {
            c += $2 - cpu[$1]; s += $3 - slices[$1]; w += $4 - switches[$1]; alive[$1] = 1
@@ -46,6 +47,10 @@ thread_counter_difference() {
          for (thread in cpu) if (!(thread in alive)) ended++
          printf "%d %d %d %d %d\n", c, s, w, ended, started
        }' "$1" "$2"
+}
+
+thread_counter_total() {
+  awk '{ c += $2; s += $3; w += $4 } END { printf "%d %d %d\n", c, s, w }' "$1"
 }
 
 # A line for a report when threads ended or started between the reads.

@@ -123,6 +123,11 @@ function(orrery_test target)
   add_executable(${target} ${ARGN})
   orrery_test_code_settings(${target})
   target_link_libraries(${target} PRIVATE orrery_platform GTest::gtest_main)
+  # A test executable's sources are compiled as one: GoogleTest's templates
+  # and our headers are instantiated once for all of them. So names at file
+  # scope (even in anonymous namespaces) are shared within one test target:
+  # what several files need goes into the test support.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ORRERY_BUILD_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
