@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,18 @@ class ClockTimer {
   virtual double next_due_ms() const = 0;
   // The clock stands at next_due_ms() (or past it, at the end of a wait).
   virtual void due() = 0;
+};
+
+// What cuts the core's waits on files and commands short: a descriptor
+// that becomes readable when a signal comes, another that does when the
+// user may have asked for the end in the back end's own way (a window's
+// events), and what the back end does when either does (throws RunEnd for
+// an ending signal or Ctrl-C; paints again after a resize or a continue, and
+// lets the wait go on). No descriptor: nothing cuts it short.
+struct WaitInterrupt {
+  int fd = -1;
+  int display_fd = -1;
+  std::function<void()> answer;
 };
 
 // The moment at which the core hands over a frame.
@@ -95,6 +108,10 @@ class Backend {
   // back end stops its clock at each moment the timer names and calls it.
   virtual bool virtual_clock() const { return false; }
   virtual void set_clock_timer(ClockTimer* timer) { (void)timer; }
+
+  // What the core's waits on a printer or a command wait on beside their
+  // own descriptors, so that the signals that end a run end them too.
+  virtual WaitInterrupt wait_interrupt() { return {}; }
 
   // An event of the run: "print_open lpt1:", "start_program gomenu".
   virtual void log_event(std::string_view event) { (void)event; }

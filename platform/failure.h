@@ -39,7 +39,7 @@ enum class EndReason {
   program,  // the program ended by itself
   error,    // a run-time failure
   limit,    // script mode: one hour of virtual time passed
-  signal,   // interactive: Ctrl-C, SIGTERM or SIGHUP
+  signal,   // Ctrl-C, SIGTERM or SIGHUP (or, interactive, the window closed)
 };
 
 // Thrown by the services to end the run (end_program, start_program, the end

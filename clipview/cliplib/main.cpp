@@ -11,6 +11,7 @@
 #include "clipview/cliplib/png_file.h"
 #include "clipview/library_format.h"
 #include "platform/codepage437.h"
+#include "platform/core/run_files.h"
 #include "platform/visible_text.h"
 
 namespace {
@@ -24,7 +25,7 @@ constexpr const char* usage_text =
     "usage: cliplib add LIB IMAGE.png [NAME] [--threshold=N] [--dither] [--invert]\n"
     "       cliplib list LIB\n"
     "       cliplib extract LIB N OUT.png\n"
-    "       cliplib check LIB\n"
+    "       cliplib check LIB [--repair]\n"
     "\n"
     "LIB is the library's base name: its names are in LIB.nam, its pictures in\n"
     "LIB.dat (either case). add fits the picture into 88 x 52 pixels, keeping its\n"
@@ -33,7 +34,8 @@ constexpr const char* usage_text =
     "--dither spreads grey levels into dot patterns; --invert makes the light\n"
     "parts ink. NAME (at most 16 bytes, of which 11 show) defaults to the\n"
     "picture file's name, cut to 16 bytes. extract writes picture N with ink\n"
-    "black on white.\n";
+    "black on white. check --repair cuts both files back to the whole records\n"
+    "they share.\n";
 
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -42,6 +44,7 @@ struct UsageError : std::runtime_error {
 struct Arguments {
   std::vector<std::string> words;
   Conversion conversion;
+  bool repair = false;
 };
 
 int parse_threshold(const std::string& text) {
@@ -68,6 +71,8 @@ Arguments parse(int argc, char** argv) {
       args.conversion.dither = true;
     } else if (arg == "--invert") {
       args.conversion.invert = true;
+    } else if (arg == "--repair") {
+      args.repair = true;
     } else if (arg.size() > 2 && arg.rfind("--", 0) == 0) {
       throw UsageError("unknown option '" + arg + "'");
     } else {
@@ -85,8 +90,11 @@ void need_words(const Arguments& args, std::size_t least, std::size_t most) {
 std::string shown(const std::string& cp437) {
   std::string text;
   for (const char ch : cp437) orrery::append_utf8(text, ch == '\0' ? U' ' : orrery::cp437_to_unicode(static_cast<std::uint8_t>(ch)));
-  return text;
+  return orrery::visible_text(text);
 }
+
+// A library's name as the user gave it, fit for the terminal.
+std::string base_shown(const LibraryFiles& library) { return orrery::visible_text(library.base); }
 
 std::string trimmed(std::string text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
@@ -120,16 +128,17 @@ int add(const Arguments& args) {
 
   // A library that does not exist yet starts empty; one whose files
   // disagree is left alone.
+  const bool made = !std::filesystem::exists(library.names) && !std::filesystem::exists(library.pictures);
+  LibraryLock lock(library, LibraryLock::Use::add);
   if (file_bytes(library.names) != 0 || file_bytes(library.pictures) != 0) refuse_problems(library);
   if (file_bytes(library.names) / name_record_bytes >= 32767) throw std::runtime_error(library.base + " is full");
-  const bool made = !std::filesystem::exists(library.names) && !std::filesystem::exists(library.pictures);
-  append_picture(library, record_of_name, picture);
+  lock.append_picture(record_of_name, picture);
   if (made) {
-    std::printf("%s: made %s and %s\n", library.base.c_str(), orrery::visible_text(library.names).c_str(),
+    std::printf("%s: made %s and %s\n", base_shown(library).c_str(), orrery::visible_text(library.names).c_str(),
                 orrery::visible_text(library.pictures).c_str());
   }
   const long long count = file_bytes(library.names) / name_record_bytes;
-  std::printf("%s: picture %lld, %s\n", library.base.c_str(), count, shown(trimmed(record_of_name)).c_str());
+  std::printf("%s: picture %lld, %s\n", base_shown(library).c_str(), count, shown(trimmed(record_of_name)).c_str());
   if (name_cut) {
     std::printf("note: a name holds %d bytes, so the file's name was cut to \"%s\"\n", name_record_bytes,
                 shown(trimmed(record_of_name)).c_str());
@@ -144,8 +153,9 @@ int list(const Arguments& args) {
   need_words(args, 2, 2);
   const LibraryFiles library = find_library(args.words[1]);
   if (!std::filesystem::exists(library.names)) throw std::runtime_error(library.names + ": no such file");
+  const LibraryLock lock(library, LibraryLock::Use::read);
   const int count = clipview::picture_count_for(file_bytes(library.names));
-  std::printf("%s: %d pictures\n", library.base.c_str(), count);
+  std::printf("%s: %d pictures\n", base_shown(library).c_str(), count);
   for (int k = 1; k <= count; ++k) {
     const std::string name = read_record(library.names, k, name_record_bytes);
     std::printf("%4d  %s\n", k, shown(trimmed(name)).c_str());
@@ -157,6 +167,13 @@ int extract(const Arguments& args) {
   need_words(args, 4, 4);
   const LibraryFiles library = find_library(args.words[1]);
   if (!std::filesystem::exists(library.pictures)) throw std::runtime_error(library.pictures + ": no such file");
+  const std::string& out = args.words[3];
+  for (const std::string& own : {library.names, library.pictures}) {
+    if (orrery::same_file(out, own)) {
+      throw std::runtime_error("cannot write " + out + ": it is the library's own file " + own);
+    }
+  }
+  const LibraryLock lock(library, LibraryLock::Use::read);
   std::size_t used = 0;
   long long k = 0;
   try {
@@ -169,18 +186,34 @@ int extract(const Arguments& args) {
     throw std::runtime_error(library.pictures + " has no picture '" + args.words[2] + "' (it holds " +
                              std::to_string(count) + ")");
   }
-  write_png(args.words[3], record_picture(read_record(library.pictures, k, picture_record_bytes)));
+  write_png(out, record_picture(read_record(library.pictures, k, picture_record_bytes)));
   return 0;
 }
 
 int check(const Arguments& args) {
   need_words(args, 2, 2);
   const LibraryFiles library = find_library(args.words[1]);
+  if (args.repair && std::filesystem::exists(library.names) && std::filesystem::exists(library.pictures)) {
+    LibraryLock lock(library, LibraryLock::Use::repair);
+    const auto [names_cut, pictures_cut] = lock.cut_to_shared_records();
+    if (names_cut != 0 || pictures_cut != 0) {
+      std::printf("%s: cut %lld bytes from %s and %lld bytes from %s\n", base_shown(library).c_str(), names_cut,
+                  orrery::visible_text(library.names).c_str(), pictures_cut,
+                  orrery::visible_text(library.pictures).c_str());
+    }
+  }
+  const LibraryLock lock(library, LibraryLock::Use::read);
   const auto problems = library_problems(library);
   for (const auto& problem : problems) std::fprintf(stderr, "cliplib: %s\n", orrery::visible_text(problem).c_str());
   if (!problems.empty()) return 1;
-  std::printf("%s: %lld pictures; the name and picture files agree\n", library.base.c_str(),
+  std::printf("%s: %lld pictures; the name and picture files agree\n", base_shown(library).c_str(),
               file_bytes(library.names) / name_record_bytes);
+  if (const long long beyond = pictures_beyond_names(library); beyond != 0) {
+    std::printf("%s: %lld picture record%s beyond the last name, left by an add that was stopped; the next add "
+                "writes over %s, check --repair cuts %s\n",
+                orrery::visible_text(library.pictures).c_str(), beyond, beyond == 1 ? "" : "s",
+                beyond == 1 ? "it" : "the first", beyond == 1 ? "it" : "them");
+  }
   return 0;
 }
 
@@ -204,6 +237,7 @@ int main(int argc, char** argv) {
     if (args.conversion.threshold || args.conversion.dither || args.conversion.invert) {
       throw UsageError("the picture options belong to add");
     }
+    if (args.repair && command != "check") throw UsageError("--repair belongs to check");
     if (command == "list") return list(args);
     if (command == "extract") return extract(args);
     if (command == "check") return check(args);

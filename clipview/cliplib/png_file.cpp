@@ -2,9 +2,15 @@
 // colour type and bit depth to the one format asked for.
 #include "clipview/cliplib/png_file.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <stdexcept>
+
+#include "platform/core/file_names.h"
 
 namespace cliplib {
 namespace {
@@ -40,15 +46,43 @@ RgbaImage read_png(const std::string& path) {
   return result;
 }
 
+// libpng's own writing to a named file removes the file when a write fails,
+// whatever the name stood for: a link to standard output, a device. The file
+// is opened here instead, and only one made by this call is removed.
 void write_png(const std::string& path, const GreyImage& grey) {
+  bool made = true;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0 && errno == EEXIST) {
+    made = false;
+    fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+  }
+  if (fd < 0) throw std::runtime_error("cannot write " + path + ": " + orrery::cause_text(errno));
+  std::FILE* file = ::fdopen(fd, "wb");
+  if (file == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    if (made) ::unlink(path.c_str());
+    throw std::runtime_error("cannot write " + path + ": " + orrery::cause_text(error));
+  }
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(grey.width_px);
   image.height = static_cast<png_uint_32>(grey.height_px);
   image.format = PNG_FORMAT_GRAY;
-  if (png_image_write_to_file(&image, path.c_str(), 0, grey.grey.data(), 0, nullptr) == 0) {
-    throw std::runtime_error("cannot write " + path + ": " + image.message);
+  errno = 0;
+  const bool encoded = png_image_write_to_stdio(&image, file, 0, grey.grey.data(), 0, nullptr) != 0;
+  int error = errno;
+  bool written = encoded && std::fflush(file) == 0 && std::ferror(file) == 0;
+  if (encoded && !written) error = errno;
+  if (std::fclose(file) != 0 && written) {
+    written = false;
+    error = errno;
   }
+  if (written) return;
+  if (made) ::unlink(path.c_str());
+  // libpng says "write error" for a failed write: the system's cause says more.
+  throw std::runtime_error("cannot write " + path + ": " +
+                           (error != 0 ? orrery::cause_text(error) : std::string(image.message)));
 }
 
 }  // namespace cliplib

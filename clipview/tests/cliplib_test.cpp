@@ -2,8 +2,12 @@
 // as a user runs them, on pictures and libraries made in the test.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -122,8 +126,10 @@ class CliplibRun : public ::testing::Test {
   }
 
   // Runs cliplib with these arguments; keeps its output and error text.
-  int cliplib(const std::string& args) {
-    const std::string command = "cd '" + folder.string() + "' && '" CLIPLIB_PATH "' " + args + " > out.txt 2> err.txt";
+  // The shell's words before it (limits, traps) bind cliplib alone.
+  int cliplib(const std::string& args, const std::string& before = ":") {
+    const std::string command = "cd '" + folder.string() + "' && (" + before + "; exec '" CLIPLIB_PATH "' " + args +
+                                ") > out.txt 2> err.txt";
     const int status = std::system(command.c_str());
     out = read("out.txt");
     err = read("err.txt");
@@ -301,6 +307,172 @@ TEST_F(CliplibRun, TheDisksLibraryIsMadeAgainByItsScript) {
   ASSERT_EQ(std::system(("'" + script + "' '" CLIPLIB_PATH "' '" + (folder / "AGAIN").string() + "' > /dev/null").c_str()), 0);
   EXPECT_TRUE(read("AGAIN.NAM") == read_disk("SAMPLE.NAM")) << "the names differ";
   EXPECT_TRUE(read("AGAIN.DAT") == read_disk("SAMPLE.DAT")) << "the pictures differ";
+}
+
+// A write that fails removes only a file that cliplib made: never what the
+// name stood for before, a link to a device here.
+TEST_F(CliplibRun, AFailedExtractRemovesOnlyAFileItMade) {
+  box_png("box.png", 0, 0, 10, 10);
+  ASSERT_EQ(cliplib("add LIB box.png"), 0) << err;
+  fs::create_symlink("/dev/full", folder / "full.png");
+  EXPECT_EQ(cliplib("extract LIB 1 full.png"), 1);
+  EXPECT_NE(err.find("cliplib: cannot write full.png: no space left on device"), std::string::npos) << err;
+  EXPECT_TRUE(fs::is_symlink(folder / "full.png"));
+
+  // A file too large for the limit on file sizes: the new file goes.
+  const std::string made = (folder / "made.png").string();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit none{0, 0};
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (::setrlimit(RLIMIT_FSIZE, &none) != 0) ::_exit(2);
+    try {
+      write_png(made, GreyImage{88, 52, std::vector<std::uint8_t>(88 * 52, 0)});
+    } catch (const std::runtime_error& error) {
+      ::_exit(std::string(error.what()) == "cannot write " + made + ": file too large" ? 0 : 3);
+    }
+    ::_exit(4);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_FALSE(fs::exists(made));
+}
+
+TEST_F(CliplibRun, ExtractNeverWritesOverTheLibrary) {
+  box_png("box.png", 0, 0, 10, 10);
+  ASSERT_EQ(cliplib("add LIB box.png"), 0) << err;
+  const std::string pictures = read("LIB.DAT");
+  fs::create_symlink("LIB.DAT", folder / "link.png");
+  for (const char* out_name : {"LIB.DAT", "./LIB.NAM", "link.png"}) {
+    EXPECT_EQ(cliplib(std::string("extract LIB 1 ") + out_name), 1) << out_name;
+    EXPECT_NE(err.find("it is the library's own file"), std::string::npos) << out_name << ": " << err;
+    EXPECT_EQ(read("LIB.DAT"), pictures) << out_name;
+    EXPECT_EQ(read("LIB.NAM"), "box             ") << out_name;
+  }
+}
+
+// Adds at once to one library each get their own name and picture.
+TEST_F(CliplibRun, AddsAtOnceKeepEachNameWithItsPicture) {
+  constexpr int adds = 40;
+  std::string all;
+  for (int i = 0; i < adds; ++i) {
+    box_png("p" + std::to_string(i) + ".png", 4 * i + 1, 1, 4 * i + 5, 103);
+    all += "'" CLIPLIB_PATH "' add LIB p" + std::to_string(i) + ".png N" + std::to_string(i) + " > /dev/null & ";
+  }
+  ASSERT_EQ(cliplib("check LIB", all + "wait"), 0) << err;
+  EXPECT_NE(out.find("LIB: 40 pictures"), std::string::npos) << out;
+  const std::string names = read("LIB.NAM");
+  const std::string pictures = read("LIB.DAT");
+  ASSERT_EQ(names.size(), 16u * adds);
+  ASSERT_EQ(pictures.size(), 572u * adds);
+  for (int k = 0; k < adds; ++k) {
+    const std::string name = names.substr(16u * static_cast<std::size_t>(k), 16);
+    const int i = std::stoi(name.substr(1));
+    const std::string expected =
+        picture_record(fit_to_picture(read_png((folder / ("p" + std::to_string(i) + ".png")).string())), Conversion{});
+    EXPECT_TRUE(pictures.substr(572u * static_cast<std::size_t>(k), 572) == expected)
+        << "record " << k + 1 << ": " << name;
+  }
+}
+
+// A run stopped between the writes of an add leaves a library that agrees:
+// here the limit on file sizes stops it (SIGXFSZ) as its picture is written.
+TEST_F(CliplibRun, AnAddStoppedBetweenItsWritesLeavesALibraryThatAgrees) {
+  box_png("box.png", 0, 0, 10, 10);
+  ASSERT_EQ(cliplib("add LIB box.png ONE"), 0) << err;
+  ASSERT_EQ(cliplib("add LIB box.png TWO"), 0) << err;
+  const std::string names = read("LIB.NAM");
+  const std::string pictures = read("LIB.DAT");  // 1144 bytes
+  EXPECT_EQ(cliplib("add LIB box.png THREE", "ulimit -c 0; ulimit -f 2"), 128 + SIGXFSZ) << err;
+  EXPECT_EQ(read("LIB.NAM"), names);
+  EXPECT_EQ(cliplib("check LIB"), 0) << err;
+
+  // What an add stopped after its picture leaves: a picture beyond the last
+  // name, which check notes and the next add writes over.
+  write("LIB.DAT", pictures + std::string(572, '\x55'));
+  EXPECT_EQ(cliplib("check LIB"), 0) << err;
+  EXPECT_NE(out.find("LIB.DAT: 1 picture record beyond the last name, left by an add that was stopped"),
+            std::string::npos)
+      << out;
+  box_png("full.png", 0, 0, 176, 104);
+  ASSERT_EQ(cliplib("add LIB full.png THREE"), 0) << err;
+  EXPECT_EQ(read("LIB.DAT"), pictures + std::string(572, '\xff'));
+  EXPECT_EQ(read("LIB.NAM"), names + "THREE           ");
+}
+
+TEST_F(CliplibRun, CheckRepairCutsBothFilesToTheRecordsTheyShare) {
+  const struct {
+    const char* what;
+    std::string names;
+    std::string pictures;
+    std::size_t records;
+  } cases[] = {
+      {"a name too many", std::string(48, 'n'), std::string(2 * 572, 'p'), 2},
+      {"a broken name record", std::string(20, 'n'), std::string(572, 'p'), 1},
+      {"a broken picture record", std::string(32, 'n'), std::string(600, 'p'), 1},
+      {"pictures beyond the names", std::string(16, 'n'), std::string(3 * 572, 'p'), 1},
+      {"no names", "", std::string(572, 'p'), 0},
+  };
+  for (const auto& c : cases) {
+    write("LIB.NAM", c.names);
+    write("LIB.DAT", c.pictures);
+    EXPECT_EQ(cliplib("check LIB --repair"), 0) << c.what << ": " << err;
+    EXPECT_NE(out.find("LIB: cut "), std::string::npos) << c.what << ": " << out;
+    EXPECT_NE(out.find("the name and picture files agree"), std::string::npos) << c.what << ": " << out;
+    EXPECT_EQ(read("LIB.NAM"), c.names.substr(0, 16 * c.records)) << c.what;
+    EXPECT_EQ(read("LIB.DAT"), c.pictures.substr(0, 572 * c.records)) << c.what;
+  }
+  EXPECT_EQ(cliplib("list LIB --repair"), 2);
+  EXPECT_NE(err.find("--repair belongs to check"), std::string::npos) << err;
+}
+
+TEST_F(CliplibRun, LibraryFilesThatAreNotFilesAreRefused) {
+  box_png("box.png", 0, 0, 10, 10);
+  fs::create_symlink("/dev/null", folder / "NULL.NAM");
+  fs::create_symlink("/dev/null", folder / "NULL.DAT");
+  ASSERT_EQ(::mkfifo((folder / "PIPE.DAT").c_str(), 0600), 0);
+  const struct {
+    const char* args;
+    const char* message;
+  } cases[] = {
+      {"add NULL box.png", "cliplib: NULL.NAM: not a file"},
+      {"add PIPE box.png", "cliplib: PIPE.DAT: not a file"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(cliplib(c.args), 1) << c.args;
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.args << ": " << err;
+    EXPECT_EQ(out, "") << c.args;
+  }
+  EXPECT_FALSE(fs::exists(folder / "PIPE.NAM")) << "a refused add leaves no file it made";
+}
+
+// Control characters in a library's name reach no stream as they are.
+TEST_F(CliplibRun, ControlCharactersAreShownOnStandardOutputToo) {
+  box_png("box.png", 0, 0, 10, 10);
+  ASSERT_EQ(cliplib("add \"$(printf 'L\\033]0;x\\007')\" box.png"), 0) << err;
+  EXPECT_NE(out.find("L\\x1b]0;x\\x07: picture 1, box\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
+  EXPECT_EQ(out.find('\x07'), std::string::npos) << out;
+  ASSERT_EQ(cliplib("list \"$(printf 'L\\033]0;x\\007')\""), 0) << err;
+  EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
+  EXPECT_EQ(out.find('\x07'), std::string::npos) << out;
+}
+
+// A write that fails says why: here the limit on file sizes, as a full disk
+// says "no space left on device".
+TEST_F(CliplibRun, AFailedAddNamesTheCauseAndLeavesTheLibraryAlone) {
+  box_png("box.png", 0, 0, 10, 10);
+  ASSERT_EQ(cliplib("add LIB box.png ONE"), 0) << err;
+  ASSERT_EQ(cliplib("add LIB box.png TWO"), 0) << err;
+  const std::string names = read("LIB.NAM");
+  const std::string pictures = read("LIB.DAT");
+  EXPECT_EQ(cliplib("add LIB box.png THREE", "trap '' XFSZ; ulimit -f 2"), 1);
+  EXPECT_NE(err.find("cliplib: cannot write the library LIB (LIB.NAM, LIB.DAT): file too large"), std::string::npos)
+      << err;
+  EXPECT_EQ(read("LIB.NAM"), names);
+  EXPECT_EQ(read("LIB.DAT"), pictures);
 }
 
 }  // namespace

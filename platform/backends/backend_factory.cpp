@@ -16,6 +16,7 @@
 #if ORRERY_HAVE_WINDOW
 #include "platform/backends/window/window_backend.h"
 #endif
+#include "platform/core/run_files.h"
 
 namespace orrery {
 
@@ -51,7 +52,9 @@ bool window_at_hand() {
 
 std::unique_ptr<Backend> make_backend(const Settings& settings) {
   const std::string& display = settings.display;
+  // Script mode's back end compares its own files with the outputs.
   if (display == "headless") return make_headless_backend(settings);
+  if (display != "null") refuse_shared_files(settings, false);
   if (display == "terminal") return terminal_backend(settings);
   if (display == "window") return window_backend(settings);
   if (display == "null") return make_null_backend();
@@ -72,8 +75,15 @@ void record_refused_start(const std::string& message) {
     return std::string(value != nullptr ? value : "");
   };
   // The same rule as make_backend's: script mode only when asked for.
-  if (setting("ORRERY_DISPLAY") != "headless") return;
-  record_refused_run(setting("ORRERY_KEYS"), setting("ORRERY_DUMP"), setting("ORRERY_LOG"), message);
+  if (setting(setting_entry(Setting::display).name) != "headless") return;
+  const auto named = [&](Setting file) { return setting(setting_entry(file).name); };
+  Settings files;
+  files.keys_path = named(Setting::keys);
+  files.dump_path = named(Setting::dump);
+  files.log_path = named(Setting::log);
+  files.sound = named(Setting::sound);
+  if (const char* printer = std::getenv(setting_entry(Setting::printer).name)) files.printer = printer;
+  record_refused_run(files, message);
 }
 
 }  // namespace orrery

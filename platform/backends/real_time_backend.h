@@ -1,12 +1,14 @@
 // What the interactive back ends share: time from the steady clock and the
-// clock of the day, and every way of letting time pass done by one wait of
-// the back end's own, which delivers keys and answers signals meanwhile.
+// clock of the day, every way of letting time pass done by one wait of the
+// back end's own, which delivers keys meanwhile, and the signals that every
+// wait answers, the core's waits on files and commands too.
 #pragma once
 
 #include <chrono>
 #include <limits>
 
 #include "platform/backend.h"
+#include "platform/backends/signal_watch.h"
 #include "platform/core/local_clock.h"
 
 namespace orrery {
@@ -33,6 +35,8 @@ class RealTimeBackend : public Backend {
 
   double clock_seconds() const final { return seconds_past_midnight(); }
 
+  WaitInterrupt wait_interrupt() override { return {signals_.wake_fd(), -1, [this] { answer_signals(); }}; }
+
  protected:
   static constexpr double forever_ms = std::numeric_limits<double>::infinity();
   static constexpr double idle_poll_ms = 500;
@@ -41,7 +45,23 @@ class RealTimeBackend : public Backend {
   // trapped key is pending (until_trap), whichever comes first.
   virtual void wait_until(double deadline_ms, bool until_key, bool until_trap, KeySink& keys) = 0;
 
+  // Signals noted since the last call: an ending one ends the run (and goes
+  // on doing so until it has ended), a resize or a continue goes to
+  // screen_disturbed. Nothing once the signals are put back.
+  void answer_signals() {
+    const SignalNotes notes = signals_.take_or_end();
+    if (notes.resized || notes.continued) screen_disturbed(notes);
+  }
+
+  // The window changed size, or the program was continued after a stop:
+  // what the back end shows may need painting again.
+  virtual void screen_disturbed(const SignalNotes& notes) { (void)notes; }
+
+  // Handed the signals from the start; put back when the back end is done.
+  SignalWatch& signals() { return signals_; }
+
  private:
+  SignalWatch signals_;
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 

@@ -1,7 +1,10 @@
 // The default disk folder, found from the running program's own place.
 #include "platform/core/disk_folder.h"
 
+#include <algorithm>
 #include <filesystem>
+
+#include "platform/core/executable_folder.h"
 
 namespace orrery {
 
@@ -36,6 +39,27 @@ std::string disk_folder_for(const std::string& executable_folder) {
     folder = folder.parent_path();
   }
   return installed.string();
+}
+
+std::string installed_disk() {
+  const std::string own = executable_folder();
+  if (own.empty()) return {};
+  std::error_code error;
+  const fs::path disk = fs::canonical(fs::path(own) / ORRERY_INSTALLED_DISK, error);
+  if (error || !fs::is_directory(disk, error)) return {};
+  return disk.string();
+}
+
+bool inside_folder(const std::string& path, const std::string& folder) {
+  if (path.empty() || folder.empty()) return false;
+  std::error_code error;
+  const fs::path file = fs::weakly_canonical(fs::absolute(path, error), error);
+  if (error) return false;
+  const fs::path within = fs::weakly_canonical(folder, error);
+  if (error) return false;
+  // Compared part by part: /a/disk2 is not inside /a/disk.
+  const auto [mismatch, _] = std::mismatch(within.begin(), within.end(), file.begin(), file.end());
+  return mismatch == within.end();
 }
 
 }  // namespace orrery

@@ -15,4 +15,13 @@ namespace orrery {
 // the disk was looked for.
 std::string disk_folder_for(const std::string& executable_folder);
 
+// The disk of the installation the running program belongs to, as a
+// canonical path; empty for a program of the build tree. A program never
+// writes into it, whatever folder it runs in.
+std::string installed_disk();
+
+// Whether the file (existing or not) lies in the folder or below it, both
+// taken with their links followed.
+bool inside_folder(const std::string& path, const std::string& folder);
+
 }  // namespace orrery

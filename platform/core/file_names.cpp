@@ -34,13 +34,41 @@ std::string join(const std::string& folder, const std::string& leaf) {
   return folder + "/" + leaf;
 }
 
+// The name with each of its parts matched in the folder before it: an entry
+// of that exact name, else one equal but for case. Parts from the first
+// that matches nothing on are kept as given; whole says whether all matched.
+struct MatchedName {
+  std::string path;
+  bool whole = false;
+};
+
+MatchedName match_each_part(const std::string& name) {
+  if (exists(name)) return {name, true};
+  std::string path;
+  bool matching = true;
+  std::size_t begin = 0;
+  for (bool first = true;; first = false) {
+    const std::size_t slash = name.find('/', begin);
+    std::string part = name.substr(begin, slash == std::string::npos ? std::string::npos : slash - begin);
+    if (!first) path += '/';
+    if (matching && !part.empty() && part != "." && part != ".." && !exists(path + part)) {
+      const auto match = match_in_folder(path.empty() ? "." : path, part);
+      matching = match.has_value();
+      if (match) part = *match;
+    }
+    path += part;
+    if (slash == std::string::npos) break;
+    begin = slash + 1;
+  }
+  return {path, matching};
+}
+
 std::optional<std::string> existing_or_match(const std::string& name) {
   if (exists(name)) return name;
-  const SplitName parts = split(name);
-  if (parts.leaf.empty()) return std::nullopt;
-  const auto match = match_in_folder(parts.has_folder ? parts.folder : ".", parts.leaf);
-  if (!match) return std::nullopt;
-  return parts.has_folder ? join(parts.folder, *match) : *match;
+  if (split(name).leaf.empty()) return std::nullopt;
+  MatchedName matched = match_each_part(name);
+  if (!matched.whole) return std::nullopt;
+  return std::move(matched.path);
 }
 
 }  // namespace
@@ -70,18 +98,22 @@ std::optional<std::string> resolve_input_name(const std::string& name, const std
 }
 
 std::string resolve_output_name(const std::string& name) {
-  if (auto found = existing_or_match(name)) return *found;
-  return name;
+  if (split(name).leaf.empty()) return name;
+  return match_each_part(name).path;
 }
 
 RecordFilePath resolve_record_name(const std::string& name, const std::string& disk_folder) {
   if (auto found = existing_or_match(name)) return {*found, false};
   if (auto on_disk = resolve_input_name(name, disk_folder)) return {*on_disk, true};
-  return {name, false};
+  return {resolve_output_name(name), false};
 }
 
 std::string missing_input_text(const std::string& name, const std::string& disk_folder) {
   if (split(name).has_folder || disk_folder.empty() || name.empty()) return "cannot open " + name + ": no such file";
+  if (::access(disk_folder.c_str(), R_OK | X_OK) != 0 && errno != ENOENT) {
+    return "cannot open " + name + ": not in the current folder, and the disk folder " + disk_folder +
+           " cannot be read: " + cause_text(errno);
+  }
   return "cannot open " + name + ": not in the current folder nor in the disk folder " + disk_folder +
          "; ORRERY_DISK names another";
 }

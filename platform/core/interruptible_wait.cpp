@@ -7,22 +7,9 @@
 #include <cmath>
 #include <limits>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace orrery {
-
-namespace {
-
-WaitInterrupt& current_interrupt() {
-  static WaitInterrupt interrupt;
-  return interrupt;
-}
-
-}  // namespace
-
-void set_wait_interrupt(WaitInterrupt interrupt) { current_interrupt() = std::move(interrupt); }
-void clear_wait_interrupt() { current_interrupt() = WaitInterrupt{}; }
 
 double monotonic_ms() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -41,13 +28,13 @@ std::string seconds_text(double ms) {
   return text + " s";
 }
 
-int poll_interruptible(std::span<pollfd> fds, double timeout_ms) {
+int poll_interruptible(std::span<pollfd> fds, double timeout_ms, const WaitInterrupt& interrupt) {
   const double deadline_ms = timeout_ms < 0 ? -1 : monotonic_ms() + timeout_ms;
   std::vector<pollfd> all(fds.begin(), fds.end());
-  const WaitInterrupt& interrupt = current_interrupt();
-  const bool interruptible = interrupt.fd >= 0 && interrupt.answer;
+  const bool interruptible = (interrupt.fd >= 0 || interrupt.display_fd >= 0) && interrupt.answer;
   if (interruptible) {
     all.push_back(pollfd{interrupt.fd, POLLIN, 0});
+    all.push_back(pollfd{interrupt.display_fd, POLLIN, 0});
     // An ending signal that came before this wait (its byte on the pipe
     // already taken) ends it at once.
     interrupt.answer();
@@ -65,7 +52,7 @@ int poll_interruptible(std::span<pollfd> fds, double timeout_ms) {
       if (errno == EINTR) continue;
       return -1;
     }
-    if (interruptible && all.back().revents != 0) {
+    if (interruptible && (all[fds.size()].revents != 0 || all[fds.size() + 1].revents != 0)) {
       // Answered before the descriptors, so that Ctrl-C wins over a
       // printer that happens to become ready at the same moment.
       interrupt.answer();

@@ -1,34 +1,23 @@
 // Waits on files and commands that the user can always cut short: each one
-// polls its descriptors beside the back end's signal pipe, so that Ctrl-C,
-// SIGTERM and SIGHUP end the run at once (the terminal restored) even while
-// a printer or a command keeps the program waiting.
+// polls its descriptors beside the back end's interrupt (its signal pipe),
+// so that Ctrl-C, SIGTERM and SIGHUP end the run at once (the terminal
+// restored) even while a printer or a command keeps the program waiting.
 #pragma once
 
 #include <poll.h>
 
 #include <csignal>
-#include <functional>
 #include <span>
 #include <string>
 
+#include "platform/backend.h"
+
 namespace orrery {
 
-// What may cut a wait short: a descriptor that becomes readable when a signal
-// comes, and what to do then (throw RunEnd for an ending signal; repaint
-// for a resize or a continue, and go on waiting).
-struct WaitInterrupt {
-  int fd = -1;
-  std::function<void()> answer;
-};
-
-// The back end that watches signals sets this while it runs, and clears it.
-void set_wait_interrupt(WaitInterrupt interrupt);
-void clear_wait_interrupt();
-
 // poll(2) on fds until one is ready or timeout_ms has passed (negative:
-// no limit), answering signals meanwhile. The number of fds ready, 0 when the
-// time ran out. May throw RunEnd.
-int poll_interruptible(std::span<pollfd> fds, double timeout_ms);
+// no limit), answering the back end's interrupt meanwhile. The number of fds
+// ready, 0 when the time ran out. May throw RunEnd.
+int poll_interruptible(std::span<pollfd> fds, double timeout_ms, const WaitInterrupt& interrupt);
 
 // Milliseconds on a clock that only moves forward.
 double monotonic_ms();

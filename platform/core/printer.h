@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/core/output_channel.h"
 #include "platform/core/printer_file.h"
 #include "platform/failure.h"
@@ -24,9 +25,10 @@ inline constexpr double default_printer_timeout_ms = 1000 * setting_default_numb
 
 // Runs command (split at blanks, no shell) with text on its standard input;
 // a command that cannot start, fails, or has not finished timeout_ms after
-// it last read (or after the end of its input) is a PrinterFailure.
+// it last read (or after the end of its input) is a PrinterFailure. The
+// interrupt cuts the wait short.
 void deliver_to_command(const std::string& command, const std::string& text,
-                        double timeout_ms = default_printer_timeout_ms);
+                        double timeout_ms = default_printer_timeout_ms, const WaitInterrupt& interrupt = {});
 
 // What became of a run's printer jobs, for the user at the end of the run:
 // a program may catch a printer failure and show only its own words.
@@ -41,9 +43,10 @@ std::vector<std::string> printer_report_lines(const PrinterRecord& record);
 
 class PrinterJob : public OutputChannel {
  public:
-  // The job records its delivery or its failure in record, which outlives it.
+  // The job records its delivery or its failure in record, which outlives it;
+  // the interrupt (the back end's) cuts its waits short.
   PrinterJob(const std::string& printer_setting, PrinterRecord& record,
-             double timeout_ms = default_printer_timeout_ms);
+             double timeout_ms = default_printer_timeout_ms, WaitInterrupt interrupt = {});
   ~PrinterJob() override;
   PrinterJob(const PrinterJob&) = delete;
   PrinterJob& operator=(const PrinterJob&) = delete;
@@ -61,6 +64,7 @@ class PrinterJob : public OutputChannel {
   std::string file_name_;
   std::optional<PrinterFile> file_;
   double timeout_ms_ = default_printer_timeout_ms;
+  WaitInterrupt interrupt_;
   std::string job_;
   bool pending_cr_ = false;
   long long bytes_ = 0;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/file_names.h"
 #include "platform/core/interruptible_wait.h"
@@ -24,7 +25,8 @@ constexpr double reader_retry_ms = 100;
 
 }  // namespace
 
-PrinterFile::PrinterFile(std::string name, double timeout_ms) : name_(std::move(name)), timeout_ms_(timeout_ms) {
+PrinterFile::PrinterFile(std::string name, double timeout_ms, WaitInterrupt interrupt)
+    : name_(std::move(name)), timeout_ms_(timeout_ms), interrupt_(std::move(interrupt)) {
   const double deadline_ms = monotonic_ms() + timeout_ms_;
   for (;;) {
     fd_ = ::open(name_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
@@ -33,7 +35,7 @@ PrinterFile::PrinterFile(std::string name, double timeout_ms) : name_(std::move(
     if (errno != ENXIO) not_ready(cause_text(errno));
     const double left_ms = deadline_ms - monotonic_ms();
     if (left_ms <= 0) not_ready("nothing reads it (waited " + seconds_text(timeout_ms_) + ")");
-    poll_interruptible({}, std::min(left_ms, reader_retry_ms));
+    poll_interruptible({}, std::min(left_ms, reader_retry_ms), interrupt_);
   }
 }
 
@@ -57,7 +59,7 @@ void PrinterFile::write(const std::string& text) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN) not_ready(cause_text(errno));
     pollfd output{fd_, POLLOUT, 0};
-    if (poll_interruptible({&output, 1}, timeout_ms_) <= 0) {
+    if (poll_interruptible({&output, 1}, timeout_ms_, interrupt_) <= 0) {
       not_ready("it took nothing for " + seconds_text(timeout_ms_));
     }
   }

@@ -5,13 +5,16 @@
 
 #include <string>
 
+#include "platform/backend.h"
+
 namespace orrery {
 
 class PrinterFile {
  public:
   // Opens the file for appending; a pipe that nobody reads yet is waited
-  // for up to timeout_ms. A PrinterFailure when the file cannot be had.
-  PrinterFile(std::string name, double timeout_ms);
+  // for up to timeout_ms. A PrinterFailure when the file cannot be had. The
+  // interrupt cuts every wait short.
+  PrinterFile(std::string name, double timeout_ms, WaitInterrupt interrupt = {});
   ~PrinterFile();
   PrinterFile(const PrinterFile&) = delete;
   PrinterFile& operator=(const PrinterFile&) = delete;
@@ -26,6 +29,7 @@ class PrinterFile {
 
   std::string name_;
   double timeout_ms_ = 0;
+  WaitInterrupt interrupt_;
   int fd_ = -1;
 };
 

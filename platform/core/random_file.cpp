@@ -19,9 +19,17 @@ RandomFile::RandomFile(std::string name, const std::string& path, int record_len
   // Opened without waiting, so that a pipe cannot block the open; records
   // live only in a regular file.
   constexpr int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int refused = 0;  // why a file that could not be opened to write was not
   if (!read_only) fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | flags, 0666);
-  if (read_only || (fd_ < 0 && (errno == EACCES || errno == EROFS))) fd_ = ::open(path.c_str(), O_RDONLY | flags);
-  if (fd_ < 0) throw Failure("cannot open " + name_ + ": " + cause_text(errno));
+  if (read_only || (fd_ < 0 && (errno == EACCES || errno == EROFS))) {
+    refused = read_only ? 0 : errno;
+    fd_ = ::open(path.c_str(), O_RDONLY | flags);
+  }
+  // A file that is not there because it could not be made (a read-only
+  // folder) says so, not that it is missing.
+  if (fd_ < 0) {
+    throw Failure("cannot open " + name_ + ": " + cause_text(errno == ENOENT && refused != 0 ? refused : errno));
+  }
   struct stat status {};
   if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
     const bool folder = S_ISDIR(status.st_mode);

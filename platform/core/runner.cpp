@@ -291,6 +291,11 @@ int Runner::run(const Program& first, int argc, char** argv) {
       record_refused_start(failure.what());
       throw;
     }
+  } catch (const RunEnd& run_end) {
+    // Ended before the program began (a signal, the window closed while it
+    // opened): the back end is put back, and the status is the end's.
+    backend_.reset();
+    return run_end.reason == EndReason::signal ? run_end.status : 0;
   } catch (const StartFailure& failure) {
     std::fprintf(stderr, "%s: %s\n", first.info.name, failure.what());
     return 2;

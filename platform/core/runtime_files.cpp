@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/ascii_case.h"
+#include "platform/core/disk_folder.h"
 #include "platform/core/file_names.h"
 #include "platform/core/input_file.h"
 #include "platform/core/printer.h"
@@ -23,6 +24,15 @@ void check_number(File file) {
 }
 
 std::string file_label(File file) { return "file " + std::to_string(file.number); }
+
+// The installation's disk is never written, from whatever folder the name
+// leads into it; anywhere else a name with a path is honoured.
+bool in_installed_disk(const std::string& path) { return inside_folder(path, installed_disk()); }
+
+std::string never_written_text(const char* what, const Text& name) {
+  return std::string("cannot ") + what + " " + name + ": it would be in the disk of the installation " +
+         installed_disk() + ", which is never written; give a name in another folder";
+}
 
 // A printer failure is recorded in the log before it goes on to the program,
 // which may well catch it and carry on.
@@ -58,7 +68,12 @@ void Runtime::open_file(const Text& name, FileMode mode, File file, int record_l
       opened.kind = OpenFile::Kind::printer;
       s.backend->log_event("print_open lpt1:");
       opened.output = noting_printer_failure(*s.backend, [&] {
-        return std::make_unique<PrinterJob>(s.settings.printer, s.printer_record, s.settings.printer_timeout_ms);
+        const std::string& setting = s.settings.printer;
+        if (!setting.starts_with('|') && in_installed_disk(setting)) {
+          throw PrinterFailure(never_written_text("print to", setting));
+        }
+        return std::make_unique<PrinterJob>(setting, s.printer_record, s.settings.printer_timeout_ms,
+                                            s.backend->wait_interrupt());
       });
     }
   } else if (mode == FileMode::input) {
@@ -74,13 +89,19 @@ void Runtime::open_file(const Text& name, FileMode mode, File file, int record_l
     // An existing record file is found where input files are (here, then on
     // the disk, read only), so that a library on the disk is read from any
     // folder; only a file found nowhere is created, here.
-    const RecordFilePath path = resolve_record_name(name, s.settings.disk);
+    RecordFilePath path = resolve_record_name(name, s.settings.disk);
+    if (!path.read_only && in_installed_disk(path.path)) {
+      if (!std::filesystem::exists(path.path)) throw Failure(never_written_text("make", name));
+      path.read_only = true;
+    }
     std::error_code ignored;
     opened.created = !std::filesystem::exists(path.path, ignored);
     opened.random = std::make_unique<RandomFile>(name, path.path, record_length, path.read_only);
   } else {
     opened.kind = OpenFile::Kind::output;
-    opened.output = std::make_unique<DiskOutput>(name, resolve_output_name(name), mode == FileMode::append);
+    const std::string path = resolve_output_name(name);
+    if (in_installed_disk(path)) throw Failure(never_written_text("write", name));
+    opened.output = std::make_unique<DiskOutput>(name, path, mode == FileMode::append);
   }
   s.files.emplace(file.number, std::move(opened));
 }

@@ -12,11 +12,13 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/numbers.cpp
   core/output_channel.cpp
   core/interruptible_wait.cpp
+  core/command_runner.cpp
   core/printer.cpp
   core/printer_file.cpp
   core/program_search.cpp
   core/random_file.cpp
   core/random_source.cpp
+  core/run_files.cpp
   core/runner.cpp
   core/runtime.cpp
   core/runtime_control.cpp

@@ -68,5 +68,27 @@ TEST(DiskFolder, TheBuildTreesProgramsReadTheSourceDisk) {
   EXPECT_EQ(settings.disk, fs::canonical(ORRERY_SOURCE_DISK).string());
 }
 
+// Whether a file lies in a folder, taken part by part and with links
+// followed; a program of the build tree has no installed disk.
+TEST(DiskFolder, AFileInsideAFolderWhateverItsPathSays) {
+  TempFolder folder;
+  const fs::path top = fs::canonical(folder.path());
+  fs::create_directories(top / "disk/sub");
+  fs::create_directories(top / "disk2");
+  fs::create_directory_symlink(top / "disk", top / "link");
+  const std::string disk = (top / "disk").string();
+  const struct {
+    std::string path;
+    bool inside;
+  } cases[] = {
+      {(top / "disk/NEW.NAM").string(), true},      {(top / "disk/sub/../NEW.NAM").string(), true},
+      {(top / "link/NEW.NAM").string(), true},      {(top / "disk/sub/none/NEW.NAM").string(), true},
+      {(top / "disk2/NEW.NAM").string(), false},    {(top / "disk/../NEW.NAM").string(), false},
+      {(top / "NEW.NAM").string(), false},          {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(inside_folder(c.path, disk), c.inside) << c.path;
+  EXPECT_EQ(installed_disk(), "");
+}
+
 }  // namespace
 }  // namespace orrery

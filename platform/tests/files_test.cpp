@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include <grp.h>
 #include <pwd.h>
@@ -130,6 +133,37 @@ TEST(Files, NamesMatchWithoutCaseAndInputFallsBackToTheDiskFolder) {
   rt.open_file("New.Out", FileMode::output, file1);
   rt.close_file(file1);
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "New.Out"));
+}
+
+// A folder of the path is matched as the file is: a library made as
+// pics/pets.nam is found by the name a program makes of PICS/PETS.
+TEST(Files, EveryFolderOfAPathIsMatchedWithoutCase) {
+  TempFolder folder;
+  folder.write("pics/pets.nam", "names\r\n");
+  folder.write("pics/Deep/Note.txt", "deep\r\n");
+  Settings settings;
+  settings.disk = (folder.path() / "disk").string();
+  auto run = make_run(settings);
+  Runtime& rt = run.rt();
+  const std::string absolute = (folder.path() / "PICS" / "deep" / "NOTE.TXT").string();
+  for (const std::string& name : {std::string("PICS/PETS.nam"), std::string("./Pics/pets.NAM"),
+                                  std::string("PICS/DEEP/note.txt"), absolute}) {
+    rt.open_file(name, FileMode::input, file1);
+    EXPECT_NE(rt.read_line(file1), "") << name;
+    rt.close_file(file1);
+  }
+  rt.open_file("PICS/PETS.NAM", FileMode::random, file1, 16);
+  EXPECT_EQ(rt.file_length(file1), 7);
+  rt.close_file(file1);
+  // A new file goes into the folder that matches, under the name as given.
+  rt.open_file("PICS/DEEP/New.Out", FileMode::output, file1);
+  rt.close_file(file1);
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "pics" / "Deep" / "New.Out"));
+  rt.open_file("PICS/NEW.NAM", FileMode::random, file1, 16);
+  rt.close_file(file1);
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "pics" / "NEW.NAM"));
+  EXPECT_EQ(failure_of([&] { rt.open_file("PICS/NONE/NOTE.TXT", FileMode::input, file1); }),
+            "cannot open PICS/NONE/NOTE.TXT: no such file");
 }
 
 TEST(Files, OutputKeepsItsOwnColumnForTabAndSkip) {
@@ -349,41 +383,83 @@ int read_sample_from(const std::string& disk) {
   }
 }
 
+constexpr int cannot_drop_root = 77;
+
+// The action's result (an exit status), run as a user whom permissions
+// bind: this one, or, for root (as in CI), a child that has given up root
+// for the user nobody; cannot_drop_root where that cannot be done. The
+// folders are opened to all users first (a temporary folder is its owner's
+// alone).
+int as_unprivileged_user(const std::vector<std::filesystem::path>& folders, const std::function<int()>& action) {
+  namespace fs = std::filesystem;
+  if (::geteuid() != 0) return action();
+  const passwd* nobody = ::getpwnam("nobody");
+  if (nobody == nullptr || nobody->pw_uid == 0) return cannot_drop_root;
+  const auto open_to_all = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec;
+  for (const fs::path& folder : folders) fs::permissions(folder, open_to_all);
+  const pid_t child = ::fork();
+  if (child < 0) return cannot_drop_root;
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) {
+      ::_exit(cannot_drop_root);
+    }
+    ::_exit(action());
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
 TEST(Files, ARandomFileOnAReadOnlyDiskIsReadAll) {
   namespace fs = std::filesystem;
   TempFolder folder;
   folder.write("disk/SAMPLE.DAT", "abcd");
   const fs::path disk = folder.path() / "disk";
   fs::permissions(disk / "SAMPLE.DAT", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  if (::geteuid() != 0) {
-    ASSERT_NE(::access((disk / "SAMPLE.DAT").c_str(), W_OK), 0) << "the file is still writable";
-    EXPECT_EQ(read_sample_from(disk.string()), 0);
-    return;
-  }
-  // Permissions do not bind root (as in CI): the file is read by a child
-  // that has given up root for the user nobody, whom they bind. The folders
-  // are opened to it; the file stays read-only.
-  const passwd* nobody = ::getpwnam("nobody");
-  if (nobody == nullptr || nobody->pw_uid == 0) GTEST_SKIP() << "no unprivileged user nobody";
-  const auto open_to_all = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                           fs::perms::others_read | fs::perms::others_exec;
-  fs::permissions(folder.path(), open_to_all);
-  fs::permissions(disk, open_to_all);
-  constexpr int cannot_drop_root = 77;
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0 ||
-        ::access((disk / "SAMPLE.DAT").c_str(), W_OK) == 0) {
-      ::_exit(cannot_drop_root);
+  const int result = as_unprivileged_user({folder.path(), disk}, [&] {
+    if (::access((disk / "SAMPLE.DAT").c_str(), W_OK) == 0) return cannot_drop_root;  // still writable
+    return read_sample_from(disk.string());
+  });
+  if (result == cannot_drop_root) GTEST_SKIP() << "cannot give up root here";
+  EXPECT_EQ(result, 0) << "1: other bytes were read; 2: the open failed";
+}
+
+// The messages of files that cannot be had name the cause: a library that
+// cannot be made in a read-only folder, a disk folder that cannot be read.
+TEST(Files, FilesThatCannotBeHadNameTheCause) {
+  namespace fs = std::filesystem;
+  TempFolder folder;
+  folder.write("here/.keep", "");
+  folder.write("locked/UTILITY.DAT", "on the disk\r\n");
+  const fs::path here = folder.path() / "here";
+  const fs::path locked = folder.path() / "locked";
+  fs::permissions(here, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(locked, fs::perms::none);
+  const int result = as_unprivileged_user({folder.path()}, [&] {
+    if (::chdir(here.c_str()) != 0) return 3;
+    if (::access(".", W_OK) == 0) return cannot_drop_root;
+    Settings settings;
+    settings.disk = locked.string();
+    auto run = make_run(settings);
+    const std::string made = failure_of([&] { run.rt().open_file("NEW.NAM", FileMode::random, file1, 16); });
+    if (made != "cannot open NEW.NAM: permission denied") {
+      std::fprintf(stderr, "%s\n", made.c_str());
+      return 1;
     }
-    ::_exit(read_sample_from(disk.string()));
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == cannot_drop_root) GTEST_SKIP() << "cannot give up root here";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: other bytes were read; 2: the open failed";
+    const std::string read = failure_of([&] { run.rt().open_file("utility.dat", FileMode::input, file1); });
+    if (read != "cannot open utility.dat: not in the current folder, and the disk folder " + locked.string() +
+                    " cannot be read: permission denied") {
+      std::fprintf(stderr, "%s\n", read.c_str());
+      return 2;
+    }
+    return 0;
+  });
+  fs::permissions(here, fs::perms::owner_all);
+  fs::permissions(locked, fs::perms::owner_all);
+  if (result == cannot_drop_root) GTEST_SKIP() << "cannot give up root here";
+  EXPECT_EQ(result, 0) << "1: the library's message; 2: the disk folder's";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -272,6 +273,62 @@ TEST_F(Installation, ProgramsFindTheDiskFromAnyFolderAndWhenMoved) {
   ASSERT_EQ(moved_matcher.exit_status, 0) << moved_matcher.stderr_text;
   EXPECT_EQ(moved_matcher.last_dump().trimmed_row(6), "         Capitals of Europe");
   EXPECT_TRUE(moved_menu.logged("start_program balancer")) << moved_menu.stderr_text;
+}
+
+// The installed disk is never written, from whatever folder; a name with a
+// path elsewhere is honoured, beside the disk too.
+TEST_F(Installation, TheInstalledDiskIsNeverWritten) {
+  if (!is_installed("clipview")) GTEST_SKIP() << "clipview is not installed";
+  const fs::path disk = prefix() / "share/orrery/disk";
+  ASSERT_TRUE(fs::is_directory(disk));
+  const fs::path inside = disk.parent_path() / "disk-inside";
+  fs::create_directory(inside);
+  const struct {
+    std::string name;
+    fs::path folder;
+  } refused[] = {{"NEWLIB", disk}, {"../disk/NEWLIB", inside}, {(disk / "NEWLIB").string(), outside()}};
+  for (const auto& c : refused) {
+    const CommandResult made = run({program("clipview").string(), c.name}, c.folder);
+    EXPECT_EQ(made.status, 1) << c.name;
+    EXPECT_TRUE(made.err.starts_with("clipview: cannot make ")) << c.name << ": " << made.err;
+    EXPECT_NE(made.err.find(".nam: it would be in the disk of the installation "), std::string::npos)
+        << c.name << ": " << made.err;
+    EXPECT_FALSE(fs::exists(disk / "NEWLIB.nam")) << c.name;
+  }
+  const CommandResult beside = run({program("clipview").string(), "../NEWLIB"}, disk);
+  EXPECT_EQ(beside.status, 0) << beside.err;
+  EXPECT_TRUE(fs::exists(disk.parent_path() / "NEWLIB.nam"));
+  // Nor is the printer's file made there: a printout is refused as a
+  // printer that fails is.
+  if (is_installed("balancer")) {
+    std::ofstream(inside / "keys") << "Enter\n wait:500 \"3/31/88\" Enter\n wait:500 \"1000.00\" Enter\n"
+                                      " wait:500 Enter\n wait:500 Enter\n wait:500 \"1000.00\" Enter\n"
+                                      " Enter Enter Enter  # to the menu\n Enter Space wait:500 Enter\n";
+    const CommandResult printed =
+        run({program("balancer").string()}, disk,
+            {{"ORRERY_KEYS", (inside / "keys").string()}, {"ORRERY_LOG", (inside / "log").string()}});
+    EXPECT_EQ(printed.status, 0) << printed.err;
+    EXPECT_NE(read_file(inside / "log").find("print_failed cannot print to lpt1.txt: it would be in the disk of the "
+                                             "installation"),
+              std::string::npos)
+        << read_file(inside / "log");
+    EXPECT_FALSE(fs::exists(disk / "lpt1.txt"));
+  }
+  // Nor are the outputs that settings name.
+  for (const char* setting : {"ORRERY_LOG", "ORRERY_DUMP", "ORRERY_SOUND"}) {
+    const std::string value = std::string(setting == std::string("ORRERY_SOUND") ? "wav:" : "") + "../disk/out";
+    const CommandResult refused_output = run({program("clipview").string(), "SAMPLE"}, inside, {{setting, value}});
+    EXPECT_EQ(refused_output.status, 1) << setting;
+    EXPECT_NE(refused_output.err.find(std::string(setting) + " names ../disk/out, in the disk of the installation "),
+              std::string::npos)
+        << setting << ": " << refused_output.err;
+    EXPECT_FALSE(fs::exists(disk / "out")) << setting;
+  }
+  // The disk's own library is still shown from inside it.
+  const CommandResult sample = run({program("clipview").string(), "SAMPLE"}, disk);
+  EXPECT_EQ(sample.status, 0) << sample.err;
+  for (const char* made : {"NEWLIB.nam", "NEWLIB.dat"}) fs::remove(disk.parent_path() / made);
+  fs::remove_all(inside);
 }
 
 // quizlib, in bin, finds the installed disk beside the programs: its check

@@ -3,7 +3,8 @@
 // text, draws boxes and images in the screen's top-left corner, scrolls,
 // and back to the text screen. "f" asks for an image that does not fit; "b"
 // draws a bar over row 25, which the text screen's rule for a window of 24
-// rows wants blank.
+// rows wants blank; "n" covers the screen in noise, which no way of sending
+// a picture makes small.
 #include <cstdint>
 #include <vector>
 
@@ -41,6 +42,16 @@ void draw_corner(Runtime& rt) {
   rt.draw_line(-10, 20, 3, 23, 3);  // clipped at the left edge
 }
 
+void draw_noise(Runtime& rt) {
+  std::uint32_t state = 1;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      state = state * 1664525u + 1013904223u;
+      rt.draw_line(x, y, x, y, static_cast<int>(state >> 30));
+    }
+  }
+}
+
 void run_probe(Runtime& rt) {
   rt.print_text("TEXT BEFORE");
   for (;;) {
@@ -65,6 +76,9 @@ void run_probe(Runtime& rt) {
         break;
       case 'b':
         rt.draw_line(0, 192, 319, 199, 2);
+        break;
+      case 'n':
+        draw_noise(rt);
         break;
       case 'q':
         rt.end_program();

@@ -117,7 +117,10 @@ TEST(KeyScript, FaultsNameTheScriptAndTheLine) {
       {"ext:0", "key script keys.txt: line 1: bad number in 'ext:0': a code from 1 to 255"},
       {"\n\nwait:1.5", "key script keys.txt: line 3: bad number in 'wait:1.5': a whole number of ms"},
       {"wait:x", "key script keys.txt: line 1: bad number in 'wait:x': a whole number of ms"},
-      {"wait:99999999999999999999999", "key script keys.txt: line 1: bad number in 'wait:99999999999999999999999': a whole number of ms"},
+      // Beyond the longest wait: the limit is named.
+      {"wait:99999999999999999999999",
+       "key script keys.txt: line 1: bad number in 'wait:99999999999999999999999': a wait is at most 999999999 ms"},
+      {"wait:1000000000", "key script keys.txt: line 1: bad number in 'wait:1000000000': a wait is at most 999999999 ms"},
       {"Enterx", "key script keys.txt: line 1: unknown token 'Enterx'"},
       {"F13", "key script keys.txt: line 1: unknown token 'F13'"},
       {"# \"\n\"x\" snapshot", "key script keys.txt: line 2: unknown token 'snapshot'"},

@@ -1,10 +1,11 @@
 // A script-mode run is never reported good when its record is bad: a dump or
-// log that cannot be written fails the run, the key script, dump and log
-// must be three files, and a run refused at the start leaves no earlier
+// log that cannot be written fails the run, the key script, dump, log, sound
+// file and printer file must be files of their own, and a run refused at the start leaves no earlier
 // run's dump and log behind looking like its own.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -61,7 +62,8 @@ TEST(RecordIntegrity, KeyScriptDumpAndLogMustBeThreeFiles) {
     EXPECT_EQ(result.exit_status, 1) << c.names;
     EXPECT_NE(result.stderr_text.find("script_probe: " + c.names + " name one file, "), std::string::npos)
         << result.stderr_text;
-    EXPECT_NE(result.stderr_text.find(": the key script, the dump and the log must be three different files"),
+    EXPECT_NE(result.stderr_text.find(
+                  ": the key script, the dump, the log, the sound file and the printer file must be different files"),
               std::string::npos)
         << result.stderr_text;
     // The key script is never emptied; a log of its own says why the run stopped.
@@ -71,6 +73,37 @@ TEST(RecordIntegrity, KeyScriptDumpAndLogMustBeThreeFiles) {
       EXPECT_NE(log.find("0 error ORRERY_KEYS and ORRERY_DUMP name one file"), std::string::npos) << log;
       EXPECT_NE(log.find("0 end error\n"), std::string::npos) << log;
     }
+  }
+}
+
+// The sound file and the printer file are outputs as the dump and the log
+// are: one naming another of the run's files is refused before anything is
+// written, and the file it names keeps its bytes.
+TEST(RecordIntegrity, TheSoundAndPrinterFilesMustBeFilesOfTheirOwn) {
+  const std::string script = "\"a\" snap\n";
+  const struct {
+    std::map<std::string, std::string> env;
+    std::string names;
+    std::string kept;  // a file that keeps what it held
+    std::string holds;
+  } cases[] = {
+      {{{"ORRERY_SOUND", "wav:../keys.txt"}}, "ORRERY_KEYS and ORRERY_SOUND", "../keys.txt", script},
+      {{{"ORRERY_PRINTER", "../keys.txt"}}, "ORRERY_KEYS and ORRERY_PRINTER", "../keys.txt", script},
+      {{{"ORRERY_LOG", "lpt1.txt"}}, "ORRERY_LOG and ORRERY_PRINTER", "lpt1.txt", "an earlier printout\n"},
+      {{{"ORRERY_DUMP", "LPT1.TXT"}, {"ORRERY_PRINTER", "LPT1.TXT"}}, "ORRERY_DUMP and ORRERY_PRINTER", "LPT1.TXT",
+       ""},
+      {{{"ORRERY_SOUND", "wav:./lpt1.txt"}}, "ORRERY_SOUND and ORRERY_PRINTER", "lpt1.txt", "an earlier printout\n"},
+  };
+  for (const auto& c : cases) {
+    RunOptions options;
+    options.files = {{"lpt1.txt", "an earlier printout\n"}};
+    options.env = c.env;
+    const ScriptResult result = run_script(SCRIPT_PROBE, script, options);
+    EXPECT_EQ(result.exit_status, 1) << c.names;
+    EXPECT_NE(result.stderr_text.find("script_probe: " + c.names + " name one file, "), std::string::npos)
+        << c.names << ": " << result.stderr_text;
+    EXPECT_EQ(read_file(result.folder + "/" + c.kept), c.holds) << c.names;
+    EXPECT_EQ(read_file(result.folder + "/lpt1.txt"), "an earlier printout\n") << c.names;
   }
 }
 

@@ -1,12 +1,14 @@
 // End-to-end tests of script mode: the probe program runs as a subprocess
 // with a key script, and the tests read its dumps, event log and printer file.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/command_run.h"
 #include "tests/support/script_run.h"
 
 namespace {
@@ -253,6 +255,25 @@ TEST(ScriptMode, PrinterCommandDoesNotInheritTheDumpOrTheLog) {
     EXPECT_EQ(target.find("dump.txt"), std::string::npos) << target;
     EXPECT_EQ(target.find("log.txt"), std::string::npos) << target;
   }
+}
+
+TEST(ScriptMode, ASignalDuringAPrinterCommandEndsTheRunInOrderAndTheCommandWithIt) {
+  // The command signals the program a second into the job, then never
+  // ends; the printer's time is long enough that only the signal ends the
+  // wait.
+  RunOptions options;
+  options.files["printer.sh"] = "echo $$ > printer.pid; sleep 1; kill -TERM $PPID; exec sleep 100\n";
+  options.env["ORRERY_PRINTER"] = "|sh printer.sh";
+  options.env["ORRERY_PRINTER_TIMEOUT"] = "3600";
+  const ScriptResult result = probe("\"l\"", options);
+  EXPECT_EQ(result.exit_status, 143) << result.stderr_text;
+  EXPECT_EQ(result.end_reason(), "signal");
+  pid_t command = 0;
+  std::ifstream(std::filesystem::path(result.folder) / "printer.pid") >> command;
+  ASSERT_GT(command, 0) << "the printer command did not run";
+  const bool ended = orrery::testing::process_ended(command);
+  if (!ended) kill(command, SIGKILL);
+  EXPECT_TRUE(ended) << "the printer command is still running";
 }
 
 TEST(ScriptMode, FaultyKeyScriptIsReportedAndEndsWithStatusOne) {

@@ -61,4 +61,10 @@ CommandResult run_command(const std::vector<std::string>& args, const std::strin
   return result;
 }
 
+bool process_ended(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string pid_text, name, state;
+  return !(stat >> pid_text >> name >> state) || state == "Z";
+}
+
 }  // namespace orrery::testing

@@ -25,4 +25,8 @@ CommandResult run_command(const std::vector<std::string>& args, const std::strin
 // A whole file's bytes; empty when it cannot be read.
 std::string file_text(const std::filesystem::path& path);
 
+// Whether the process has ended: gone, or a zombie that nobody is left to
+// reap.
+bool process_ended(int pid);
+
 }  // namespace orrery::testing

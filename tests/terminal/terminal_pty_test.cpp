@@ -5,7 +5,9 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,12 +16,14 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
-// One run of the key viewer on a pseudo-terminal, with the environment
-// given (and nothing of the caller's that would change its colours).
+// One run of the key viewer (or another program) on a pseudo-terminal, with
+// the environment given (and nothing of the caller's that would change its
+// colours).
 class RecordedViewer {
  public:
   // program: the key viewer unless another is named; window_px: the
@@ -70,6 +74,45 @@ class RecordedViewer {
   }
 
   void type(const std::string& bytes) const { (void)!write(master_, bytes.data(), bytes.size()); }
+
+  pid_t pid() const { return pid_; }
+  int master() const { return master_; }
+
+  // Whether the terminal is full of what nobody reads: the bytes waiting
+  // stay the same for half a second, within ten seconds.
+  bool fills_up() const {
+    int waiting = -1;
+    int same_for = 0;
+    for (int step = 0; step < 200 && same_for < 10; ++step) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      int now = 0;
+      ioctl(master_, FIONREAD, &now);
+      same_for = now == waiting && now > 0 ? same_for + 1 : 0;
+      waiting = now;
+    }
+    return same_for >= 10;
+  }
+
+  // The exit status once the program has ended, within the time, without
+  // reading anything meanwhile; -1 when it has not ended.
+  int status_within(std::chrono::milliseconds time) {
+    const auto give_up = std::chrono::steady_clock::now() + time;
+    int status = 0;
+    while (waitpid(pid_, &status, WNOHANG) != pid_) {
+      if (std::chrono::steady_clock::now() > give_up) return -1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ended_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+  // Everything written that has not been read yet.
+  void read_rest() {
+    while (read_some(100)) {
+      pollfd input{master_, POLLIN, 0};
+      if (poll(&input, 1, 0) <= 0) break;
+    }
+  }
 
   // Ends the viewer with F10 (or the key given) and reads everything it
   // writes until it exits; its exit status, -1 when a signal ended it.
@@ -225,6 +268,29 @@ TEST(TerminalOutput, TheCursorsShapeChangesWhileTheProgramRunsAndTheDefaultComes
   EXPECT_EQ(end.find("\x1b[2 q"), std::string::npos) << visible(end);
   EXPECT_EQ(out.find("\x1b[1 q", leaving), std::string::npos) << visible(end);
   EXPECT_EQ(out.find("\x1b[3 q", leaving), std::string::npos) << visible(end);
+}
+
+TEST(TerminalOutput, ATerminalThatStopsReadingCannotKeepASignalFromEndingTheRun) {
+  // A picture of noise, far larger than the pseudo-terminal holds (a few
+  // KB) in any encoding, which nothing reads, as over a stalled link: the
+  // program's write has to wait.
+  RecordedViewer probe({}, {{"ORRERY_GRAPHICS", "sixel"}}, GRAPHICS_PROBE);
+  ASSERT_TRUE(probe.started());
+  ASSERT_TRUE(probe.wait_for("TEXT BEFORE")) << visible(probe.output());
+  const std::size_t read_before = probe.output().size();
+  probe.type("1n");
+  ASSERT_TRUE(probe.fills_up()) << "the picture did not fill the terminal";
+  kill(probe.pid(), SIGTERM);
+  EXPECT_EQ(probe.status_within(std::chrono::seconds(5)), 128 + SIGTERM) << "the program did not end";
+  // The terminal's modes as the program found them, and its full-screen
+  // mode left, behind whatever of the picture got through.
+  termios modes{};
+  ASSERT_EQ(tcgetattr(probe.master(), &modes), 0);
+  EXPECT_NE(modes.c_lflag & ECHO, 0u);
+  EXPECT_NE(modes.c_lflag & ICANON, 0u);
+  probe.read_rest();
+  EXPECT_NE(probe.output().find("\x1b[?1049l", read_before), std::string::npos)
+      << visible(probe.output().substr(probe.output().size() - std::min<std::size_t>(probe.output().size(), 300)));
 }
 
 // ---- What the terminal answers is outside input ----------------------------

@@ -393,6 +393,16 @@ TEST_F(TerminalUnderTmux, TerminalThatCannotPlaceTheCursorIsRefused) {
   EXPECT_FALSE(pane.alternate_screen());
 }
 
+// A type with no description at all: the same message and status, and
+// nothing left behind for the leak check of the sanitizer build.
+TEST_F(TerminalUnderTmux, TerminalOfAnUnknownTypeIsRefused) {
+  pane.start_viewer("", "TERM=no-such-terminal");
+  EXPECT_TRUE(pane.wait_for_text("key_viewer: cannot use the terminal \"no-such-terminal\": unknown type", &last))
+      << last;
+  expect_restored(pane, "1");
+  EXPECT_EQ(pane.screen().find("LeakSanitizer"), std::string::npos) << pane.screen();
+}
+
 TEST_F(TerminalUnderTmux, BlinksCellsItselfWhereTheTerminalCannot) {
   // The pane's own terminal type, less its blink capability.
   const fs::path terminfo = pane.folder() / "terminfo";

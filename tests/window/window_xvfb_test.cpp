@@ -3,17 +3,14 @@
 // pixel for pixel after unscaling with what the frame and the font say; keys
 // sent with xdotool; the ways a run ends; the choice of "auto".
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <png.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -22,12 +19,12 @@
 #include <vector>
 
 #include "platform/codepage437.h"
-#include "tests/window/x_client.h"
 #include "platform/fonts/font.h"
+#include "tests/support/captured_picture.h"
 #include "tests/support/command_run.h"
 #include "tests/support/script_run.h"
-
-extern char** environ;
+#include "tests/support/x_client.h"
+#include "tests/support/x_server.h"
 
 namespace {
 
@@ -43,7 +40,15 @@ constexpr auto patience = 30s;
 constexpr std::uint32_t palette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
                                        0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
+using orrery::testing::Capture;
 using orrery::testing::file_text;
+using orrery::testing::parse_ppm;
+using orrery::testing::process_ended;
+using orrery::testing::read_png;
+using orrery::testing::tool_present;
+using orrery::testing::ToolRun;
+using orrery::testing::Xvfb;
+using Program = orrery::testing::WindowProgram;
 
 bool eventually(const std::function<bool()>& holds, std::chrono::milliseconds step = 50ms) {
   const auto deadline = std::chrono::steady_clock::now() + patience;
@@ -52,240 +57,6 @@ bool eventually(const std::function<bool()>& holds, std::chrono::milliseconds st
     std::this_thread::sleep_for(step);
   }
   return holds();
-}
-
-struct Command {
-  int status = -1;
-  std::string output;
-};
-
-// Runs a tool (no shell) on the given display; its standard output. Unlike
-// the shared run_command it sets DISPLAY and stops a tool that hangs.
-Command run(const std::vector<std::string>& args, const std::string& display) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], STDOUT_FILENO);
-    close(fds[0]);
-    close(fds[1]);
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, STDIN_FILENO);
-    dup2(null, STDERR_FILENO);
-    setenv("DISPLAY", display.c_str(), 1);
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  close(fds[1]);
-  // A tool that hangs (a capture of a window that is going away) is
-  // stopped, so that the test fails or tries again instead of hanging.
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
-  Command result;
-  char buffer[65536];
-  pollfd output{fds[0], POLLIN, 0};
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      kill(pid, SIGKILL);
-      break;
-    }
-    if (poll(&output, 1, static_cast<int>(left.count())) <= 0) continue;
-    const ssize_t count = read(fds[0], buffer, sizeof buffer);
-    if (count <= 0) break;
-    result.output.append(buffer, static_cast<std::size_t>(count));
-  }
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
-bool tool_present(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::stringstream folders(path != nullptr ? path : "");
-  for (std::string folder; std::getline(folders, folder, ':');) {
-    if (!folder.empty() && access((fs::path(folder) / name).c_str(), X_OK) == 0) return true;
-  }
-  return false;
-}
-
-// An X server of this test alone: Xvfb picks a free display number and
-// says which through -displayfd, so tests run side by side never clash.
-class Xvfb {
- public:
-  Xvfb() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      const int null = open("/dev/null", O_RDWR);
-      dup2(null, STDIN_FILENO);
-      dup2(null, STDOUT_FILENO);
-      dup2(null, STDERR_FILENO);
-      const std::string fd = std::to_string(fds[1]);
-      // -noreset: by default the server starts afresh whenever its last client
-      // leaves, and refuses the next one for that moment.
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp", "-noreset",
-             nullptr);
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    pollfd input{fds[0], POLLIN, 0};
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (std::chrono::steady_clock::now() < deadline && poll(&input, 1, 100) >= 0) {
-      if ((input.revents & (POLLIN | POLLHUP)) == 0) continue;
-      char c = 0;
-      if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-      number += c;
-    }
-    close(fds[0]);
-    if (number.empty()) return;
-    // Ready by its own word; the tests start only once a client gets in.
-    if (eventually([&] { return display_answers(":" + number); })) display_ = ":" + number;
-  }
-  ~Xvfb() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  Xvfb(const Xvfb&) = delete;
-  Xvfb& operator=(const Xvfb&) = delete;
-
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
-
-// A program run in a folder of its own with the window back end (unless the
-// environment says otherwise), its output in files.
-class Program {
- public:
-  Program(const std::string& path, const std::vector<std::string>& args, std::map<std::string, std::string> env) {
-    std::string pattern = (fs::temp_directory_path() / "orrery-window-XXXXXX").string();
-    folder_ = mkdtemp(pattern.data());
-    std::map<std::string, std::string> all;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-      const std::string item = *entry;
-      const auto equals = item.find('=');
-      if (equals == std::string::npos) continue;
-      const std::string name = item.substr(0, equals);
-      if (name.rfind("ORRERY_", 0) == 0 || name == "DISPLAY" || name == "WAYLAND_DISPLAY") continue;
-      all[name] = item.substr(equals + 1);
-    }
-    all["ORRERY_DISPLAY"] = "window";
-    all["ORRERY_SOUND"] = "off";
-    all["SDL_AUDIODRIVER"] = "dummy";
-    // SDL and the X libraries keep some memory to the end by design.
-    all["LSAN_OPTIONS"] = "print_suppressions=0:suppressions=" ORRERY_LSAN_SUPPRESSIONS;
-    for (auto& [name, value] : env) {
-      if (value.empty()) {
-        all.erase(name);
-      } else {
-        all[name] = value;
-      }
-    }
-    std::vector<std::string> env_text;
-    for (const auto& [name, value] : all) env_text.push_back(name + "=" + value);
-    pid_ = fork();
-    if (pid_ == 0) {
-      const int in = open("/dev/null", O_RDONLY);
-      const int out = open((folder_ / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int err = open((folder_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (in < 0 || out < 0 || err < 0 || chdir(folder_.c_str()) != 0) _exit(126);
-      dup2(in, 0);
-      dup2(out, 1);
-      dup2(err, 2);
-      std::vector<char*> argv = {const_cast<char*>(path.c_str())};
-      for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-      argv.push_back(nullptr);
-      std::vector<char*> envp;
-      for (std::string& item : env_text) envp.push_back(item.data());
-      envp.push_back(nullptr);
-      execve(path.c_str(), argv.data(), envp.data());
-      _exit(127);
-    }
-  }
-  ~Program() {
-    if (pid_ > 0 && !status_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-  Program(const Program&) = delete;
-  Program& operator=(const Program&) = delete;
-
-  pid_t pid() const { return pid_; }
-  const fs::path& folder() const { return folder_; }
-  std::string out() const { return file_text(folder_ / "stdout"); }
-  std::string err() const { return file_text(folder_ / "stderr"); }
-
-  // The exit status (128 + the signal when killed) once it has ended.
-  std::optional<int> status() {
-    if (!status_) {
-      int raw = 0;
-      if (waitpid(pid_, &raw, WNOHANG) == pid_) status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    }
-    return status_;
-  }
-  std::optional<int> wait_for_end() {
-    eventually([&] { return status().has_value(); }, 20ms);
-    return status();
-  }
-
- private:
-  pid_t pid_ = -1;
-  fs::path folder_;
-  std::optional<int> status_;
-};
-
-struct Capture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgb;
-  std::uint32_t at(int x, int y) const {
-    const auto i = static_cast<std::size_t>((y * width + x) * 3);
-    return static_cast<std::uint32_t>(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
-  }
-};
-
-// A binary PPM (P6, maxval 255) as import writes it.
-std::optional<Capture> parse_ppm(const std::string& data) {
-  std::istringstream in(data);
-  std::string magic;
-  int maxval = 0;
-  Capture capture;
-  in >> magic >> capture.width >> capture.height >> maxval;
-  if (magic != "P6" || maxval != 255 || capture.width <= 0 || capture.height <= 0) return std::nullopt;
-  in.get();
-  capture.rgb.resize(static_cast<std::size_t>(capture.width * capture.height * 3));
-  in.read(reinterpret_cast<char*>(capture.rgb.data()), static_cast<std::streamsize>(capture.rgb.size()));
-  if (in.gcount() != static_cast<std::streamsize>(capture.rgb.size())) return std::nullopt;
-  return capture;
-}
-
-// A PNG file as RGB, through libpng's simplified interface.
-std::optional<Capture> read_png(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return std::nullopt;
-  image.format = PNG_FORMAT_RGB;
-  Capture capture;
-  capture.width = static_cast<int>(image.width);
-  capture.height = static_cast<int>(image.height);
-  capture.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, capture.rgb.data(), 0, nullptr) == 0) return std::nullopt;
-  return capture;
 }
 
 // The 640 x 400 picture a test expects, in colour numbers.
@@ -361,7 +132,7 @@ class WindowUnderXvfb : public ::testing::Test {
     return std::make_unique<Program>(path, args, std::move(env));
   }
 
-  Command tool(const std::vector<std::string>& args) const { return run(args, server.display()); }
+  ToolRun tool(const std::vector<std::string>& args) const { return orrery::testing::run_on_display(args, server.display()); }
 
   // The windows of a process, by the process id that SDL gives them.
   std::vector<std::string> windows_of(pid_t pid) const {
@@ -509,18 +280,21 @@ TEST_F(WindowUnderXvfb, KeysArriveWithTheirCodesScanCodesAndShiftState) {
   EXPECT_EQ(probe->wait_for_end(), 0) << probe->err();
 }
 
+// A way of ending a run from outside, and the status the run ends with.
+struct EndWay {
+  const char* how;
+  std::function<void(WindowUnderXvfb&, Program&, const std::string&)> end;
+  int status;
+};
+const EndWay close_button{"the close button",
+                          [](WindowUnderXvfb& t, Program&, const std::string& w) { t.ask_to_close(w); }, 0};
+const EndWay ctrl_c_in_window{"Ctrl-C in the window",
+                              [](WindowUnderXvfb& t, Program&, const std::string& w) { t.keys(w, {"ctrl+c"}); }, 130};
+const EndWay sigterm{"SIGTERM", [](WindowUnderXvfb&, Program& p, const std::string&) { kill(p.pid(), SIGTERM); }, 143};
+const EndWay sighup{"SIGHUP", [](WindowUnderXvfb&, Program& p, const std::string&) { kill(p.pid(), SIGHUP); }, 129};
+
 TEST_F(WindowUnderXvfb, ClosingTheWindowOrCtrlCOrASignalEndsTheRun) {
-  const struct {
-    const char* how;
-    std::function<void(WindowUnderXvfb&, Program&, const std::string&)> end;
-    int status;
-  } cases[] = {
-      {"the close button", [](WindowUnderXvfb& t, Program&, const std::string& w) { t.ask_to_close(w); }, 0},
-      {"Ctrl-C in the window", [](WindowUnderXvfb& t, Program&, const std::string& w) { t.keys(w, {"ctrl+c"}); }, 130},
-      {"SIGTERM", [](WindowUnderXvfb&, Program& p, const std::string&) { kill(p.pid(), SIGTERM); }, 143},
-      {"SIGHUP", [](WindowUnderXvfb&, Program& p, const std::string&) { kill(p.pid(), SIGHUP); }, 129},
-  };
-  for (const auto& c : cases) {
+  for (const EndWay& c : {close_button, ctrl_c_in_window, sigterm, sighup}) {
     auto probe = start(ORRERY_WINDOW_PROBE);
     const std::string window = window_of(probe->pid());
     ASSERT_FALSE(window.empty()) << c.how << ": " << windows_of(probe->pid()).size() << " windows, status "
@@ -528,6 +302,58 @@ TEST_F(WindowUnderXvfb, ClosingTheWindowOrCtrlCOrASignalEndsTheRun) {
     c.end(*this, *probe, window);
     EXPECT_EQ(probe->wait_for_end(), c.status) << c.how << "\n" << probe->err();
     EXPECT_EQ(probe->err(), "") << c.how;
+  }
+}
+
+// A child of parent running the named program, or 0.
+pid_t child_named(pid_t parent, const std::string& name) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc", error)) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string pid, comm, state;
+    pid_t ppid = 0;
+    if (stat >> pid >> comm >> state >> ppid && ppid == parent && comm == "(" + name + ")") return std::stoi(pid);
+  }
+  return 0;
+}
+
+TEST_F(WindowUnderXvfb, ASignalOrCtrlCEndsAPrinterWaitAtOnceWithTheTerminalsStatus) {
+  for (const EndWay& c : {sigterm, ctrl_c_in_window}) {
+    // A printer command that never reads its job and outlives the
+    // printer's time (10 s): only the end asked for can end the wait
+    // before then.
+    auto balancer = start(ORRERY_BALANCER, {}, {{"ORRERY_PRINTER", "|sleep 30"}});
+    const std::string window = window_of(balancer->pid());
+    ASSERT_FALSE(window.empty()) << c.how << "\n" << balancer->err();
+    // Past the title, a statement of 1000.00 with no deposits or checks
+    // and a checkbook that agrees, through the summary to the final menu,
+    // then its first choice (the printout) with the printer on. Each entry
+    // half a second after the one before, as a person types.
+    const std::vector<std::vector<std::string>> entries = {
+        {"Return"},
+        {"3", "slash", "3", "1", "slash", "8", "8", "Return"},
+        {"1", "0", "0", "0", "period", "0", "0", "Return"},
+        {"Return"},
+        {"Return"},
+        {"1", "0", "0", "0", "period", "0", "0", "Return"},
+        {"Return", "Return", "Return"},
+        {"Return", "space"},
+    };
+    for (const auto& entry : entries) {
+      keys(window, entry);
+      std::this_thread::sleep_for(500ms);
+    }
+    pid_t command = 0;
+    ASSERT_TRUE(eventually([&] {
+      command = child_named(balancer->pid(), "sleep");
+      return command > 0;
+    })) << c.how << ": the printer command did not start\n" << balancer->err();
+    std::this_thread::sleep_for(1s);
+    const auto asked = std::chrono::steady_clock::now();
+    c.end(*this, *balancer, window);
+    EXPECT_EQ(balancer->wait_for_end(), c.status) << c.how << "\n" << balancer->err();
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 5s) << c.how << ": the wait ran on to the printer's time";
+    EXPECT_TRUE(eventually([&] { return process_ended(command); })) << c.how << ": the printer command is still running";
   }
 }
 

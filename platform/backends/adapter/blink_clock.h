@@ -15,4 +15,7 @@ BlinkPhases phases_at(double time_ms);
 // infinity when neither blinks.
 double next_blink_turn_ms(double time_ms, bool cursor_blinks, bool text_blinks);
 
+// Whether the frame has a blinking cell on the text screen (attribute bit 7).
+bool any_blinking_cell(const Frame& frame);
+
 }  // namespace orrery

@@ -2,13 +2,11 @@
 // clock, snaps and the last screen to the dump file, events to the log.
 #include "platform/backends/headless/headless_backend.h"
 
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,7 +14,9 @@
 #include "platform/backends/headless/dump_format.h"
 #include "platform/backends/headless/key_script.h"
 #include "platform/backends/headless/script_timeline.h"
+#include "platform/backends/signal_watch.h"
 #include "platform/core/file_names.h"
+#include "platform/core/run_files.h"
 #include "platform/visible_text.h"
 
 namespace orrery {
@@ -97,6 +97,7 @@ class HeadlessBackend final : public Backend {
   HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
   void show(const Frame& frame, Moment moment, KeySink& keys) override {
+    if (moment != Moment::end) signals_.end_if_ending();
     timeline_.deliver_due(keys);
     if (moment == Moment::pause) return;
     if (moment == Moment::key_request) remember(frame);
@@ -104,12 +105,25 @@ class HeadlessBackend final : public Backend {
     if (moment == Moment::end) write_dump(frame, false);
   }
 
-  void collect_keys(KeySink& keys) override { timeline_.deliver_due(keys); }
-  void wait_for_key(KeySink& keys) override { timeline_.wait_for_key(keys); }
-  void idle_poll(KeySink& keys) override { timeline_.idle_poll(keys); }
-  void pause(double duration_ms, KeySink& keys) override { timeline_.advance(duration_ms, keys); }
+  void collect_keys(KeySink& keys) override {
+    signals_.end_if_ending();
+    timeline_.deliver_due(keys);
+  }
+  void wait_for_key(KeySink& keys) override {
+    signals_.end_if_ending();
+    timeline_.wait_for_key(keys);
+  }
+  void idle_poll(KeySink& keys) override {
+    signals_.end_if_ending();
+    timeline_.idle_poll(keys);
+  }
+  void pause(double duration_ms, KeySink& keys) override {
+    signals_.end_if_ending();
+    timeline_.advance(duration_ms, keys);
+  }
 
   double wait_for_trap(double duration_ms, KeySink& keys) override {
+    signals_.end_if_ending();
     const double start_ms = timeline_.now_ms();
     timeline_.advance_until_trap(duration_ms, keys);
     return timeline_.now_ms() - start_ms;
@@ -117,6 +131,7 @@ class HeadlessBackend final : public Backend {
 
   double now_ms() const override { return timeline_.now_ms(); }
   bool virtual_clock() const override { return true; }
+
   void set_clock_timer(ClockTimer* timer) override { timeline_.set_timer(timer); }
 
   double clock_seconds() const override {
@@ -124,6 +139,10 @@ class HeadlessBackend final : public Backend {
     const double seconds = std::fmod(clock_start_seconds_ + timeline_.now_ms() / 1000.0, seconds_per_day);
     return seconds < 0 ? seconds + seconds_per_day : seconds;
   }
+
+  // A wait on a printer or a command is in real time even here: the
+  // signals that end a run end it too, and the run ends in order.
+  WaitInterrupt wait_interrupt() override { return {signals_.wake_fd(), -1, [this] { signals_.take_or_end(); }}; }
 
   // Never throws: it also records the failure that ends the run.
   void log_event(std::string_view event) override { write_event(log_, timeline_.now_ms(), event); }
@@ -174,6 +193,9 @@ class HeadlessBackend final : public Backend {
     }
   }
 
+  // Ctrl-C, SIGTERM and SIGHUP end the run in order, at the program's next
+  // step: the log gets its end, and a printer command is ended.
+  SignalWatch signals_;
   ScriptTimeline timeline_;
   double clock_start_seconds_ = 0;
   std::string dump_path_;
@@ -185,52 +207,15 @@ class HeadlessBackend final : public Backend {
   bool shown_ = false;
 };
 
-// Whether two paths name one file: the same file on disk, or the same name
-// for one that does not exist yet. Devices are never refused (/dev/null may
-// well take both the dump and the log).
-bool same_file(const std::string& a, const std::string& b) {
-  if (a.empty() || b.empty()) return false;
-  struct stat first {};
-  struct stat second {};
-  const bool a_exists = ::stat(a.c_str(), &first) == 0;
-  const bool b_exists = ::stat(b.c_str(), &second) == 0;
-  if (a_exists && b_exists) {
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino && S_ISREG(first.st_mode);
-  }
-  if (a_exists || b_exists) return false;
-  std::error_code ignored;
-  return std::filesystem::absolute(a, ignored).lexically_normal() ==
-         std::filesystem::absolute(b, ignored).lexically_normal();
-}
-
-void refuse_shared_files(const Settings& settings) {
-  const struct {
-    const std::string& first;
-    const std::string& second;
-    const char* names;
-  } pairs[] = {
-      {settings.keys_path, settings.dump_path, "ORRERY_KEYS and ORRERY_DUMP"},
-      {settings.keys_path, settings.log_path, "ORRERY_KEYS and ORRERY_LOG"},
-      {settings.dump_path, settings.log_path, "ORRERY_DUMP and ORRERY_LOG"},
-  };
-  for (const auto& pair : pairs) {
-    if (same_file(pair.first, pair.second)) {
-      throw Failure(std::string(pair.names) + " name one file, " + visible_text(pair.first) +
-                    ": the key script, the dump and the log must be three different files");
-    }
-  }
-}
-
 }  // namespace
 
-void record_refused_run(const std::string& keys_path, const std::string& dump_path, const std::string& log_path,
-                        const std::string& message) {
+void record_refused_run(const Settings& settings, const std::string& message) {
   try {
-    if (!same_file(dump_path, keys_path) && !same_file(dump_path, log_path)) {
-      const OutputFile emptied(dump_path, "dump file");
+    if (!names_another_run_file(settings, settings.dump_path, {Setting::dump})) {
+      const OutputFile emptied(settings.dump_path, "dump file");
     }
-    if (!same_file(log_path, keys_path)) {
-      OutputFile log(log_path, "event log");
+    if (!names_another_run_file(settings, settings.log_path, {Setting::log, Setting::dump})) {
+      OutputFile log(settings.log_path, "event log");
       write_event(log, 0, "error " + visible_text(message));
       write_event(log, 0, std::string("end ") + end_reason_name(EndReason::error));
     }
@@ -241,9 +226,9 @@ void record_refused_run(const std::string& keys_path, const std::string& dump_pa
 
 std::unique_ptr<Backend> make_headless_backend(const Settings& settings) {
   try {
-    refuse_shared_files(settings);
+    refuse_shared_files(settings, true);
   } catch (const Failure& failure) {
-    record_refused_run(settings.keys_path, settings.dump_path, settings.log_path, failure.what());
+    record_refused_run(settings, failure.what());
     throw;
   }
   // The dump and the log are emptied first, so that a run stopped by a faulty

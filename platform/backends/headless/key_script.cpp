@@ -118,14 +118,18 @@ class Parser {
       fail("a blank must follow the closing quote");
   }
 
-  // The number after "char:", "ext:" or "wait:", a whole number from low to high.
+  // The number after "char:", "ext:" or "wait:", a whole number from low to
+  // high; range says what is taken, too_large (when given) what a number of
+  // digits alone beyond high is told.
   unsigned long long number(std::string_view token, std::string_view digits, unsigned long long low,
-                            unsigned long long high, std::string_view range) const {
+                            unsigned long long high, std::string_view range, std::string_view too_large = {}) const {
     unsigned long long value = 0;
     const char* first = digits.data();
     const char* last = digits.data() + digits.size();
     const auto [end, error] = std::from_chars(first, last, value);
     const bool all_digits = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+    if (all_digits && !too_large.empty() && (error == std::errc::result_out_of_range || value > high))
+      fail("bad number in " + quoted(token) + ": " + std::string(too_large));
     if (!all_digits || error != std::errc{} || end != last || value < low || value > high)
       fail("bad number in " + quoted_token(token) + ": " + std::string(range));
     return value;
@@ -157,7 +161,8 @@ class Parser {
       }
       if (prefix == "wait") {
         // Nine digits are over a week, far past the hour a run may last.
-        time_ms_ += static_cast<double>(number(token, digits, 0, 999'999'999, "a whole number of ms"));
+        time_ms_ += static_cast<double>(
+            number(token, digits, 0, 999'999'999, "a whole number of ms", "a wait is at most 999999999 ms"));
         wait_after_last_key_ = true;
         return;
       }

@@ -7,13 +7,18 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   backends/terminal/graphics_view.cpp
   backends/terminal/key_decoder.cpp
   backends/terminal/pixel_picture.cpp
-  backends/terminal/signal_watch.cpp
   backends/terminal/small_window_notice.cpp
   backends/terminal/symbol_picture.cpp
   backends/terminal/terminal_capabilities.cpp
   backends/terminal/terminal_backend.cpp
+  backends/terminal/terminal_hooks.cpp
+  backends/terminal/terminal_input.cpp
+  backends/terminal/terminal_locale.cpp
+  backends/terminal/terminal_modes.cpp
   backends/terminal/terminal_output.cpp
-  backends/terminal/terminal_screen.cpp)
+  backends/terminal/terminal_screen.cpp
+  backends/terminal/terminal_type.cpp
+  backends/terminal/text_blink.cpp)
 set(CURSES_NEED_NCURSES TRUE)
 set(CURSES_NEED_WIDE TRUE)
 find_package(Curses REQUIRED)

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/adapter_colours.h"
 #include "platform/backends/real_time_backend.h"
@@ -23,7 +24,7 @@
 #include "platform/backends/window/png_file.h"
 #include "platform/backends/adapter/screen_picture.h"
 #include "platform/backends/window/sdl_keys.h"
-#include "platform/backends/window/signal_relay.h"
+#include "platform/backends/window/signal_waker.h"
 #include "platform/backends/window/window_view.h"
 #include "platform/core/interruptible_wait.h"
 
@@ -35,16 +36,6 @@ namespace {
 // How long a notice stays in the title, and a failure's message in the window.
 constexpr double title_notice_ms = 3000;
 constexpr double failure_notice_ms = 4000;
-
-bool any_blinking_cell(const Frame& frame) {
-  if (frame.mode != 0) return false;
-  for (int row = 1; row <= screen_rows; ++row) {
-    for (int col = 1; col <= frame.width; ++col) {
-      if ((frame.cell(row, col).attr & 0x80) != 0) return true;
-    }
-  }
-  return false;
-}
 
 bool cursor_shown(const Frame& frame) {
   return frame.mode == 0 && frame.cursor_visible && frame.cursor_row >= 1 && frame.cursor_row <= screen_rows &&
@@ -69,8 +60,9 @@ std::string screenshot_name(const std::string& program_name) {
 class WindowBackend final : public RealTimeBackend {
  public:
   WindowBackend() {
-    // The ending signals are ours (SignalRelay): SDL would turn them into a
-    // quit event that cannot tell Ctrl-C in the shell from the window closing.
+    // The ending signals are ours (the base's signal watch): SDL would turn
+    // them into a quit event that cannot tell Ctrl-C in the shell from the
+    // window closing.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A program waiting for a key must not keep the screen saver away.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -98,7 +90,7 @@ class WindowBackend final : public RealTimeBackend {
     }
     video_open_ = true;
     try {
-      relay_.emplace();
+      waker_.emplace(signals());
       view_.emplace(name_);
     } catch (...) {
       close_window();
@@ -127,6 +119,16 @@ class WindowBackend final : public RealTimeBackend {
     refresh();
   }
 
+  // A wait on a printer or a command wakes for the signals and for the
+  // window's events, among which Ctrl-C and the close button end the run
+  // as they do at a wait for a key.
+  WaitInterrupt wait_interrupt() override {
+    return {signals().wake_fd(), view_ ? view_->connection_fd() : -1, [this] {
+              answer_signals();
+              end_if_asked();
+            }};
+  }
+
   void report_failure(std::string_view message) override { failure_message_ = message; }
 
   // The window stays open for the next program, which it is named after.
@@ -152,7 +154,7 @@ class WindowBackend final : public RealTimeBackend {
     video_open_ = false;
     SDL_StopTextInput();
     view_.reset();
-    relay_.reset();
+    waker_.reset();
   }
 
   // Draws what changed: a new frame, a blink phase that turned, a window
@@ -194,6 +196,29 @@ class WindowBackend final : public RealTimeBackend {
     }
   }
 
+  // Looks at the events that have come without taking them: only an end
+  // asked for in the window is answered here, everything else waits for
+  // the program.
+  void end_if_asked() {
+    if (!view_) return;
+    SDL_PumpEvents();
+    std::vector<SDL_Event> events(static_cast<std::size_t>(
+        std::max(0, SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT))));
+    const int count = SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_PEEKEVENT, SDL_FIRSTEVENT,
+                                     SDL_LASTEVENT);
+    for (int i = 0; i < count; ++i) {
+      const SDL_Event& event = events[static_cast<std::size_t>(i)];
+      if (event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+        end_run();
+      }
+      if (event.type == SDL_KEYDOWN &&
+          key_down_action(event.key.keysym.scancode, event.key.keysym.sym, event.key.keysym.mod).kind ==
+              KeyAction::Kind::end_run) {
+        throw RunEnd{EndReason::signal, "", 128 + SIGINT};
+      }
+    }
+  }
+
   // Handles every event that has come; the number of keys delivered.
   std::size_t pump(KeySink& keys) {
     std::size_t delivered = 0;
@@ -203,6 +228,10 @@ class WindowBackend final : public RealTimeBackend {
   }
 
   std::size_t handle(const SDL_Event& event, KeySink& keys) {
+    if (waker_ && event.type == waker_->event_type()) {
+      answer_signals();
+      return 0;
+    }
     switch (event.type) {
       case SDL_QUIT:
         end_run();
@@ -227,10 +256,11 @@ class WindowBackend final : public RealTimeBackend {
     }
   }
 
-  // The window was closed (an orderly end, status 0) or an ending signal came.
+  // The window was closed: an orderly end, status 0, unless an ending
+  // signal came first.
   [[noreturn]] void end_run() {
-    const int signal = relay_ ? relay_->signal_received() : 0;
-    throw RunEnd{EndReason::signal, "", signal != 0 ? 128 + signal : 0};
+    answer_signals();
+    throw RunEnd{EndReason::signal, "", 0};
   }
 
   std::size_t key_down(const SDL_KeyboardEvent& event, KeySink& keys) {
@@ -293,7 +323,8 @@ class WindowBackend final : public RealTimeBackend {
       for (double now = now_ms(); now < until_ms; now = now_ms()) {
         SDL_Event event{};
         if (SDL_WaitEventTimeout(&event, poll_timeout_ms(until_ms - now)) != 1) continue;
-        if (event.type == SDL_QUIT || event.type == SDL_KEYDOWN ||
+        // A signal ends the notice too; the run ends as the failure's.
+        if (event.type == SDL_QUIT || event.type == SDL_KEYDOWN || (waker_ && event.type == waker_->event_type()) ||
             (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
           return;
         }
@@ -309,7 +340,7 @@ class WindowBackend final : public RealTimeBackend {
 
   std::string name_ = program_invocation_short_name;  // the program's, for the title and the screenshots
   bool video_open_ = false;
-  std::optional<SignalRelay> relay_;
+  std::optional<SignalWaker> waker_;
   std::optional<WindowView> view_;
   ScreenPicture picture_;
   Frame shown_;

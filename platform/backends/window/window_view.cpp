@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/adapter_colours.h"
+#include "platform/backends/window/display_connection.h"
 #include "platform/failure.h"
 
 namespace orrery {
@@ -50,6 +51,8 @@ WindowView::WindowView(const std::string& title) {
   if (window_ == nullptr) throw Failure(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window_, picture_width_px, picture_height_px);
 }
+
+int WindowView::connection_fd() const { return display_connection_fd(window_); }
 
 WindowView::~WindowView() {
   if (window_ != nullptr) SDL_DestroyWindow(window_);

@@ -41,6 +41,8 @@ class WindowView {
   void toggle_fullscreen();
   void set_title(const std::string& title);
   std::uint32_t id() const { return SDL_GetWindowID(window_); }
+  // Readable when the display has sent events; -1 where that cannot be had.
+  int connection_fd() const;
 
  private:
   void copy_rect(SDL_Surface* surface, const ScreenPicture& picture, const PictureRect& rect,

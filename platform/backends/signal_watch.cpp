@@ -1,6 +1,6 @@
 // Signal handlers that only note and write to a pipe: nothing else is safe
 // inside a handler.
-#include "platform/backends/terminal/signal_watch.h"
+#include "platform/backends/signal_watch.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -167,7 +167,7 @@ class SignalBlocked {
 
 SignalWatch::SignalWatch() {
   std::array<int, 2> fds{-1, -1};
-  if (pipe2(fds.data(), O_NONBLOCK | O_CLOEXEC) != 0) throw Failure("cannot set up the terminal: no pipe for signals");
+  if (pipe2(fds.data(), O_NONBLOCK | O_CLOEXEC) != 0) throw Failure("cannot watch for signals: no pipe");
   pipe_read_fd = fds[0];
   pipe_write_fd = fds[1];
   end_signal_seen = 0;
@@ -211,17 +211,35 @@ void SignalWatch::prepare_resume(const termios& program_modes, std::string enter
 
 int SignalWatch::wake_fd() const { return pipe_read_fd; }
 
-SignalNotes SignalWatch::take() {
+int SignalWatch::drain() {
   std::array<char, 64> sink{};
   while (pipe_read_fd >= 0 && read(pipe_read_fd, sink.data(), sink.size()) > 0) {
   }
+  return installed_ ? static_cast<int>(end_signal_seen) : 0;
+}
+
+SignalNotes SignalWatch::take() {
+  drain();
   SignalNotes notes;
   notes.end_signal = end_signal_seen;
   notes.resized = resize_seen != 0;
   notes.continued = continue_seen != 0;
   resize_seen = 0;
   continue_seen = 0;
+  takes_.fetch_add(1);
+  takes_.notify_all();
   return notes;
+}
+
+SignalNotes SignalWatch::take_or_end() {
+  if (!installed_) return {};
+  const SignalNotes notes = take();
+  end_if_ending();
+  return notes;
+}
+
+void SignalWatch::end_if_ending() const {
+  if (installed_ && end_signal_seen != 0) throw RunEnd{EndReason::signal, "", 128 + end_signal_seen};
 }
 
 void SignalWatch::prepare_suspend(const termios& shell_modes, std::string leave_screen) {

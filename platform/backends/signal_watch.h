@@ -1,13 +1,15 @@
-// The signals an interactive run answers (interrupt, terminate, hang-up,
-// window resize, suspend and continue), each turned into a note and a byte
-// on a pipe, so that a wait in poll(2) wakes at once and the work is done
-// outside the handler. The other signals that end a program (SIGQUIT,
-// SIGUSR1, SIGPIPE and the like) put the terminal back first and then end it
-// as they would have.
+// The signals every run answers, whatever shows it (interrupt, terminate,
+// hang-up, window resize, suspend and continue), each turned into a note and
+// a byte on one pipe, so that a wait in poll(2) wakes at once and the work is
+// done outside the handler. The other signals that end a program (SIGQUIT,
+// SIGUSR1, SIGPIPE and the like) put the terminal back first, end the
+// printer command that is running, and then end the program as they would
+// have.
 #pragma once
 
 #include <termios.h>
 
+#include <atomic>
 #include <string>
 
 namespace orrery {
@@ -34,6 +36,25 @@ class SignalWatch {
   // stays noted.
   SignalNotes take();
 
+  // take(), and the end of the run (RunEnd, status 128 + the signal) when
+  // an ending signal has come; nothing once the handlers are put back.
+  SignalNotes take_or_end();
+
+  // Empties the pipe and leaves the notes for take(): the ending signal
+  // that has come, or 0. For a wait on something else that must not keep
+  // waking for a note it does not answer.
+  int drain();
+
+  // Only the end of the run when an ending signal has come, without a
+  // system call: for a back end that looks at every step.
+  void end_if_ending() const;
+
+  // For a wait that cannot poll the pipe itself (a thread that wakes
+  // another wait when the pipe has something): the number of takes so far,
+  // and a wait until it is no longer since.
+  unsigned takes() const { return takes_.load(); }
+  void wait_for_take(unsigned since) const { takes_.wait(since); }
+
   // What the suspend key does before the process stops: the bytes that
   // leave the full-screen mode, and the terminal modes of the shell. The
   // handler does it at once, before the shell sees the process stop.
@@ -50,6 +71,7 @@ class SignalWatch {
 
  private:
   bool installed_ = false;
+  std::atomic<unsigned> takes_{0};
 };
 
 }  // namespace orrery

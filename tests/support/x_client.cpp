@@ -1,6 +1,6 @@
 // Kept apart from the tests: Xlib's headers define names (KeyPress) that
 // clash with ours.
-#include "tests/window/x_client.h"
+#include "tests/support/x_client.h"
 
 #include <X11/Xlib.h>
 
