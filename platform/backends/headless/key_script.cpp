@@ -129,7 +129,7 @@ class Parser {
     const auto [end, error] = std::from_chars(first, last, value);
     const bool all_digits = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
     if (all_digits && !too_large.empty() && (error == std::errc::result_out_of_range || value > high))
-      fail("bad number in " + quoted(token) + ": " + std::string(too_large));
+      fail("bad number in " + quoted_token(token) + ": " + std::string(too_large));
     if (!all_digits || error != std::errc{} || end != last || value < low || value > high)
       fail("bad number in " + quoted_token(token) + ": " + std::string(range));
     return value;
