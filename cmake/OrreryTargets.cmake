@@ -10,6 +10,15 @@ option(ORRERY_FUZZ "Build the libFuzzer targets (clang), with ASan and UBSan" OF
 option(ORRERY_WITH_TERMINAL "Build the terminal back end (ncurses and chafa)" ON)
 option(ORRERY_WITH_WINDOW "Build the window back end (SDL2 and libpng)" ON)
 option(ORRERY_WITH_SOUND_DEVICE "Build the sound device output (SDL2's audio)" ON)
+# The web page (an emscripten build, by tools/web): the disk as a static
+# site, in place of the programs. Its tests run in the native build, which
+# drives a browser; the web build has none of its own.
+option(ORRERY_WITH_WEB "Build the web page (emscripten): the disk as a static site" OFF)
+if(ORRERY_WITH_WEB)
+  set(ORRERY_TESTS OFF)
+else()
+  set(ORRERY_TESTS ON)
+endif()
 
 # The programs of the build tree find the source tree's sample disk through
 # a link at the top of the build folder, a folder or two above their
@@ -41,7 +50,10 @@ function(orrery_compile_settings target)
     $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
     # Program numbers are single precision and every intermediate result is
     # stored before the next step: no fused multiply-add, no fast-math.
-    -ffp-contract=off -fno-fast-math)
+    -ffp-contract=off -fno-fast-math
+    # The page's module: exceptions end a run from inside the waits that
+    # yield to the browser, which emscripten's own exceptions survive.
+    $<$<BOOL:${EMSCRIPTEN}>:-fexceptions>)
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
   if(ORRERY_FUZZ)
     target_compile_options(${target} PRIVATE
@@ -94,8 +106,14 @@ function(orrery_in_bin_folder target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ORRERY_BIN_FOLDER}")
 endfunction()
 
-# A program of the disk: one executable linking the run-time services.
+# A program of the disk: one executable linking the run-time services. The
+# web page holds every program in its one module instead, through their
+# Program objects: there the executable is only a target that is not built.
 function(orrery_program target)
+  if(ORRERY_WITH_WEB)
+    add_library(${target} STATIC EXCLUDE_FROM_ALL ${ARGN})
+    return()
+  endif()
   add_executable(${target} ${ARGN})
   orrery_target_settings(${target})
   orrery_in_bin_folder(${target})

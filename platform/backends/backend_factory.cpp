@@ -2,7 +2,8 @@
 // when both standard input and output are one, else a window when a display
 // is named; script mode runs only when asked for, so that a program started
 // with neither says so instead of running an empty script. A build may leave
-// the terminal or the window out; asking for one it lacks is told so.
+// the terminal or the window out; asking for one it lacks is told so. In a
+// web page "auto" is the page.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,6 +16,9 @@
 #endif
 #if ORRERY_HAVE_WINDOW
 #include "platform/backends/window/window_backend.h"
+#endif
+#if ORRERY_HAVE_WEB
+#include "platform/backends/web/web_backend.h"
 #endif
 #include "platform/core/run_files.h"
 
@@ -38,6 +42,14 @@ std::unique_ptr<Backend> window_backend([[maybe_unused]] const Settings& setting
 #endif
 }
 
+std::unique_ptr<Backend> web_backend([[maybe_unused]] const Settings& settings) {
+#if ORRERY_HAVE_WEB
+  return make_web_backend(settings);
+#else
+  throw StartFailure("only the web page's build has the web back end; set ORRERY_DISPLAY=headless for script mode");
+#endif
+}
+
 bool in_a_terminal() { return ::isatty(0) != 0 && ::isatty(1) != 0; }
 
 bool window_at_hand() {
@@ -57,8 +69,10 @@ std::unique_ptr<Backend> make_backend(const Settings& settings) {
   if (display != "null") refuse_shared_files(settings, false);
   if (display == "terminal") return terminal_backend(settings);
   if (display == "window") return window_backend(settings);
+  if (display == "web") return web_backend(settings);
   if (display == "null") return make_null_backend();
   if (display == "auto" || display.empty()) {
+    if (ORRERY_HAVE_WEB) return web_backend(settings);
     if (ORRERY_HAVE_TERMINAL && in_a_terminal()) return terminal_backend(settings);
     if (window_at_hand()) return window_backend(settings);
     // In a terminal that this build cannot use: it says so.

@@ -3,10 +3,10 @@
 #include "platform/numbers.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <locale.h>
 
@@ -25,11 +25,11 @@ struct Decimal {
 
 Decimal seven_digits(float magnitude) {
   // Scientific form with six digits after the point rounds the exact binary
-  // value to seven significant digits; to_chars is independent of the locale.
+  // value to seven significant digits. Only the digits and the exponent are
+  // read back, so the locale's decimal point does not matter.
   char buffer[48] = {};
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, static_cast<double>(magnitude),
-                                    std::chars_format::scientific, 6);
-  const std::string text(buffer, result.ptr);
+  std::snprintf(buffer, sizeof buffer, "%.6e", static_cast<double>(magnitude));
+  const std::string text(buffer);
   Decimal decimal;
   const std::size_t e_pos = text.find('e');
   for (std::size_t i = 0; i < e_pos; ++i) {

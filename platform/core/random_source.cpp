@@ -2,12 +2,17 @@
 // distinct value gives its own sequence.
 #include "platform/core/random_source.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace orrery {
 
-void RandomSource::seed(float seed_value) { generator_.seed(std::bit_cast<std::uint32_t>(seed_value)); }
+void RandomSource::seed(float seed_value) {
+  static_assert(sizeof(std::uint32_t) == sizeof(float));
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &seed_value, sizeof bits);
+  generator_.seed(bits);
+}
 
 float RandomSource::unit() {
   // The top 24 bits make a multiple of 2^-24 below 1, exact in a float.

@@ -2,8 +2,10 @@
 // in place of this one inherits them.
 #include "platform/settings.h"
 
+#include <locale.h>
+
 #include <algorithm>
-#include <charconv>
+#include <cerrno>
 #include <cstdlib>
 #include <iterator>
 #include <vector>
@@ -70,10 +72,13 @@ double seconds_setting(const SettingEntry& entry, const std::string& text) {
   double value = 0;
   bool ok = is_seconds_text(text);
   if (ok) {
-    // from_chars reads a point as the decimal point in every locale.
-    const std::string digits = text.front() == '.' ? "0" + text : text;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    ok = error == std::errc{} && end == digits.data() + digits.size() && in_range(entry, value);
+    // Read in the "C" locale, so that a point is the decimal point whatever
+    // locale a back end has set for the terminal.
+    static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    char* end = nullptr;
+    errno = 0;
+    value = strtod_l(text.c_str(), &end, c_locale);
+    ok = errno != ERANGE && end == text.c_str() + text.size() && in_range(entry, value);
   }
   if (!ok) {
     throw Failure(std::string(entry.name) + " must be " + entry.values + ", not '" + visible_text(text, 40) + "'");

@@ -12,7 +12,6 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/numbers.cpp
   core/output_channel.cpp
   core/interruptible_wait.cpp
-  core/command_runner.cpp
   core/printer.cpp
   core/printer_file.cpp
   core/program_search.cpp
@@ -32,3 +31,8 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/text_screen.cpp
   core/visible_text.cpp
   core/words.cpp)
+# A printer command runs as a process of its own, which a web page cannot
+# start: the web back end brings its refusal in place of the runner.
+if(NOT ORRERY_WITH_WEB)
+  list(APPEND ORRERY_PLATFORM_SOURCES core/command_runner.cpp)
+endif()

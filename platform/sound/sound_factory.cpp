@@ -7,6 +7,9 @@
 #if ORRERY_HAVE_SOUND_DEVICE
 #include "platform/sound/device_output.h"
 #endif
+#if ORRERY_HAVE_WEB
+#include "platform/backends/web/web_audio_output.h"
+#endif
 
 namespace orrery {
 
@@ -18,6 +21,14 @@ std::unique_ptr<SoundOutput> device_or_nothing([[maybe_unused]] float amplitude,
   return open_sound_device(amplitude, std::move(clock), why);
 #else
   why = "this build has no sound device output";
+  return nullptr;
+#endif
+}
+
+std::unique_ptr<SoundOutput> web_audio_or_nothing([[maybe_unused]] float amplitude, [[maybe_unused]] SoundClock clock) {
+#if ORRERY_HAVE_WEB
+  return make_web_audio_output(amplitude, std::move(clock));
+#else
   return nullptr;
 #endif
 }
@@ -35,6 +46,8 @@ std::unique_ptr<SoundOutput> make_sound_output(const Settings& settings, bool vi
   // Nothing sounds in virtual time; "off" keeps the timing in silence.
   if (virtual_clock || settings.sound == "off") return std::make_unique<ClockedOutput>(std::move(clock), nullptr, amplitude);
   std::string why;
+  // A web page's sound is the page's audio, which is always there.
+  if (ORRERY_HAVE_WEB) return web_audio_or_nothing(amplitude, std::move(clock));
   if (auto device = device_or_nothing(amplitude, clock, why)) return device;
   return std::make_unique<ClockedOutput>(std::move(clock), nullptr, amplitude,
                                          "no sound device, so the music was silent: " + why);

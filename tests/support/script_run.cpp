@@ -60,6 +60,8 @@ fs::path fresh_run_root() {
   return pattern;
 }
 
+}  // namespace
+
 std::vector<Dump> parse_dumps(const std::string& text) {
   std::vector<Dump> dumps;
   const std::vector<std::string> lines = split_lines(text);
@@ -97,6 +99,8 @@ std::vector<Dump> parse_dumps(const std::string& text) {
   }
   return dumps;
 }
+
+namespace {
 
 std::vector<std::string> child_environment(const RunOptions& options, const fs::path& root) {
   std::map<std::string, std::string> env;

@@ -32,6 +32,9 @@ struct Dump {
   std::string screen() const;
 };
 
+// The blocks of a dump file's text.
+std::vector<Dump> parse_dumps(const std::string& text);
+
 struct RunOptions {
   std::vector<std::string> args;               // command-line arguments
   std::map<std::string, std::string> env;      // extra environment (ORRERY_CLOCK, ORRERY_PRINTER...)

@@ -18,10 +18,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/codepage437.h"
-#include "platform/fonts/font.h"
 #include "tests/support/captured_picture.h"
 #include "tests/support/command_run.h"
+#include "tests/support/dump_picture.h"
 #include "tests/support/script_run.h"
 #include "tests/support/x_client.h"
 #include "tests/support/x_server.h"
@@ -59,8 +58,9 @@ bool eventually(const std::function<bool()>& holds, std::chrono::milliseconds st
   return holds();
 }
 
-// The 640 x 400 picture a test expects, in colour numbers.
-using Picture = std::vector<std::uint8_t>;
+using orrery::testing::paint_cell;
+using orrery::testing::Picture;
+using orrery::testing::picture_of;
 
 // Compares a capture of the whole window with the picture: the largest
 // whole scale that fits, centred, every pixel of each scaled block the
@@ -85,36 +85,6 @@ std::string compare(const Capture& capture, const Picture& picture, int border) 
     }
   }
   return "";
-}
-
-// A text cell as the font draws it, with the cursor's rows over it.
-void paint_cell(Picture& picture, int row, int col, int width, std::uint8_t ch, std::uint8_t attr, std::uint16_t cursor = 0) {
-  const int cell_px = 640 / width;
-  const auto glyph = orrery::glyph_8x16(ch);
-  for (int y = 0; y < 16; ++y) {
-    for (int x = 0; x < cell_px; ++x) {
-      const bool lit = ((glyph[static_cast<std::size_t>(y)] >> (7 - x * 8 / cell_px)) & 1) != 0 || ((cursor >> y) & 1) != 0;
-      picture[static_cast<std::size_t>(((row - 1) * 16 + y) * 640 + (col - 1) * cell_px + x)] =
-          static_cast<std::uint8_t>(lit ? attr & 15 : (attr >> 4) & 7);
-    }
-  }
-}
-
-// The picture of a text dump of script mode, with the cursor (the default
-// underline: the last four pixel rows of its cell) shown or not.
-Picture picture_of(const orrery::testing::Dump& dump, bool cursor_on) {
-  Picture picture(640 * 400, 0);
-  for (int row = 1; row <= 25; ++row) {
-    const std::string& text = dump.row(row);
-    std::size_t at = 0;
-    for (int col = 1; col <= dump.width; ++col) {
-      const auto unicode = orrery::next_utf8(text, at);
-      const auto ch = unicode ? orrery::unicode_to_cp437(*unicode) : std::nullopt;
-      const std::uint16_t cursor = cursor_on && dump.cursor_on && row == dump.cursor_row && col == dump.cursor_col ? 0xF000 : 0;
-      paint_cell(picture, row, col, dump.width, ch.value_or(0), dump.attribute(row, col), cursor);
-    }
-  }
-  return picture;
 }
 
 class WindowUnderXvfb : public ::testing::Test {

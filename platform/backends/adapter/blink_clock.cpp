@@ -18,6 +18,22 @@ double time_of_frame(long long frame) { return static_cast<double>(frame) * 1000
 
 }  // namespace
 
+bool frame_has_blinking_text(const Frame& frame) {
+  if (frame.mode != 0) return false;
+  for (int row = 1; row <= screen_rows; ++row) {
+    for (int col = 1; col <= frame.width; ++col) {
+      if ((frame.cell(row, col).attr & 0x80) != 0) return true;
+    }
+  }
+  return false;
+}
+
+bool frame_shows_cursor(const Frame& frame) {
+  return frame.mode == 0 && frame.cursor_visible && frame.cursor_row >= 1 && frame.cursor_row <= screen_rows &&
+         frame.cursor_col >= 1 && frame.cursor_col <= frame.width &&
+         cursor_rows(frame.cursor_start_line, frame.cursor_stop_line) != 0;
+}
+
 BlinkPhases phases_at(double time_ms) {
   const long long frame = frame_number(time_ms);
   return BlinkPhases{(frame / text_blink_frames) % 2 == 0, (frame / cursor_blink_frames) % 2 == 0};

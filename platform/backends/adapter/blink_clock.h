@@ -7,6 +7,13 @@
 
 namespace orrery {
 
+// Whether any cell of the frame blinks (text modes only).
+bool frame_has_blinking_text(const Frame& frame);
+
+// Whether the frame shows a cursor, which then blinks: a text mode, the
+// cursor visible, within the screen and covering some rows of its cell.
+bool frame_shows_cursor(const Frame& frame);
+
 // Where both blinks stand at time_ms after the start of the run.
 BlinkPhases phases_at(double time_ms);
 

@@ -31,17 +31,10 @@
 namespace orrery {
 namespace {
 
-
-
 // How long a notice stays in the title, and a failure's message in the window.
 constexpr double title_notice_ms = 3000;
 constexpr double failure_notice_ms = 4000;
 
-bool cursor_shown(const Frame& frame) {
-  return frame.mode == 0 && frame.cursor_visible && frame.cursor_row >= 1 && frame.cursor_row <= screen_rows &&
-         frame.cursor_col >= 1 && frame.cursor_col <= frame.width &&
-         cursor_rows(frame.cursor_start_line, frame.cursor_stop_line) != 0;
-}
 
 // A file name in the current folder that is not taken yet.
 std::string screenshot_name(const std::string& program_name) {
@@ -109,7 +102,7 @@ class WindowBackend final : public RealTimeBackend {
       shown_ = frame;
       has_shown_ = true;
       frame_changed_ = true;
-      blinking_cells_ = any_blinking_cell(shown_);
+      blinking_cells_ = frame_has_blinking_text(shown_);
     }
     refresh();
   }
@@ -172,7 +165,7 @@ class WindowBackend final : public RealTimeBackend {
   // When the picture next changes by itself.
   double next_blink_ms(double now) const {
     if (!has_shown_) return forever_ms;
-    return next_blink_turn_ms(now, cursor_shown(shown_), blinking_cells_);
+    return next_blink_turn_ms(now, frame_shows_cursor(shown_), blinking_cells_);
   }
 
   // The one wait of this back end: until the deadline, or until a key has

@@ -1,0 +1,57 @@
+// bench/web's measures in the browser: navigation to the menu's first frame,
+// and task time while waiting for a key and while carols plays.
+import { launchBrowser, pause, serveSite } from '../web/tests/support.mjs';
+
+const [site, seconds, loads] = [process.argv[2], Number(process.argv[3]), Number(process.argv[4])];
+const server = await serveSite(site);
+const browser = await launchBrowser();
+
+async function fresh(address) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1400, height: 1000 });
+  await page.goto(server.url + address, { waitUntil: 'load' });
+  return page;
+}
+
+async function firstFrame(page) {
+  let first = null;
+  while ((first = await page.evaluate(() => window.orreryRecord.firstFrameMs())) === null) await pause(10);
+  return first;
+}
+function report(what, times) {
+  times.sort((a, b) => a - b);
+  console.log(`navigation to the menu's first frame, ${what}: median ${times[Math.floor(times.length / 2)].toFixed(0)} ms, ` +
+    `fastest ${times[0].toFixed(0)} ms, slowest ${times[times.length - 1].toFixed(0)} ms (${times.length} loads)`);
+}
+// A first visit (a browser context of its own, nothing cached), then the
+// same page loaded again, as a reader coming back finds it.
+const firstVisits = [];
+const returns = [];
+for (let n = 0; n < loads; n += 1) {
+  const page = await fresh('');
+  firstVisits.push(await firstFrame(page));
+  await pause(500);
+  await page.goto(server.url, { waitUntil: 'load' });
+  returns.push(await firstFrame(page));
+  await page.browserContext().close();
+}
+report('first visit', firstVisits);
+report('visit again', returns);
+
+async function taskShare(address, what) {
+  const page = await fresh(address);
+  await pause(1500);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable');
+  const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const before = await task();
+  await pause(seconds * 1000);
+  const share = ((await task()) - before) / seconds;
+  console.log(`task time ${what}: ${(share * 1000).toFixed(2)} ms a second (${(share * 100).toFixed(3)} %)`);
+  await page.browserContext().close();
+}
+await taskShare('', 'while the menu waits for a key');
+await taskShare('#carols', 'while carols plays');
+await browser.close();
+server.close();

@@ -1,0 +1,20 @@
+// Commands in a web page: a page cannot start a process, so a printer job
+// for "|command" is refused with the reason, as a command that cannot start
+// would be, and the program goes on as it does then.
+#include "platform/core/command_runner.h"
+#include "platform/failure.h"
+
+namespace orrery {
+
+CommandRun run_with_input(const std::vector<std::string>& words, const std::string& text, double timeout_ms,
+                          const WaitInterrupt& interrupt) {
+  (void)text;
+  (void)timeout_ms;
+  (void)interrupt;
+  std::string command;
+  for (const std::string& word : words) command += (command.empty() ? "" : " ") + word;
+  throw PrinterFailure("printer job not delivered: a web page cannot run the printer command '" + command +
+                       "'; leave ORRERY_PRINTER unset to print to lpt1.txt");
+}
+
+}  // namespace orrery

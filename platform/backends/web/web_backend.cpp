@@ -1,0 +1,237 @@
+// The web back end: frames painted into the shared 640 x 400 picture and put
+// on the page's canvas where they changed; every wait one suspension point
+// (an awaited promise that a key, the browser's navigation or the timer
+// resolves), so that a waiting program costs the page nothing; blink and
+// cursor as in the window; a failure shown on the page until the reader
+// goes back to the menu.
+#include "platform/backends/web/web_backend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/adapter_colours.h"
+#include "platform/backends/adapter/blink_clock.h"
+#include "platform/backends/adapter/screen_picture.h"
+#include "platform/backends/real_time_backend.h"
+#include "platform/backends/web/web_keys.h"
+
+namespace orrery {
+namespace {
+
+// Resolves when a key or a navigation has come, or after timeout_ms
+// (infinity: no timer at all).
+EM_ASYNC_JS(void, web_wait, (double timeout_ms), { await Module.orrery.wait(timeout_ms); });
+
+// The oldest key event not yet taken: its KeyboardEvent.code and .key into
+// the buffers, its modifiers as the result (1 Shift, 2 Ctrl, 4 Alt, 8 AltGr,
+// 16 Num Lock), or -1 when none is waiting.
+EM_JS(int, web_take_key, (char* code, int code_size, char* key, int key_size), {
+  const event = Module.orrery.takeKey();
+  if (!event) return -1;
+  stringToUTF8(event.code, code, code_size);
+  stringToUTF8(event.key, key, key_size);
+  return (event.shift ? 1 : 0) | (event.ctrl ? 2 : 0) | (event.alt ? 4 : 0) | (event.altGraph ? 8 : 0) |
+         (event.numLock ? 16 : 0);
+});
+
+// The program that the browser's Back or address asks for, into the buffer;
+// 0 when none.
+EM_JS(int, web_take_navigation, (char* command, int size), {
+  const wanted = Module.orrery.takeNavigation();
+  if (wanted === null) return 0;
+  stringToUTF8(wanted, command, size);
+  return 1;
+});
+
+// Copies a region of the RGBA picture to the canvas; the border colour
+// goes round it.
+EM_JS(void, web_present, (const std::uint8_t* rgba, int x, int y, int width, int height, int border), {
+  Module.orrery.present(HEAPU8.subarray(rgba, rgba + 640 * 400 * 4), x, y, width, height, border);
+});
+
+EM_JS(void, web_key_delivered, (const char* chars, int size, int scan_code, int shift_state), {
+  Module.orrery.keyDelivered(Array.from(HEAPU8.subarray(chars, chars + size)), scan_code, shift_state);
+});
+
+// A line for the reader beside the screen for a moment.
+EM_JS(void, web_tell, (const char* text), { Module.orrery.tell(UTF8ToString(text)); });
+
+// The page's files are written to the browser's storage.
+EM_JS(void, web_keep_files, (), { Module.orrery.keepFiles(); });
+
+// The page learns which program runs now: its address, the browser's
+// history, the controls that depend on it.
+EM_JS(void, web_program_started, (const char* command, const char* name),
+      { Module.orrery.programStarted(UTF8ToString(command), UTF8ToString(name)); });
+
+// The menu has ended (the reader left it): the page says so and waits
+// for the reader to start it again.
+EM_ASYNC_JS(void, web_menu_ended, (), { await Module.orrery.menuEnded(); });
+
+// The program that runs now.
+std::string& running_program() {
+  static std::string name;
+  return name;
+}
+
+// The failure's message on the page, until the reader goes back to the menu.
+EM_ASYNC_JS(void, web_show_failure, (const char* message), { await Module.orrery.failure(UTF8ToString(message)); });
+
+class WebBackend final : public RealTimeBackend {
+ public:
+  WebBackend() : rgba_(static_cast<std::size_t>(picture_width_px * picture_height_px * 4), 255) {}
+
+  void show(const Frame& frame, Moment moment, KeySink& keys) override {
+    if (moment != Moment::end) pump(keys);
+    if (!has_shown_ || frame.generation != shown_.generation) {
+      shown_ = frame;
+      has_shown_ = true;
+      frame_changed_ = true;
+      blinking_cells_ = frame_has_blinking_text(shown_);
+    }
+    refresh();
+  }
+
+  void collect_keys(KeySink& keys) override {
+    pump(keys);
+    refresh();
+  }
+
+  void log_event(std::string_view event) override {
+    constexpr std::string_view start_prefix = "start_program ";
+    constexpr std::string_view print_failed_prefix = "print_failed ";
+    if (event.substr(0, start_prefix.size()) == start_prefix) next_command_ = event.substr(start_prefix.size());
+    // The program tells a printer failure in its own words; why it failed
+    // the page says beside the screen.
+    if (event.substr(0, print_failed_prefix.size()) == print_failed_prefix) {
+      web_tell(std::string(event.substr(print_failed_prefix.size())).c_str());
+    }
+  }
+
+  void report_failure(std::string_view message) override { failure_message_ = message; }
+
+  // The page stays as it is for the next program; its address and history
+  // follow.
+  void hand_over(std::string_view next_program) override {
+    web_keep_files();
+    const std::string name(next_program);
+    const std::string command = next_command_.empty() ? name : next_command_;
+    next_command_.clear();
+    page_program_started(command, name);
+  }
+
+  void finish(EndReason reason) override {
+    web_keep_files();
+    if (reason == EndReason::error && !failure_message_.empty()) {
+      const PictureRect rect = picture_.paint_notice(failure_message_);
+      present({rect});
+      web_show_failure(failure_message_.c_str());
+    }
+    // The reader left the menu: it starts again when asked for.
+    if (reason == EndReason::program && running_program() == "gomenu") web_menu_ended();
+  }
+
+  // The page holds every program it can start; it starts no others.
+  bool starts_programs() const override { return false; }
+
+ private:
+  void wait_until(double deadline_ms, bool until_key, bool until_trap, KeySink& keys) override {
+    // A program waiting for the reader has closed what it wrote.
+    if (until_key && deadline_ms == forever_ms) web_keep_files();
+    std::size_t delivered = 0;
+    for (;;) {
+      delivered += pump(keys);
+      if ((until_key && delivered > 0) || (until_trap && keys.trap_pending())) return;
+      refresh();
+      const double now = now_ms();
+      if (now >= deadline_ms) return;
+      web_wait(std::min(deadline_ms, next_blink_ms(now)) - now);
+    }
+  }
+
+  // Delivers the keys that have come; the browser's Back or address ends the
+  // run for the program it names.
+  std::size_t pump(KeySink& keys) {
+    std::array<char, 256> wanted{};
+    if (web_take_navigation(wanted.data(), static_cast<int>(wanted.size())) != 0) {
+      next_command_ = wanted.data();
+      throw RunEnd{EndReason::started, wanted.data(), 0};
+    }
+    std::size_t delivered = 0;
+    std::array<char, 64> code{};
+    std::array<char, 64> key{};
+    for (;;) {
+      const int modifiers = web_take_key(code.data(), static_cast<int>(code.size()), key.data(), static_cast<int>(key.size()));
+      if (modifiers < 0) return delivered;
+      const WebModifiers held{(modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0, (modifiers & 8) != 0,
+                              (modifiers & 16) != 0};
+      const std::optional<KeyPress> press = web_key_press(code.data(), key.data(), held);
+      if (!press) continue;
+      web_key_delivered(press->chars.data(), static_cast<int>(press->chars.size()), press->scan_code, press->shift_state);
+      keys.press(*press);
+      ++delivered;
+    }
+  }
+
+  void refresh() {
+    if (!has_shown_) return;
+    const BlinkPhases phases = phases_at(now_ms());
+    if (!frame_changed_ && phases == painted_phases_) return;
+    present(picture_.paint(shown_, phases));
+    frame_changed_ = false;
+    painted_phases_ = phases;
+  }
+
+  void present(const std::vector<PictureRect>& damage) {
+    const int border = shown_.mode == 0 ? shown_.border : 0;
+    for (const PictureRect& rect : damage) {
+      for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        for (int x = rect.x; x < rect.x + rect.width; ++x) {
+          const RgbColour colour = adapter_colours[picture_.at(x, y) & 15];
+          const auto at = static_cast<std::size_t>((y * picture_width_px + x) * 4);
+          rgba_[at] = colour.red;
+          rgba_[at + 1] = colour.green;
+          rgba_[at + 2] = colour.blue;
+        }
+      }
+      web_present(rgba_.data(), rect.x, rect.y, rect.width, rect.height, border);
+    }
+    if (damage.empty() && border != shown_border_) web_present(rgba_.data(), 0, 0, 0, 0, border);
+    shown_border_ = border;
+  }
+
+  double next_blink_ms(double now) const {
+    if (!has_shown_) return forever_ms;
+    return next_blink_turn_ms(now, frame_shows_cursor(shown_), blinking_cells_);
+  }
+
+  ScreenPicture picture_;
+  std::vector<std::uint8_t> rgba_;
+  Frame shown_;
+  bool has_shown_ = false;
+  bool frame_changed_ = false;
+  bool blinking_cells_ = false;
+  BlinkPhases painted_phases_;
+  int shown_border_ = -1;
+  std::string failure_message_;
+  std::string next_command_;  // the program asked for, with its command line
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> make_web_backend(const Settings& settings) {
+  (void)settings;
+  return std::make_unique<WebBackend>();
+}
+
+void page_program_started(const std::string& command, const std::string& name) {
+  running_program() = name;
+  web_program_started(command.c_str(), name.c_str());
+}
+
+}  // namespace orrery

@@ -1,0 +1,433 @@
+// The page around the module: the canvas, the keys, the audio context, the
+// folder kept in the browser's storage, the printout, the reader's own
+// files, the address and the browser's history. The module's back end calls
+// the functions of Module.orrery; everything it waits for resolves one
+// promise, so a program waiting for a key costs the page nothing.
+'use strict';
+
+(() => {
+  const palette = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500', '#aaaaaa',
+    '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff'];
+  const home = '/home/reader';
+  const stage = document.getElementById('stage');
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  const $ = (id) => document.getElementById(id);
+
+  // ---- waiting: one promise at a time, resolved by a key, a navigation or its timer
+  const keyQueue = [];
+  let navigation = null;
+  let waker = null;
+  function wake() {
+    if (waker) {
+      const resolve = waker;
+      waker = null;
+      resolve();
+    }
+  }
+  function wait(timeoutMs) {
+    if (keyQueue.length > 0 || navigation !== null) return Promise.resolve();
+    return new Promise((resolve) => {
+      let timer = null;
+      waker = () => {
+        if (timer !== null) clearTimeout(timer);
+        resolve();
+      };
+      if (Number.isFinite(timeoutMs)) {
+        timer = setTimeout(() => {
+          waker = null;
+          resolve();
+        }, Math.max(0, Math.ceil(timeoutMs)));
+      }
+    });
+  }
+
+  // ---- keys: the programs read every key but the browser's own shortcuts
+  let modal = null; // a dialog waiting for the reader: it takes the keys
+  const browserKeys = new Set(['F5', 'F11', 'F12']);
+  function queueKey(code, key, shift, ctrl, alt, altGraph = false, numLock = false) {
+    keyQueue.push({ code, key, shift, ctrl, alt, altGraph, numLock });
+    if (keyQueue.length > 512) keyQueue.shift();
+    wake();
+  }
+  window.addEventListener('keydown', (event) => {
+    if (event.target instanceof HTMLInputElement) return;
+    startAudio();
+    if (modal) {
+      if (event.key === 'Enter' || event.key === 'Escape' || event.key === ' ') {
+        event.preventDefault();
+        modal();
+      }
+      return;
+    }
+    const shortcut = event.ctrlKey || event.metaKey || event.altKey ||
+      (browserKeys.has(event.code) && !event.shiftKey);
+    if (!shortcut) event.preventDefault();
+    if (event.metaKey) return;
+    queueKey(event.code, event.key, event.shiftKey, event.ctrlKey, event.altKey, event.getModifierState('AltGraph'),
+      event.getModifierState('NumLock'));
+  });
+  for (const button of document.querySelectorAll('#touch-keys button')) {
+    button.addEventListener('pointerdown', (event) => {
+      event.preventDefault();
+      startAudio();
+      queueKey(button.dataset.code, button.dataset.key, false, false, false);
+    });
+  }
+  // A control clicked keeps no focus: the keys stay the program's.
+  for (const button of document.querySelectorAll('#controls button, #printout button')) {
+    button.addEventListener('click', () => button.blur());
+  }
+
+  // ---- the screen: 640 x 400 on the canvas, shown at whole multiples
+  let borderColour = -1;
+  let firstFrameMs = null; // since the navigation began
+  function present(rgba, x, y, width, height, border) {
+    if (border !== borderColour) {
+      borderColour = border;
+      stage.style.background = palette[border & 15];
+    }
+    if (width <= 0 || height <= 0) return;
+    if (firstFrameMs === null) firstFrameMs = performance.now();
+    const image = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, 640 * 400 * 4), 640, 400);
+    context.putImageData(image, 0, 0, x, y, width, height);
+  }
+  function fit() {
+    const width = stage.clientWidth;
+    const height = stage.clientHeight;
+    const whole = Math.floor(Math.min(width / 640, height / 400));
+    // A screen smaller than the picture (a phone) shows it fitted.
+    const scale = whole >= 1 ? whole : Math.max(0.25, Math.min(width / 640, height / 400));
+    canvas.style.width = `${640 * scale}px`;
+    canvas.style.height = `${400 * scale}px`;
+  }
+  window.addEventListener('resize', fit);
+  fit();
+
+  // ---- sound: started by the first key or click, as browsers require
+  let audio = null;
+  let master = null;
+  let soundOn = localStorage.getItem('orrery-sound') !== 'off';
+  const sources = new Map();
+  let nextHandle = 1;
+  const notes = [];
+  try {
+    audio = new AudioContext({ sampleRate: 48000 });
+  } catch (error) {
+    try {
+      audio = new AudioContext();
+    } catch (again) {
+      audio = null;
+    }
+  }
+  if (audio) {
+    master = audio.createGain();
+    master.gain.value = soundOn ? 1 : 0;
+    master.connect(audio.destination);
+    audio.addEventListener('statechange', showSound);
+  }
+  function startAudio() {
+    if (audio && audio.state !== 'running') audio.resume().catch(() => {});
+  }
+  window.addEventListener('pointerdown', startAudio);
+  function showSound() {
+    const button = $('sound');
+    button.textContent = soundOn ? 'Sound: on' : 'Sound: off';
+    button.setAttribute('aria-pressed', String(soundOn));
+    const note = $('sound-note');
+    if (!audio) {
+      note.textContent = 'This browser has no sound for the page.';
+      note.hidden = false;
+    } else {
+      note.hidden = audio.state === 'running';
+    }
+  }
+  $('sound').addEventListener('click', () => {
+    soundOn = !soundOn;
+    localStorage.setItem('orrery-sound', soundOn ? 'on' : 'off');
+    if (master) master.gain.setValueAtTime(soundOn ? 1 : 0, audio.currentTime);
+    showSound();
+  });
+  showSound();
+  function audioNowMs() {
+    return audio && audio.state === 'running' ? audio.currentTime * 1000 : -1;
+  }
+  function audioPlay(samples, startMs) {
+    const buffer = audio.createBuffer(1, samples.length, 48000);
+    buffer.copyToChannel(samples, 0);
+    const source = audio.createBufferSource();
+    source.buffer = buffer;
+    const gain = audio.createGain();
+    source.connect(gain);
+    gain.connect(master);
+    const handle = nextHandle++;
+    sources.set(handle, { source, gain });
+    source.onended = () => {
+      sources.delete(handle);
+      gain.disconnect();
+    };
+    source.start(Math.max(startMs / 1000, audio.currentTime));
+    return handle;
+  }
+  function audioCancel(handle) {
+    const playing = sources.get(handle);
+    if (!playing) return;
+    sources.delete(handle);
+    playing.source.stop();
+  }
+  // What sounds now dies away over 2 ms; nothing after it sounds.
+  function audioStop() {
+    const now = audio.currentTime;
+    for (const { source, gain } of sources.values()) {
+      gain.gain.setValueAtTime(1, now);
+      gain.gain.linearRampToValueAtTime(0, now + 0.002);
+      source.stop(now + 0.003);
+    }
+    sources.clear();
+  }
+  function audioNote(startMs, frequencyHz, durationMs) {
+    notes.push({ startMs, frequencyHz, durationMs });
+    if (notes.length > 20000) notes.shift();
+  }
+
+  // ---- files: the current folder in the browser's storage
+  let syncing = false;
+  let syncAgain = false;
+  function keepFiles() {
+    if (syncing) {
+      syncAgain = true;
+      return;
+    }
+    syncing = true;
+    Module.FS.syncfs(false, (error) => {
+      if (error) console.warn('the page could not keep its files:', error);
+      syncing = false;
+      showFiles();
+      if (syncAgain) {
+        syncAgain = false;
+        keepFiles();
+      }
+    });
+  }
+  function fileText(name) {
+    try {
+      return Module.FS.readFile(`${home}/${name}`, { encoding: 'utf8' });
+    } catch (error) {
+      return null;
+    }
+  }
+  function showFiles() {
+    const printout = fileText('lpt1.txt');
+    $('printout').hidden = printout === null || printout === '';
+    $('printout-text').textContent = printout || '';
+    const own = $('own-files');
+    own.textContent = '';
+    let names = [];
+    try {
+      names = Module.FS.readdir(home).filter((name) => name !== '.' && name !== '..');
+    } catch (error) {
+      return;
+    }
+    const upper = new Map(names.map((name) => [name.toUpperCase(), name]));
+    for (const [name] of upper) {
+      if (!name.endsWith('.NAM') || !upper.has(name.replace(/\.NAM$/, '.DAT'))) continue;
+      const library = name.slice(0, -4);
+      const link = document.createElement('a');
+      link.href = `#clipview/${encodeURIComponent(library.toLowerCase())}`;
+      link.textContent = `clipview ${library}`;
+      own.append(link, ' ');
+    }
+    if ([...upper.keys()].some((name) => name.endsWith('.QZ') || name === 'QUIZZES.TXT')) {
+      const link = document.createElement('a');
+      link.href = '#matcher';
+      link.textContent = 'matcher';
+      own.append(link, ' ');
+    }
+  }
+  $('printout-save').addEventListener('click', () => {
+    const text = fileText('lpt1.txt');
+    if (text !== null) download(new Blob([text], { type: 'text/plain' }), 'lpt1.txt');
+  });
+  $('printout-clear').addEventListener('click', () => {
+    try {
+      Module.FS.unlink(`${home}/lpt1.txt`);
+    } catch (error) {
+      // Already gone.
+    }
+    keepFiles();
+  });
+  function download(blob, name) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  }
+  // The reader's own quizzes and picture libraries, into the current folder.
+  async function openFiles(files) {
+    const kept = [];
+    for (const file of files) {
+      const name = file.name.replace(/^.*[\\/]/, '');
+      if (!/^[^\0]{1,64}$/.test(name) || name.startsWith('.')) continue;
+      Module.FS.writeFile(`${home}/${name}`, new Uint8Array(await file.arrayBuffer()));
+      kept.push(name);
+    }
+    if (kept.length > 0) tell(`Copied into this page's folder: ${kept.join(', ')}`);
+    keepFiles();
+  }
+  $('open').addEventListener('change', (event) => {
+    openFiles([...event.target.files]);
+    event.target.value = '';
+  });
+  document.addEventListener('dragover', (event) => event.preventDefault());
+  document.addEventListener('drop', (event) => {
+    event.preventDefault();
+    if (event.dataTransfer && event.dataTransfer.files.length > 0) openFiles([...event.dataTransfer.files]);
+  });
+  let tellTimer = null;
+  function tell(text) {
+    const notice = $('notice');
+    notice.textContent = text;
+    notice.hidden = false;
+    clearTimeout(tellTimer);
+    tellTimer = setTimeout(() => {
+      notice.hidden = true;
+    }, 8000);
+  }
+
+  // ---- the picture of the screen, as it stands
+  let running = 'gomenu';
+  $('picture').addEventListener('click', () => {
+    const stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15);
+    canvas.toBlob((blob) => download(blob, `${running}-${stamp}.png`), 'image/png');
+  });
+
+  // ---- programs, the address and the browser's history
+  function addressCommand() {
+    const hash = decodeURIComponent(location.hash.replace(/^#/, ''));
+    return hash.split('/').filter((word) => word !== '').join(' ');
+  }
+  function programOf(command) {
+    return (command.split(' ')[0] || 'gomenu').toLowerCase();
+  }
+  const programs = new Set(['gomenu', 'balancer', 'matcher', 'carols', 'clipview']);
+  let expectBack = false;
+  function programStarted(command, name) {
+    running = name;
+    document.title = name === 'gomenu' ? 'Orrery' : `Orrery: ${name}`;
+    const address = command.toLowerCase().split(' ').map(encodeURIComponent).join('/');
+    if (name === 'gomenu') {
+      if (history.state && history.state.pushed) {
+        // Back to the menu's own entry, as the browser's Back would.
+        expectBack = true;
+        history.back();
+      } else if (location.hash !== '') {
+        history.replaceState(null, '', location.pathname + location.search);
+      }
+    } else if (programOf(addressCommand()) === name) {
+      history.replaceState({ pushed: history.state ? history.state.pushed : false }, '', `#${address}`);
+    } else {
+      history.pushState({ pushed: true }, '', `#${address}`);
+    }
+  }
+  window.addEventListener('popstate', () => {
+    if (expectBack) {
+      expectBack = false;
+      return;
+    }
+    // A program the page does not have is the menu.
+    const wanted = programs.has(programOf(addressCommand())) ? addressCommand() : 'gomenu';
+    if (programOf(wanted) === running && programOf(wanted) === 'gomenu') return;
+    if (modal) modal();
+    navigation = wanted;
+    wake();
+  });
+  function takeNavigation() {
+    const wanted = navigation;
+    navigation = null;
+    return wanted;
+  }
+
+  // ---- dialogs: a failure, the menu's end
+  function dialog(text, buttonText) {
+    $('dialog-text').textContent = text;
+    $('dialog-button').textContent = buttonText;
+    $('dialog').hidden = false;
+    return new Promise((resolve) => {
+      modal = () => {
+        modal = null;
+        $('dialog').hidden = true;
+        resolve();
+      };
+      $('dialog-button').onclick = () => modal && modal();
+    });
+  }
+  const failure = (message) => dialog(message, 'Back to the menu');
+  const menuEnded = () => dialog('The menu has ended.', 'Start it again');
+
+  // ---- the module
+  function settingsFromAddress(env) {
+    const query = new URLSearchParams(location.search);
+    const names = { printer: 'ORRERY_PRINTER', sound: 'ORRERY_SOUND', volume: 'ORRERY_VOLUME' };
+    for (const [key, variable] of Object.entries(names)) {
+      if (query.has(key)) env[variable] = query.get(key);
+    }
+  }
+  window.Module = {
+    orrery: {
+      wait, takeKey: () => keyQueue.shift() || null, takeNavigation, present,
+      keyDelivered: (chars, scanCode, shiftState) => {
+        keysDelivered.push({ chars, scanCode, shiftState });
+        if (keysDelivered.length > 1000) keysDelivered.shift();
+      },
+      keepFiles, failure, menuEnded, tell, addressCommand, programStarted,
+      audioNowMs, audioPlay, audioCancel, audioStop, audioNote,
+    },
+    preRun: [() => {
+      const { FS, ENV } = Module;
+      FS.mkdir(home);
+      FS.mount(Module.IDBFS, {}, home);
+      Module.addRunDependency('orrery-files');
+      FS.syncfs(true, (error) => {
+        if (error) console.warn('the page could not read its kept files:', error);
+        FS.chdir(home);
+        Module.removeRunDependency('orrery-files');
+        showFiles();
+      });
+      ENV.ORRERY_DISPLAY = 'web';
+      ENV.ORRERY_DISK = '/disk';
+      settingsFromAddress(ENV);
+    }],
+    onRuntimeInitialized: () => {
+      // The disk is read-only, as the magazine's disk was.
+      const { FS } = Module;
+      for (const name of FS.readdir('/disk')) {
+        if (name !== '.' && name !== '..') FS.chmod(`/disk/${name}`, 0o444);
+      }
+      FS.chmod('/disk', 0o555);
+      window.orreryReady = true;
+    },
+    print: (text) => console.log(text),
+    // What a program says at its end (why the printer did not take a job)
+    // the reader sees too.
+    printErr: (text) => {
+      console.warn(text);
+      tell(text);
+    },
+    onAbort: (what) => {
+      $('dialog-text').textContent = `The page stopped: ${what}. Reload the page to start again.`;
+      $('dialog-button').textContent = 'Reload';
+      $('dialog-button').onclick = () => location.reload();
+      $('dialog').hidden = false;
+    },
+  };
+  const keysDelivered = [];
+  // What the tests and benchmarks read: the keys as the programs got them,
+  // the notes as WebAudio got them, the audio context's state, when the
+  // first frame was shown.
+  window.orreryRecord = {
+    keys: keysDelivered, notes, audioState: () => (audio ? audio.state : 'none'), firstFrameMs: () => firstFrameMs,
+  };
+})();

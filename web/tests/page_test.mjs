@@ -1,0 +1,273 @@
+// The page in headless Chromium: every program's first screen pixel for
+// pixel as script mode dumps it, the keys as the programs get them, a whole
+// round of the disk with a printout that outlasts a reload, carols' notes as
+// WebAudio gets them, and the cost of a page waiting for a key.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import {
+  canvasColours, launchBrowser, openPage, pause, picturesOf, scriptRun, serveSite, setting, waitForPicture,
+} from './support.mjs';
+
+let site;
+let browser;
+before(async () => {
+  site = await serveSite(setting('ORRERY_WEB_SITE'));
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  site?.close();
+});
+
+// A quiz catalogue of one quiz of one item, which opens solved: its score
+// is the same however the answers are dealt.
+const ownQuiz = {
+  'UTILITY.DAT': 'Quizzes made by the test\r\nname, file\r\n1\r\nOne,ONE.QZ\r\n0\r\n',
+  'ONE.QZ': 'COUNTRY\r\nCAPITAL\r\n1\r\nFrance\r\nParis\r\n',
+};
+
+const firstScreens = [
+  { address: '', program: 'gomenu', args: [], keys: '' },
+  { address: '#balancer', program: 'balancer', args: [], keys: '' },
+  { address: '#matcher', program: 'matcher', args: [], keys: '' },
+  { address: '#carols', program: 'carols', args: [], keys: 'wait:500' },
+  // clipview's first page is on the graphics screen (mode 1).
+  { address: '#clipview/sample', program: 'clipview', args: ['SAMPLE'], keys: '' },
+];
+
+test('every program\'s first screen on the canvas is the screen of script mode', async () => {
+  for (const screen of firstScreens) {
+    const expected = picturesOf(scriptRun(screen.program, screen.args, screen.keys).dump);
+    const page = await openPage(browser, site.url + screen.address);
+    await waitForPicture(page, expected, screen.program);
+    assert.deepEqual(page.errors, [], screen.program);
+    await page.browserContext().close();
+  }
+});
+
+test('keys arrive as the codes of the machine\'s keyboard and stay out of the browser', async () => {
+  const page = await openPage(browser, `${site.url}#carols`);
+  await waitForPicture(page, picturesOf(scriptRun('carols', [], 'wait:500').dump), 'carols');
+  await page.evaluate(() => {
+    window.prevented = [];
+    window.addEventListener('keydown', (event) => window.prevented.push([event.code, event.defaultPrevented]));
+  });
+  for (const key of ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Insert', 'Backspace', 'Tab']) {
+    await page.keyboard.press(key);
+  }
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('KeyA');
+  await page.keyboard.press('F8');
+  await page.keyboard.up('Shift');
+  // A non-ASCII letter on a layout that has it on a key of its own (the
+  // 2 of a French keyboard types é).
+  const cdp = await page.createCDPSession();
+  for (const type of ['keyDown', 'keyUp']) {
+    await cdp.send('Input.dispatchKeyEvent', { type, code: 'Digit2', key: 'é', text: type === 'keyDown' ? 'é' : undefined, windowsVirtualKeyCode: 50 });
+  }
+  await page.keyboard.press('Space');
+  // The touch screen's Esc, as a finger presses it.
+  await page.evaluate(() => document.querySelector('#touch-keys [data-code="Escape"]')
+    .dispatchEvent(new PointerEvent('pointerdown', { bubbles: true, cancelable: true })));
+  await pause(300);
+  const keys = await page.evaluate(() => window.orreryRecord.keys);
+  const extended = (code, scan, shift = 0) => ({ chars: [0, code], scanCode: scan, shiftState: shift });
+  assert.deepEqual(keys, [
+    extended(72, 72), extended(80, 80), extended(75, 75), extended(77, 77), extended(82, 82),
+    { chars: [8], scanCode: 14, shiftState: 0 }, { chars: [9], scanCode: 15, shiftState: 0 },
+    { chars: [65], scanCode: 30, shiftState: 1 }, extended(91, 66, 1),
+    { chars: [130], scanCode: 3, shiftState: 0 },
+    { chars: [32], scanCode: 57, shiftState: 0 }, { chars: [27], scanCode: 1, shiftState: 0 },
+  ]);
+  const prevented = await page.evaluate(() => window.prevented);
+  for (const [code, done] of prevented) {
+    if (!code.startsWith('Shift')) assert.ok(done, `${code} reached the browser`);
+  }
+  // Esc went to carols' trap: the program leaves for the menu, whose mark
+  // is on CAROLS.
+  await waitForPicture(page, picturesOf(scriptRun('gomenu', [], '', { env: { ORRERY_MENU_MARK: 'carols' } }).dump),
+    'the menu after carols');
+  assert.equal(await page.evaluate(() => location.hash), '');
+  assert.deepEqual(page.errors, []);
+  await page.browserContext().close();
+});
+
+// Presses keys of a key script's kind: names of puppeteer's keys, "text",
+// and waits.
+async function keys(page, script) {
+  for (const token of script) {
+    if (typeof token === 'number') await pause(token);
+    else if (token.startsWith('"')) await page.keyboard.type(token.slice(1, -1));
+    else await page.keyboard.press(token);
+  }
+}
+
+// From balancer's title through the example of a balanced account to the
+// printout, as keys for the page and as a key script.
+const balancerToPrintout = (() => {
+  const entries = ['3/31/88', '1000.00', '3/12', '250.00', '3/30', '100.5', '', '101', '75.25', '102', '24.75', '',
+    '1250.50'];
+  const typed = ['Enter'];
+  for (const entry of entries) typed.push(500, ...(entry ? [`"${entry}"`] : []), 'Enter');
+  typed.push(500, 'Enter', 500, 'Enter', 500, 'Enter', 500, 'Enter', 500, 'Space', 500);
+  const script = `Enter${entries.map((entry) => ` wait:500 ${entry ? `"${entry}" ` : ''}Enter`).join('')
+  } Enter Enter Enter Enter Space`;
+  return { typed, script };
+})();
+
+const menuWithMark = (mark) => picturesOf(scriptRun('gomenu', [], '', { env: { ORRERY_MENU_MARK: mark } }).dump);
+
+test('the screen saved as a picture is the canvas, 640 x 400', async () => {
+  const page = await openPage(browser, site.url);
+  await waitForPicture(page, picturesOf(scriptRun('gomenu', [], '').dump), 'the menu');
+  const saved = await page.evaluate(() => new Promise((resolve) => {
+    // The control's download, caught before it leaves the page.
+    const click = HTMLAnchorElement.prototype.click;
+    HTMLAnchorElement.prototype.click = async function caught() {
+      HTMLAnchorElement.prototype.click = click;
+      const bytes = new Uint8Array(await (await fetch(this.href)).arrayBuffer());
+      const image = await createImageBitmap(new Blob([bytes]));
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      const shown = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 400).data;
+      const same = context.getImageData(0, 0, image.width, image.height).data.every((value, i) => value === shown[i]);
+      resolve({ name: this.download, png: bytes[1] === 0x50 && bytes[2] === 0x4e, width: image.width,
+        height: image.height, same });
+    };
+    document.getElementById('picture').click();
+  }));
+  assert.match(saved.name, /^gomenu-\d{8}-\d{6}\.png$/);
+  assert.deepEqual({ ...saved, name: undefined }, { name: undefined, png: true, width: 640, height: 400, same: true });
+  await page.browserContext().close();
+});
+
+test('a whole round of the disk in one page, and a printout that outlasts a reload', async () => {
+  const page = await openPage(browser, site.url);
+  await waitForPicture(page, picturesOf(scriptRun('gomenu', [], '').dump), 'the menu');
+  // The reader's own quiz, opened from the computer.
+  const chooser = await page.$('#open');
+  const folder = scriptRun('gomenu', [], '', { files: ownQuiz }).dump.replace(/dump\.txt$/, '');
+  await chooser.uploadFile(`${folder}UTILITY.DAT`, `${folder}ONE.QZ`);
+  await pause(300);
+
+  await keys(page, ['ArrowDown', 'Enter']);
+  await waitForPicture(page, picturesOf(scriptRun('matcher', [], '').dump), 'matcher\'s title');
+  assert.equal(await page.evaluate(() => location.hash), '#matcher');
+  await keys(page, ['Space', 'Enter', 'Escape']);
+  await waitForPicture(page, picturesOf(scriptRun('matcher', [], 'Space Enter Esc', { files: ownQuiz }).dump),
+    'matcher\'s score');
+  await keys(page, ['Space', 300, 'Escape']);
+  await waitForPicture(page, menuWithMark('matcher'), 'the menu after matcher');
+
+  await keys(page, ['ArrowDown', 'Enter']);
+  await waitForPicture(page, picturesOf(scriptRun('carols', [], 'wait:500').dump), 'carols');
+  await keys(page, ['Escape']);
+  await waitForPicture(page, menuWithMark('carols'), 'the menu after carols');
+
+  await keys(page, ['ArrowDown', 'Enter']);
+  for (let shown = 1; shown <= 3; shown += 1) {
+    const pages = scriptRun('clipview', ['SAMPLE'], 'snap Space snap Space snap');
+    await waitForPicture(page, picturesOf(pages.dump, shown), `clipview's page ${shown}`);
+    if (shown < 3) await keys(page, ['Space']);
+  }
+  await keys(page, ['Space']);
+  await waitForPicture(page, menuWithMark('clipview'), 'the menu after clipview');
+
+  // The browser's Back from a program returns to the menu.
+  await keys(page, ['ArrowDown', 'Enter']);
+  await waitForPicture(page, picturesOf(scriptRun('balancer', [], '').dump), 'balancer\'s title');
+  await page.goBack();
+  await waitForPicture(page, menuWithMark('balancer'), 'the menu after Back');
+
+  await keys(page, ['Enter']);
+  await keys(page, balancerToPrintout.typed);
+  const printed = scriptRun('balancer', [], balancerToPrintout.script);
+  assert.notEqual(printed.printer, '');
+  await waitForPicture(page, picturesOf(printed.dump), 'balancer after the printout');
+  const shown = async () => page.evaluate(() => (document.getElementById('printout').hidden ? null
+    : document.getElementById('printout-text').textContent));
+  for (let tries = 0; tries < 50 && (await shown()) !== printed.printer; tries += 1) await pause(100);
+  assert.equal(await shown(), printed.printer);
+
+  // A reload starts the program that the address names again.
+  await page.reload({ waitUntil: 'load' });
+  await waitForPicture(page, picturesOf(scriptRun('balancer', [], '').dump), 'balancer after a reload');
+  assert.equal(await shown(), printed.printer, 'the printout after a reload');
+  assert.deepEqual(page.errors, []);
+  await page.browserContext().close();
+});
+
+test('a printer command is refused with its reason, and balancer keeps the entries', async () => {
+  const page = await openPage(browser, `${site.url}?printer=${encodeURIComponent('|lp')}#balancer`);
+  await waitForPicture(page, picturesOf(scriptRun('balancer', [], '').dump), 'balancer\'s title');
+  await keys(page, balancerToPrintout.typed);
+  const refused = { env: { ORRERY_PRINTER: '|no-such-command' } };
+  await waitForPicture(page, picturesOf(scriptRun('balancer', [], balancerToPrintout.script, refused).dump),
+    'balancer after the refused printout');
+  const notice = await page.evaluate(() => document.getElementById('notice').textContent);
+  assert.match(notice, /a web page cannot run the printer command 'lp'/);
+  await keys(page, ['Enter']);
+  await waitForPicture(page, picturesOf(scriptRun('balancer', [], `${balancerToPrintout.script} Enter`, refused).dump),
+    'balancer\'s menu after the refused printout');
+  await page.browserContext().close();
+});
+
+test('a run-time failure shows its message on the page, which offers the menu; so does the menu left', async () => {
+  const page = await openPage(browser, `${site.url}#matcher`);
+  await waitForPicture(page, picturesOf(scriptRun('matcher', [], '').dump), 'matcher\'s title');
+  const bad = { 'UTILITY.DAT': 'Quizzes\r\nname, file\r\nxyz\r\n' };
+  const folder = scriptRun('gomenu', [], '', { files: bad }).dump.replace(/dump\.txt$/, '');
+  await (await page.$('#open')).uploadFile(`${folder}UTILITY.DAT`);
+  await pause(300);
+  await keys(page, ['Enter']);
+  const message = 'UTILITY.DAT, line 3: the number of quizzes must be a whole number from 1 to 12, not "xyz"';
+  const dialog = async () => page.evaluate(() => (document.getElementById('dialog').hidden ? null
+    : document.getElementById('dialog-text').textContent));
+  for (let tries = 0; tries < 50 && (await dialog()) === null; tries += 1) await pause(100);
+  assert.equal(await dialog(), message);
+  await page.click('#dialog-button');
+  await waitForPicture(page, menuWithMark('matcher'), 'the menu after the failure');
+  assert.equal(await dialog(), null);
+  // The reader leaves the menu: the page says so and starts it again.
+  await keys(page, ['Escape']);
+  for (let tries = 0; tries < 50 && (await dialog()) === null; tries += 1) await pause(100);
+  assert.equal(await dialog(), 'The menu has ended.');
+  await keys(page, ['Enter']);
+  await waitForPicture(page, menuWithMark('matcher'), 'the menu started again');
+  await page.browserContext().close();
+});
+
+test('carols\' notes reach WebAudio as script mode logs them, and the audio runs', async () => {
+  const log = scriptRun('carols', [], 'wait:8000').log;
+  const logged = log.map((line) => line.split(' ')).filter((words) => words[1] === 'tone')
+    .map(([time, , hz, ms]) => ({ time: Number(time), hz: Number(hz), ms: Number(ms) }));
+  const page = await openPage(browser, `${site.url}#carols`);
+  await pause(6000);
+  const notes = await page.evaluate(() => window.orreryRecord.notes);
+  assert.equal(await page.evaluate(() => window.orreryRecord.audioState()), 'running');
+  assert.ok(notes.length >= 6, `${notes.length} notes in 6 s`);
+  for (let i = 0; i < notes.length; i += 1) {
+    const note = notes[i];
+    const want = logged[i];
+    const what = `note ${i + 1}: ${JSON.stringify(note)}, logged ${JSON.stringify(want)}`;
+    assert.ok(Math.abs(note.startMs - notes[0].startMs - want.time) <= 2, what);
+    assert.ok(Math.abs(note.durationMs - want.ms) <= 2, what);
+    assert.ok(Math.abs(note.frequencyHz - want.hz) < 0.01, what);
+  }
+  await page.browserContext().close();
+});
+
+test('a page waiting for a key uses almost nothing', async () => {
+  const page = await openPage(browser, site.url);
+  await waitForPicture(page, picturesOf(scriptRun('gomenu', [], '').dump), 'the menu');
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable');
+  const taskSeconds = async () => (await cdp.send('Performance.getMetrics')).metrics
+    .find((metric) => metric.name === 'TaskDuration').value;
+  const before = await taskSeconds();
+  await pause(10000);
+  const share = (await taskSeconds() - before) / 10;
+  assert.ok(share < 0.01, `task time ${(share * 100).toFixed(3)} % of the time waiting for a key`);
+  await page.browserContext().close();
+});

@@ -1,0 +1,129 @@
+// What the page's browser tests share: a local server of the built site,
+// headless Chromium through puppeteer-core, the native programs in script
+// mode for the screens, notes and printouts to expect, and the canvas read
+// back as colour numbers.
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, writeFileSync, existsSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize } from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+export const setting = (name) => {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set (the test is run by ctest)`);
+  return value;
+};
+
+const types = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
+  '.css': 'text/css', '.svg': 'image/svg+xml',
+};
+
+// A static server of the site folder on 127.0.0.1, on a port of its own.
+export async function serveSite(folder) {
+  const server = createServer((request, response) => {
+    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
+    const file = join(folder, path.endsWith('/') ? `${path}index.html` : path);
+    if (!file.startsWith(folder) || !existsSync(file)) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
+    response.end(readFileSync(file));
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+}
+
+export async function launchBrowser() {
+  const args = ['--headless=new', '--autoplay-policy=no-user-gesture-required'];
+  // Chromium's sandbox refuses to run as root.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: process.env.ORRERY_CHROMIUM || '/usr/bin/chromium', args, headless: true });
+}
+
+// A page of its own (its own storage), 1400 x 1000, its errors collected.
+export async function openPage(browser, url) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', (error) => page.errors.push(error.message));
+  await page.setViewport({ width: 1400, height: 1000 });
+  await page.goto(url, { waitUntil: 'load' });
+  return page;
+}
+
+// A native program in script mode: keys (a key script) in a fresh folder
+// holding files; the dump file's path, the log's lines and the printout.
+export function scriptRun(program, args, keys, { files = {}, env = {} } = {}) {
+  const folder = mkdtempSync(join(tmpdir(), 'orrery-web-test-'));
+  for (const [name, text] of Object.entries(files)) writeFileSync(join(folder, name), text, 'latin1');
+  writeFileSync(join(folder, 'keys.txt'), keys);
+  const run = spawnSync(setting(`ORRERY_${program.toUpperCase()}`), args, {
+    cwd: folder,
+    env: {
+      PATH: process.env.PATH, HOME: folder, ORRERY_DISPLAY: 'headless', ORRERY_KEYS: 'keys.txt', ORRERY_DUMP: 'dump.txt',
+      ORRERY_LOG: 'log.txt', ORRERY_DISK: setting('ORRERY_DISK'), ...env,
+    },
+    encoding: 'utf8',
+  });
+  if (run.status !== 0) throw new Error(`${program} in script mode: status ${run.status}: ${run.stderr}`);
+  const printer = join(folder, 'lpt1.txt');
+  return {
+    dump: join(folder, 'dump.txt'),
+    log: readFileSync(join(folder, 'log.txt'), 'utf8').split('\n').filter((line) => line !== ''),
+    printer: existsSync(printer) ? readFileSync(printer, 'utf8') : '',
+  };
+}
+
+// The pictures that dump number n (the last when not given) looks like:
+// cursor and blinking text in each of their phases.
+export function picturesOf(dumpFile, n) {
+  const out = join(mkdtempSync(join(tmpdir(), 'orrery-web-picture-')), 'pictures');
+  const run = spawnSync(setting('ORRERY_DUMP_PICTURE'), [dumpFile, out, ...(n ? [String(n)] : [])], { encoding: 'utf8' });
+  if (run.status !== 0) throw new Error(`orrery_dump_picture: ${run.stderr}`);
+  const bytes = readFileSync(out);
+  const size = 640 * 400;
+  return [0, 1, 2, 3].map((i) => bytes.subarray(i * size, (i + 1) * size));
+}
+
+// The canvas as colour numbers of the adapter's palette (255: no such colour).
+export async function canvasColours(page) {
+  const text = await page.evaluate(() => {
+    const palette = [0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
+      0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff];
+    const canvas = document.getElementById('screen');
+    const { data } = canvas.getContext('2d').getImageData(0, 0, 640, 400);
+    let out = '';
+    for (let i = 0; i < data.length; i += 4) {
+      const index = palette.indexOf((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+      out += String.fromCharCode(index < 0 ? 255 : index);
+    }
+    return out;
+  });
+  return Buffer.from(text, 'latin1');
+}
+
+function difference(got, want) {
+  for (let i = 0; i < want.length; i += 1) {
+    if (got[i] !== want[i]) return `pixel ${i % 640},${Math.floor(i / 640)}: colour ${got[i]}, want ${want[i]}`;
+  }
+  return '';
+}
+
+// Waits until the canvas shows one of the pictures; the first difference
+// from the first picture when it does not within timeoutMs.
+export async function waitForPicture(page, pictures, what, timeoutMs = 10000) {
+  const until = Date.now() + timeoutMs;
+  let got = null;
+  while (Date.now() < until) {
+    got = await canvasColours(page);
+    if (pictures.some((picture) => got.equals(picture))) return;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error(`${what}: the canvas does not show the screen of script mode: ${difference(got, pictures[0])}`);
+}
+
+export const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
