@@ -28,7 +28,9 @@ constexpr int item_col = 13;
 constexpr int item_width = 56;
 constexpr int name_width = 11;
 constexpr int message_row = 21;
-constexpr int help_row = 25;
+// The foot of the text window: row 25 stays blank and black, so that the
+// menu fits a terminal of 24 rows, the default of most.
+constexpr int help_row = 24;
 
 // Code page 437's double-line frame.
 constexpr char corner_top_left = '\xC9';
@@ -51,8 +53,11 @@ int item_row(std::size_t index) { return first_item_row + 2 * static_cast<int>(i
 }  // namespace
 
 void Menu::draw_screen() {
-  rt_.set_color(white, blue, blue);
+  rt_.set_color(white, blue, black);
   rt_.clear_screen();
+  rt_.set_color(white, black);
+  rt_.locate(25, 1);
+  rt_.print_text(Text(80, ' '));
 
   const auto inside = static_cast<std::size_t>(frame_width - 2);
   rt_.set_color(yellow, blue);
@@ -78,9 +83,12 @@ void Menu::draw_screen() {
   rt_.print_text(Text(contents_heading));
   for (std::size_t index = 0; index < menu_items.size(); ++index) draw_item(index);
 
+  // Its last column written, the cursor moves on: within a text window that
+  // reaches row 25 it steps down instead of scrolling the screen up.
   rt_.set_color(black, white);
-  rt_.locate(help_row, 1);
+  rt_.set_text_window(help_row, 25);
   rt_.print_text(centred(help_text, 80));
+  rt_.reset_text_window();
 }
 
 void Menu::draw_item(std::size_t index) {

@@ -116,6 +116,10 @@ class Backend {
   // An event of the run: "print_open lpt1:", "start_program gomenu".
   virtual void log_event(std::string_view event) { (void)event; }
 
+  // A printer job was delivered: "printout appended to /home/ann/lpt1.txt",
+  // "printout handed to 'lp'"; a window says so for a moment.
+  virtual void printout_delivered(std::string_view notice) { (void)notice; }
+
   // A run-time failure ends the run, with this message (the one standard
   // error will show); the last frame and finish follow.
   virtual void report_failure(std::string_view message) { (void)message; }

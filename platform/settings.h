@@ -27,6 +27,7 @@ enum class Setting {
   volume,
   colours,
   graphics,
+  aspect,
 };
 
 struct SettingEntry {
@@ -79,6 +80,8 @@ inline constexpr SettingEntry setting_table[] = {
      "the terminal's colours"},
     {Setting::graphics, "ORRERY_GRAPHICS", SettingEntry::Kind::choice, "auto", "auto, sixel, kitty or symbols",
      "the terminal's way to show the graphics screen"},
+    {Setting::aspect, "ORRERY_ASPECT", SettingEntry::Kind::choice, "square", "square or 4:3",
+     "the window's picture: square pixels, or a monitor's 4:3"},
 };
 
 constexpr const SettingEntry& setting_entry(Setting setting) {
@@ -106,6 +109,7 @@ struct Settings {
   int volume = static_cast<int>(setting_default_number(Setting::volume));
   std::string colours = setting_entry(Setting::colours).default_value;
   std::string graphics = setting_entry(Setting::graphics).default_value;
+  std::string aspect = setting_entry(Setting::aspect).default_value;
 };
 
 // Reads the settings from the environment; a setting that is not set keeps

@@ -86,4 +86,17 @@ TEST_F(MenuInTerminal, AProgramLeftBringsTheMenuBackWithTheMarkOnIt) {
   EXPECT_TRUE(shows("Goodbye!")) << screen();
 }
 
+// xterm's, GNOME Terminal's and PuTTY's default window: 80 x 24.
+TEST_F(MenuInTerminal, TheWholeMenuFitsTwentyFourRows) {
+  ASSERT_TRUE(shows("In this issue:")) << screen();
+  pane_->tmux({"resize-window", "-t", "0", "-y", "24"});
+  std::string last;
+  EXPECT_TRUE(pane_->wait_for([](const std::string& s) {
+    return s.find("Esc: leave to the system") != std::string::npos && s.find("Orrery") != std::string::npos &&
+           s.find("Please make") == std::string::npos;
+  }, &last)) << last;
+  keys({"Escape"});
+  EXPECT_TRUE(shows("Goodbye!")) << screen();
+}
+
 }  // namespace

@@ -82,8 +82,7 @@ const char* const menu_screen =
     "\n"
     "\n"
     "\n"
-    "\n"
-    "   ↑↓ or the first letter: choose    Enter: start    Esc: leave to the system";
+    "   ↑↓ or the first letter: choose    Enter: start    Esc: leave to the system\n";
 
 const char* const item_names[] = {"BALANCER", "MATCHER", "CAROLS", "CLIPVIEW"};
 
@@ -126,8 +125,10 @@ TEST(GomenuScreen, FramedTitleContentsAndHelpLine) {
       {13, 24, 0x17, "its line, white"},
       {11, 12, 0x17, "left of the mark"},
       {11, 69, 0x17, "right of the mark"},
-      {25, 1, 0x70, "the help line, black on white"},
-      {25, 80, 0x70, "the help line's end"},
+      {24, 1, 0x70, "the help line, black on white"},
+      {24, 80, 0x70, "the help line's end"},
+      {25, 1, 0x07, "row 25, blank on black, so that 24 rows of a terminal hold the menu"},
+      {25, 80, 0x07, "row 25's end"},
   };
   for (const auto& c : cells) EXPECT_EQ(screen.attribute(c.row, c.col), c.attribute) << c.what;
 }

@@ -5,7 +5,11 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cmath>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -128,6 +132,7 @@ void PrinterJob::close() {
       failed(failure);
     }
     record_.destination = "handed to '" + command_ + "'";
+    record_.last_destination = record_.destination;
     ++record_.delivered;
     return;
   }
@@ -137,6 +142,9 @@ void PrinterJob::close() {
     failed(failure);
   }
   record_.destination = "appended to " + file_name_;
+  std::error_code error;
+  const std::filesystem::path whole = std::filesystem::absolute(file_name_, error);
+  record_.last_destination = "appended to " + (error ? file_name_ : whole.lexically_normal().string());
   ++record_.delivered;
 }
 

@@ -34,6 +34,9 @@ void deliver_to_command(const std::string& command, const std::string& text,
 // a program may catch a printer failure and show only its own words.
 struct PrinterRecord {
   std::string destination;  // "appended to lpt1.txt", "handed to 'lp'"
+  // The last job's, with the file's whole path ("appended to /home/ann/lpt1.txt"),
+  // for a notice at once wherever the run was started from.
+  std::string last_destination;
   int delivered = 0;
   std::vector<std::string> failures;  // each failure's message, in order
 };

@@ -134,6 +134,7 @@ void Runtime::close_file(File file) {
     }
   } repaint{*s.backend, s.settings.printer.starts_with('|')};
   noting_printer_failure(*s.backend, [&] { closing.output->close(); });
+  s.backend->printout_delivered("printout " + s.printer_record.last_destination);
 }
 
 namespace {

@@ -144,6 +144,7 @@ Settings settings_from_environment() {
       case Setting::volume: settings.volume = whole_setting(entry, *value); break;
       case Setting::colours: settings.colours = choice_setting(entry, *value); break;
       case Setting::graphics: settings.graphics = choice_setting(entry, *value); break;
+      case Setting::aspect: settings.aspect = choice_setting(entry, *value); break;
     }
   }
   if (settings.disk.empty()) settings.disk = disk_folder_for(executable_folder());

@@ -25,11 +25,12 @@ namespace orrery {
 
 namespace {
 
-// 480 samples are 10 ms at 48,000 a second: music ends within that of its
-// last sample, and the audio thread wakes 100 times a second. (A whole
-// number of milliseconds also keeps SDL's test drivers, which sleep whole
-// milliseconds a buffer, from running 7% fast.)
-constexpr int buffer_samples = 480;
+// 1,920 samples are 40 ms at 48,000 a second: the audio thread wakes 25
+// times a second, and a note silenced by a key (Space or Esc during music)
+// stops within the one buffer the device is playing, 40 ms, inside the 50 ms
+// in which a key must act. (A whole number of milliseconds also keeps SDL's
+// test drivers, which sleep whole milliseconds a buffer, from running fast.)
+constexpr int buffer_samples = 1920;
 // How many buffers of a foreground string are left to the device when play
 // hands back: the one it may be rendering, the next, and one more for a
 // program that wakes a little late, so the next string is queued before the

@@ -53,6 +53,30 @@ TEST(Printer, ACommandReceivesTheJobOnItsInput) {
   EXPECT_EQ(folder.read("job.txt").size(), 2000u * 101u);
 }
 
+// Told as each job is delivered, with the whole path: a reader who started
+// the program from the desktop learns where the paper went.
+TEST(Printer, EachDeliveredJobIsToldWithTheWholePathOfItsFile) {
+  TempFolder folder;
+  const struct {
+    const char* printer;
+    std::string told;
+  } cases[] = {
+      {"paper.txt", "printout appended to " + (folder.path() / "paper.txt").string()},
+      {"./sub/../paper.txt", "printout appended to " + (folder.path() / "paper.txt").string()},
+      {"|true", "printout handed to 'true'"},
+  };
+  std::filesystem::create_directory(folder.path() / "sub");
+  for (const auto& c : cases) {
+    auto run = make_run(printer_settings(c.printer));
+    Runtime& rt = run.rt();
+    rt.open_file("lpt1:", FileMode::output, file1);
+    rt.write_line(file1, "x");
+    EXPECT_TRUE(run.backend->printouts.empty()) << c.printer << ": not before the job is delivered";
+    rt.close_file(file1);
+    EXPECT_EQ(run.backend->printouts, std::vector<std::string>{c.told}) << c.printer;
+  }
+}
+
 TEST(Printer, ACommandThatReadsNothingDoesNotEndThisProgram) {
   // The job is larger than a pipe holds; writing to a command that has gone
   // must not raise SIGPIPE here.

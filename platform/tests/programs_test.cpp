@@ -121,6 +121,8 @@ TEST(Settings, WaysAreTakenAndOthersRefused) {
        "ORRERY_COLORS must be truecolor, 256, 16 or auto: '"},
       {"ORRERY_GRAPHICS", &Settings::graphics, {"auto", "sixel", "kitty", "symbols"}, {"SIXEL", "iterm", "none"},
        "ORRERY_GRAPHICS must be auto, sixel, kitty or symbols: '"},
+      {"ORRERY_ASPECT", &Settings::aspect, {"square", "4:3"}, {"4/3", "16:10", "auto"},
+       "ORRERY_ASPECT must be square or 4:3: '"},
   };
   for (const auto& c : cases) {
     for (const char* way : c.ways) {

@@ -36,9 +36,11 @@ class RecordingBackend : public Backend {
   void set_clock_timer(ClockTimer* clock_timer) override { timer = clock_timer; }
   double clock_seconds() const override { return clock; }
   void log_event(std::string_view event) override { events.emplace_back(event); }
+  void printout_delivered(std::string_view notice) override { printouts.emplace_back(notice); }
 
   std::vector<Moment> moments;
   std::vector<std::string> events;
+  std::vector<std::string> printouts;
   std::vector<double> pauses_ms;
   int collects = 0;
   int idle_polls = 0;

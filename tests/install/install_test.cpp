@@ -124,9 +124,13 @@ TEST_F(Installation, PutsEachPartInItsPlace) {
 
   const std::string entry = read_file(prefix() / "share/applications/orrery.desktop");
   EXPECT_NE(entry.find("\nIcon=orrery\n"), std::string::npos) << entry;
-  const bool window = entry.find("\nExec=env ORRERY_DISPLAY=window orrery\n") != std::string::npos &&
+  // The window's class, so that the desktop takes the window for this entry's.
+  EXPECT_NE(entry.find("\nStartupWMClass=orrery\n"), std::string::npos) << entry;
+  // The installed command by its whole path: the desktop's PATH may not hold it.
+  const std::string command = (prefix() / "bin/orrery").string();
+  const bool window = entry.find("\nExec=env ORRERY_DISPLAY=window " + command + "\n") != std::string::npos &&
                       entry.find("\nTerminal=false\n") != std::string::npos;
-  const bool terminal = entry.find("\nExec=orrery\n") != std::string::npos &&
+  const bool terminal = entry.find("\nExec=" + command + "\n") != std::string::npos &&
                         entry.find("\nTerminal=true\n") != std::string::npos;
   EXPECT_TRUE(window || terminal) << entry;
   // Checked by the desktop's own validator where it is installed.

@@ -91,6 +91,30 @@ bool tool_present(const std::string& name) {
   return false;
 }
 
+WindowManager::WindowManager(const std::string& display) {
+  pid_ = fork();
+  if (pid_ == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    setenv("DISPLAY", display.c_str(), 1);
+    execlp("openbox", "openbox", "--sm-disable", nullptr);
+    _exit(127);
+  }
+  ready_ = holds_in_time([&] {
+    return run_on_display({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, display).output.find("window id") !=
+           std::string::npos;
+  }, 50ms);
+}
+
+WindowManager::~WindowManager() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
 Xvfb::Xvfb() {
   int fds[2];
   if (pipe(fds) != 0) return;

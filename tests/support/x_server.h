@@ -31,6 +31,22 @@ class Xvfb {
   std::string display_;
 };
 
+// A window manager on a test's server (openbox), for what only a desktop
+// does: full screen, frames, places. Ready once it has said so on the root
+// window; ended with the test.
+class WindowManager {
+ public:
+  explicit WindowManager(const std::string& display);
+  ~WindowManager();
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
+  bool ready() const { return ready_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool ready_ = false;
+};
+
 struct ToolRun {
   int status = -1;
   std::string output;

@@ -62,5 +62,42 @@ TEST(WindowLayout, LargestWholeScaleCentred) {
   }
 }
 
+// A monitor's 4:3: 640 columns to 480 rows at scale 1, the 400 rows of the
+// picture each one window row or two, so that every row is as sharp as the
+// next and the extra rows lie evenly, as many in every five rows.
+TEST(WindowLayout, FourByThreeWholeScaleAcrossAndRowsSpreadEvenly) {
+  const struct {
+    int width, height;
+    PictureLayout layout;
+  } cases[] = {
+      {640, 480, {1, 0, 0, 480}},      {1344, 1056, {2, 32, 48, 960}}, {1920, 1080, {2, 320, 60, 960}},
+      {1920, 1200, {2, 320, 120, 960}}, {1280, 959, {1, 320, 239, 480}}, {3840, 2160, {4, 640, 120, 1920}},
+  };
+  for (const auto& c : cases) {
+    const PictureLayout got = layout_for(c.width, c.height, PictureAspect::four_by_three);
+    EXPECT_EQ(got.scale, c.layout.scale) << c.width << " x " << c.height;
+    EXPECT_EQ(got.left_px, c.layout.left_px) << c.width << " x " << c.height;
+    EXPECT_EQ(got.top_px, c.layout.top_px) << c.width << " x " << c.height;
+    EXPECT_EQ(got.height_px, c.layout.height_px) << c.width << " x " << c.height;
+    EXPECT_EQ(got.row_px(0), got.top_px);
+    EXPECT_EQ(got.row_px(picture_height_px), got.top_px + got.height_px);
+    int taller_rows = 0;
+    for (int y = 0; y < picture_height_px; ++y) {
+      const int rows = got.row_px(y + 1) - got.row_px(y);
+      ASSERT_TRUE(rows == got.scale || rows == got.scale + 1) << c.width << " x " << c.height << ", row " << y;
+      taller_rows += rows == got.scale + 1 ? 1 : 0;
+      // 480 to 400 is 6 to 5: every five rows in a row take six of theirs.
+      if (y + 5 <= picture_height_px) {
+        EXPECT_EQ(got.row_px(y + 5) - got.row_px(y), 6 * got.scale) << c.width << " x " << c.height << ", row " << y;
+      }
+    }
+    EXPECT_EQ(taller_rows, got.height_px - picture_height_px * got.scale);
+  }
+  // Square pixels keep every row at the scale.
+  const PictureLayout square = layout_for(1344, 1056);
+  EXPECT_EQ(square.height_px, 800);
+  EXPECT_EQ(square.row_px(7) - square.row_px(6), 2);
+}
+
 }  // namespace
 }  // namespace orrery

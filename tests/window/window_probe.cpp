@@ -2,10 +2,13 @@
 // writes the codes of every key it gets on standard output, one line a key,
 // so that tests can see what the window delivers. F10 ends it; so do Ctrl-C,
 // the ending signals and closing the window.
-//   --mode1  show a graphics frame (a pattern of the four colours) in place
-//            of the text frame
+//   --mode1     show a graphics frame (a pattern of the four colours) in
+//               place of the text frame
+//   --printout  tell the window at the start that a printout went to
+//               lpt1.txt in the current folder, as the run-time does
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -64,12 +67,17 @@ std::string describe(const KeyPress& key) {
 
 int main(int argc, char** argv) {
   const bool mode1 = argc > 1 && std::string_view(argv[1]) == "--mode1";
+  const bool printout = argc > 1 && std::string_view(argv[1]) == "--printout";
   std::unique_ptr<orrery::Backend> backend;
   Frame frame = mode1 ? graphics_frame() : text_frame();
   frame.generation = 1;
   KeyLog log;
   try {
-    backend = orrery::make_window_backend(orrery::Settings{});
+    backend = orrery::make_window_backend(orrery::settings_from_environment());
+    if (printout) {
+      backend->show(frame, orrery::Moment::key_request, log);
+      backend->printout_delivered("printout appended to " + (std::filesystem::current_path() / "lpt1.txt").string());
+    }
     for (;;) {
       backend->show(frame, orrery::Moment::key_request, log);
       backend->wait_for_key(log);

@@ -46,6 +46,7 @@ using orrery::testing::process_ended;
 using orrery::testing::read_png;
 using orrery::testing::tool_present;
 using orrery::testing::ToolRun;
+using orrery::testing::WindowManager;
 using orrery::testing::Xvfb;
 using Program = orrery::testing::WindowProgram;
 
@@ -65,26 +66,45 @@ using orrery::testing::picture_of;
 // Compares a capture of the whole window with the picture: the largest
 // whole scale that fits, centred, every pixel of each scaled block the
 // picture's colour, and the bars around it in the border colour. "" when
-// they match, else the first difference.
-std::string compare(const Capture& capture, const Picture& picture, int border) {
-  const int scale = std::max(1, std::min(capture.width / 640, capture.height / 400));
+// they match, else the first difference. At 4:3 the 400 rows fill 480 at
+// each scale: picture row y from window row y * height / 400 (rounded down)
+// to the next one's.
+std::string compare(const Capture& capture, const Picture& picture, int border, bool four_by_three = false) {
+  const int rows_per_scale = four_by_three ? 480 : 400;
+  const int scale = std::max(1, std::min(capture.width / 640, capture.height / rows_per_scale));
+  const int height = rows_per_scale * scale;
   const int left = (capture.width - 640 * scale) / 2;
-  const int top = (capture.height - 400 * scale) / 2;
+  const int top = (capture.height - height) / 2;
   for (int y = 0; y < capture.height; ++y) {
     for (int x = 0; x < capture.width; ++x) {
       const int px = x - left;
       const int py = y - top;
-      const bool inside = px >= 0 && py >= 0 && px < 640 * scale && py < 400 * scale;
-      const int want = inside ? picture[static_cast<std::size_t>((py / scale) * 640 + px / scale)] : border;
+      const bool inside = px >= 0 && py >= 0 && px < 640 * scale && py < height;
+      const int row = inside ? (four_by_three ? (400 * (py + 1) + height - 1) / height - 1 : py / scale) : 0;
+      const int want = inside ? picture[static_cast<std::size_t>(row * 640 + px / scale)] : border;
       if (capture.at(x, y) != palette[want]) {
         std::ostringstream text;
-        text << "window pixel " << x << "," << y << " (picture " << px / scale << "," << py / scale << " at scale "
+        text << "window pixel " << x << "," << y << " (picture " << px / scale << "," << row << " at scale "
              << scale << "): " << std::hex << capture.at(x, y) << ", want " << palette[want];
         return text.str();
       }
     }
   }
   return "";
+}
+
+// The probe's graphics frame (--mode1) as the window shows it.
+Picture probe_graphics_picture() {
+  Picture picture(640 * 400, 0);
+  constexpr std::uint8_t colours[4] = {0, 11, 13, 15};  // black, bright cyan, magenta, white
+  for (int y = 0; y < 400; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const int gx = x / 2;
+      const int gy = y / 2;
+      picture[static_cast<std::size_t>(y * 640 + x)] = colours[(gx / 3 + gy / 5 + (gx == gy ? 1 : 0)) % 4];
+    }
+  }
+  return picture;
 }
 
 class WindowUnderXvfb : public ::testing::Test {
@@ -134,7 +154,8 @@ class WindowUnderXvfb : public ::testing::Test {
 
   // Captures until the window shows the picture (or one of them); the
   // index of the one it showed, or -1 with the last difference.
-  int wait_for_picture(const std::string& window, const std::vector<Picture>& pictures, int border, std::string& difference) const {
+  int wait_for_picture(const std::string& window, const std::vector<Picture>& pictures, int border, std::string& difference,
+                       bool four_by_three = false) const {
     int shown = -1;
     eventually([&] {
       const auto shot = capture(window);
@@ -143,7 +164,7 @@ class WindowUnderXvfb : public ::testing::Test {
         return false;
       }
       for (std::size_t i = 0; i < pictures.size(); ++i) {
-        const std::string d = compare(*shot, pictures[i], border);
+        const std::string d = compare(*shot, pictures[i], border, four_by_three);
         if (d.empty()) {
           shown = static_cast<int>(i);
           return true;
@@ -179,7 +200,7 @@ TEST_F(WindowUnderXvfb, BalancersTitleScreenPixelForPixelWithTheCursorBlinking) 
   auto program = start(ORRERY_BALANCER);
   const std::string window = window_of(program->pid());
   ASSERT_FALSE(window.empty()) << "no window came up\n" << program->err();
-  EXPECT_EQ(title_of(window), "balancer");
+  EXPECT_EQ(title_of(window), "Orrery \u2013 Ledgerwise");
   // Both phases of the cursor's blink, and nothing else.
   std::string difference;
   bool seen[2] = {false, false};
@@ -194,15 +215,7 @@ TEST_F(WindowUnderXvfb, BalancersTitleScreenPixelForPixelWithTheCursorBlinking) 
 }
 
 TEST_F(WindowUnderXvfb, GraphicsFrameInTwoByTwoPixelsOfItsFourColoursAtEveryWindowSize) {
-  Picture picture(640 * 400, 0);
-  constexpr std::uint8_t colours[4] = {0, 11, 13, 15};  // black, bright cyan, magenta, white
-  for (int y = 0; y < 400; ++y) {
-    for (int x = 0; x < 640; ++x) {
-      const int gx = x / 2;
-      const int gy = y / 2;
-      picture[static_cast<std::size_t>(y * 640 + x)] = colours[(gx / 3 + gy / 5 + (gx == gy ? 1 : 0)) % 4];
-    }
-  }
+  const Picture picture = probe_graphics_picture();
   auto probe = start(ORRERY_WINDOW_PROBE, {"--mode1"});
   const std::string window = window_of(probe->pid());
   ASSERT_FALSE(window.empty()) << probe->err();
@@ -335,9 +348,9 @@ TEST_F(WindowUnderXvfb, ScreenshotKeySavesTheUnscaledScreenAndSaysWhere) {
   std::string title;
   ASSERT_TRUE(eventually([&] {
     title = title_of(window);
-    return title.find(" - saved ") != std::string::npos;
+    return title.find(" \u2013 saved ") != std::string::npos;
   })) << title;
-  const std::string name = title.substr(title.find(" - saved ") + 9);
+  const std::string name = title.substr(title.find(" \u2013 saved ") + std::string(" \u2013 saved ").size());
   EXPECT_TRUE(name.starts_with("orrery_window_probe-") && name.ends_with(".png")) << name;
   const auto shot = read_png((probe->folder() / name).string());
   ASSERT_TRUE(shot.has_value()) << "cannot read " << name;
@@ -365,7 +378,7 @@ TEST_F(WindowUnderXvfb, AFailureShowsItsMessageInTheWindowAndOnStandardError) {
   std::string title;
   EXPECT_TRUE(eventually([&] {
     title = title_of(window);
-    return title.starts_with("matcher - cannot open UTILITY.DAT");
+    return title.starts_with("Orrery \u2013 Geodrill \u2013 cannot open UTILITY.DAT");
   })) << title;
   const auto shot = capture(window);
   ASSERT_TRUE(shot.has_value());
@@ -377,7 +390,7 @@ TEST_F(WindowUnderXvfb, AFailureShowsItsMessageInTheWindowAndOnStandardError) {
   keys(window, {"space"});
   EXPECT_EQ(matcher->wait_for_end(), 1);
   // The same message on standard error as in the window.
-  EXPECT_EQ(matcher->err(), "matcher: " + title.substr(std::string("matcher - ").size()) + "\n");
+  EXPECT_EQ(matcher->err(), "matcher: " + title.substr(std::string("Orrery \u2013 Geodrill \u2013 ").size()) + "\n");
 }
 
 TEST_F(WindowUnderXvfb, StartingAnotherProgramLeavesNoWindowBehind) {
@@ -409,15 +422,64 @@ TEST_F(WindowUnderXvfb, TheOrreryCommandKeepsOneWindowFromProgramToProgram) {
   const std::string window = window_of(orrery->pid());
   ASSERT_FALSE(window.empty()) << orrery->err();
   keys(window, {"m", "Return"});
-  EXPECT_TRUE(eventually([&] { return title_of(window) == "matcher"; })) << title_of(window);
+  EXPECT_TRUE(eventually([&] { return title_of(window) == "Orrery \u2013 Geodrill"; })) << title_of(window);
   // Esc until the menu is back: a key typed before the quiz list is up may
   // be cleared away with the title screen.
   EXPECT_TRUE(eventually([&] {
-    if (title_of(window) == "gomenu") return true;
+    if (title_of(window) == "Orrery") return true;
     keys(window, {"Escape"});
     return false;
   }, 300ms)) << title_of(window);
   EXPECT_EQ(windows_of(orrery->pid()), std::vector<std::string>{window});
+  keys(window, {"Escape"});
+  EXPECT_EQ(orrery->wait_for_end(), 0) << orrery->err();
+}
+
+// Under a window manager the one window keeps what the reader made of it,
+// full screen or not, its size and its place, from the menu into a program
+// and back.
+TEST_F(WindowUnderXvfb, TheOneWindowKeepsFullScreenSizeAndPlaceFromProgramToProgram) {
+  if (!tool_present("openbox")) GTEST_SKIP() << "openbox is needed for this test (tools/setup installs it)";
+  const WindowManager manager(server.display());
+  ASSERT_TRUE(manager.ready()) << "openbox did not start";
+  auto orrery = start(ORRERY_COMMAND);
+  const std::string window = window_of(orrery->pid());
+  ASSERT_FALSE(window.empty()) << orrery->err();
+  ASSERT_TRUE(eventually([&] { return title_of(window) == "Orrery"; })) << title_of(window);
+  const auto full_screen = [&] {
+    return tool({"xprop", "-id", window, "_NET_WM_STATE"}).output.find("_NET_WM_STATE_FULLSCREEN") != std::string::npos;
+  };
+  const auto geometry = [&] {
+    const std::string text = tool({"xwininfo", "-id", window}).output;
+    const auto at = text.find("-geometry");
+    return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+  };
+  // Each state as the menu had it, then in matcher, then in the menu again.
+  const auto keeps = [&](const std::string& state) {
+    const std::string before = geometry();
+    const bool full = full_screen();
+    keys(window, {"m", "Return"});
+    EXPECT_TRUE(eventually([&] { return title_of(window) == "Orrery \u2013 Geodrill"; })) << state << ": " << title_of(window);
+    EXPECT_EQ(windows_of(orrery->pid()), std::vector<std::string>{window}) << state;
+    EXPECT_EQ(full_screen(), full) << state << ", in matcher";
+    EXPECT_EQ(geometry(), before) << state << ", in matcher";
+    EXPECT_TRUE(eventually([&] {
+      if (title_of(window) == "Orrery") return true;
+      keys(window, {"Escape"});
+      return false;
+    }, 300ms)) << state << ": " << title_of(window);
+    EXPECT_EQ(windows_of(orrery->pid()), std::vector<std::string>{window}) << state;
+    EXPECT_EQ(full_screen(), full) << state << ", back in the menu";
+    EXPECT_EQ(geometry(), before) << state << ", back in the menu";
+  };
+  tool({"xdotool", "windowmove", "--sync", window, "40", "30"});
+  keeps("moved");
+  keys(window, {"alt+Return"});
+  ASSERT_TRUE(eventually(full_screen)) << "Alt+Enter did not make it full screen";
+  keeps("full screen");
+  keys(window, {"alt+Return"});
+  ASSERT_TRUE(eventually([&] { return !full_screen(); })) << "Alt+Enter did not bring the window back";
+  keeps("back from full screen");
   keys(window, {"Escape"});
   EXPECT_EQ(orrery->wait_for_end(), 0) << orrery->err();
 }
@@ -465,6 +527,99 @@ TEST_F(WindowUnderXvfb, AutoTakesTheWindowWithoutATerminalAndSaysWhenThereIsNeit
   Program balancer(ORRERY_BALANCER, {}, {{"ORRERY_DISPLAY", "window"}});
   EXPECT_EQ(balancer.wait_for_end(), 1);
   EXPECT_TRUE(balancer.err().starts_with("balancer: cannot open a window: no display")) << balancer.err();
+}
+
+// One application to the desktop, whichever program: the class the desktop
+// entry names, and the Orrery icon.
+TEST_F(WindowUnderXvfb, TheWindowIsOrreryToTheDesktopWithItsIcon) {
+  auto balancer = start(ORRERY_BALANCER);
+  const std::string window = window_of(balancer->pid());
+  ASSERT_FALSE(window.empty()) << balancer->err();
+  const std::string wm_class = tool({"xprop", "-id", window, "WM_CLASS"}).output;
+  EXPECT_EQ(wm_class, "WM_CLASS(STRING) = \"orrery\", \"orrery\"\n");
+  // Its width and height, then the pixels as ARGB: the icon's blue corner
+  // just inside its rounded frame.
+  const std::string icon_text =
+      tool({"xprop", "-id", window, "-notype", "-f", "_NET_WM_ICON", "32c", " $0+\n", "_NET_WM_ICON"}).output;
+  std::istringstream icon(icon_text);
+  std::string label;
+  std::vector<unsigned long> values;
+  icon >> label;
+  for (std::string value; std::getline(icon >> std::ws, value, ',');) values.push_back(std::stoul(value));
+  ASSERT_EQ(values.size(), 2u + 64u * 64u) << icon_text.substr(0, 200);
+  EXPECT_EQ(values[0], 64u);
+  EXPECT_EQ(values[1], 64u);
+  EXPECT_EQ(values[2 + 8 * 64 + 8] & 0xFFFFFFu, 0x0000AAu);
+  ask_to_close(window);
+  EXPECT_EQ(balancer->wait_for_end(), 0);
+}
+
+TEST_F(WindowUnderXvfb, APrintoutSaysInTheTitleWhereItWent) {
+  auto probe = start(ORRERY_WINDOW_PROBE, {"--printout"});
+  const std::string window = window_of(probe->pid());
+  ASSERT_FALSE(window.empty()) << probe->err();
+  const std::string notice = "orrery_window_probe \u2013 printout appended to " + (probe->folder() / "lpt1.txt").string();
+  std::string title;
+  EXPECT_TRUE(eventually([&] {
+    title = title_of(window);
+    return title == notice;
+  })) << title;
+  EXPECT_TRUE(eventually([&] { return title_of(window) == "orrery_window_probe"; })) << "the title comes back";
+  keys(window, {"F10"});
+  EXPECT_EQ(probe->wait_for_end(), 0);
+}
+
+// Without a window manager, which full screen needs under X11, Alt+Enter
+// makes the window cover the screen and puts it back where it was; the
+// picture lies in the middle of each (SDL on its own did not cover the
+// screen, and back from it laid the picture out for the screen's size).
+TEST_F(WindowUnderXvfb, AltEnterCoversTheScreenAndComesBackWithoutAWindowManager) {
+  auto probe = start(ORRERY_WINDOW_PROBE, {"--mode1"});
+  const std::string window = window_of(probe->pid());
+  ASSERT_FALSE(window.empty()) << probe->err();
+  const Picture picture = probe_graphics_picture();
+  const auto geometry = [&] {
+    const std::string text = tool({"xwininfo", "-id", window}).output;
+    const auto at = text.find("-geometry");
+    return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+  };
+  std::string difference;
+  ASSERT_EQ(wait_for_picture(window, {picture}, 0, difference), 0) << difference;
+  const std::string windowed = geometry();
+  for (int round = 1; round <= 2; ++round) {
+    keys(window, {"alt+Return"});
+    EXPECT_TRUE(eventually([&] { return geometry() == "-geometry 1600x1200+0+0"; })) << "round " << round << ": " << geometry();
+    EXPECT_EQ(wait_for_picture(window, {picture}, 0, difference), 0) << "round " << round << ", covering: " << difference;
+    keys(window, {"alt+Return"});
+    EXPECT_TRUE(eventually([&] { return geometry() == windowed; })) << "round " << round << ": " << geometry();
+    EXPECT_EQ(wait_for_picture(window, {picture}, 0, difference), 0) << "round " << round << ", back: " << difference;
+  }
+  keys(window, {"F10"});
+  EXPECT_EQ(probe->wait_for_end(), 0) << probe->err();
+  EXPECT_EQ(probe->out(), "key 0 68 scan 68 shift 0\n") << "Alt+Enter is not a key of the program";
+}
+
+// picture as sharp as ever, also after a resize.
+TEST_F(WindowUnderXvfb, FourByThreeShowsTheRowsTallerAndEveryPixelSharp) {
+  auto probe = start(ORRERY_WINDOW_PROBE, {"--mode1"}, {{"ORRERY_ASPECT", "4:3"}});
+  const std::string window = window_of(probe->pid());
+  ASSERT_FALSE(window.empty()) << probe->err();
+  const Picture picture = probe_graphics_picture();
+  std::string difference;
+  EXPECT_EQ(wait_for_picture(window, {picture}, 0, difference, true), 0) << difference;
+  const auto shot = capture(window);
+  ASSERT_TRUE(shot.has_value());
+  // It opens at 4:3 inside its bars of 16 pixels at the scale.
+  const int scale = shot->width / (640 + 32);
+  EXPECT_EQ((shot->width - 32 * scale) * 3, (shot->height - 32 * scale) * 4) << shot->width << " x " << shot->height;
+  tool({"xdotool", "windowsize", window, "1000", "700"});
+  EXPECT_TRUE(eventually([&] {
+    const auto resized = capture(window);
+    return resized && resized->width == 1000 && resized->height == 700;
+  })) << "the window did not take the new size";
+  EXPECT_EQ(wait_for_picture(window, {picture}, 0, difference, true), 0) << "after a resize: " << difference;
+  keys(window, {"F10"});
+  EXPECT_EQ(probe->wait_for_end(), 0) << probe->err();
 }
 
 }  // namespace

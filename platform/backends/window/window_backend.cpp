@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/adapter_colours.h"
@@ -25,6 +26,7 @@
 #include "platform/backends/adapter/screen_picture.h"
 #include "platform/backends/window/sdl_keys.h"
 #include "platform/backends/window/signal_waker.h"
+#include "platform/backends/window/window_title.h"
 #include "platform/backends/window/window_view.h"
 #include "platform/core/interruptible_wait.h"
 
@@ -34,7 +36,6 @@ namespace {
 // How long a notice stays in the title, and a failure's message in the window.
 constexpr double title_notice_ms = 3000;
 constexpr double failure_notice_ms = 4000;
-
 
 // A file name in the current folder that is not taken yet.
 std::string screenshot_name(const std::string& program_name) {
@@ -52,7 +53,7 @@ std::string screenshot_name(const std::string& program_name) {
 
 class WindowBackend final : public RealTimeBackend {
  public:
-  WindowBackend() {
+  explicit WindowBackend(PictureAspect aspect) {
     // The ending signals are ours (the base's signal watch): SDL would turn
     // them into a quit event that cannot tell Ctrl-C in the shell from the
     // window closing.
@@ -76,6 +77,11 @@ class WindowBackend final : public RealTimeBackend {
     const char* x_display = std::getenv("DISPLAY");
     const bool x11 = x_display != nullptr && *x_display != '\0';
     if (!driver_chosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
+    // One application to the desktop, whichever program runs: SDL names the
+    // window's class after the executable unless told (read when the video
+    // starts).
+    ::setenv("SDL_VIDEO_X11_WMCLASS", window_class, 1);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", window_class, 1);
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       std::string where;
       if (!driver_chosen) where = x11 ? std::string(" on the display \"") + x_display + "\"" : " on Wayland";
@@ -84,7 +90,7 @@ class WindowBackend final : public RealTimeBackend {
     video_open_ = true;
     try {
       waker_.emplace(signals());
-      view_.emplace(name_);
+      view_.emplace(title_with({}), aspect);
     } catch (...) {
       close_window();
       throw;
@@ -127,8 +133,12 @@ class WindowBackend final : public RealTimeBackend {
   // The window stays open for the next program, which it is named after.
   void hand_over(std::string_view next_program) override {
     name_ = next_program;
-    if (view_) view_->set_title(name_);
+    if (view_) view_->set_title(title_with({}));
     title_notice_until_ms_ = forever_ms;
+  }
+
+  void printout_delivered(std::string_view notice) override {
+    if (view_) show_notice(notice);
   }
 
   void finish(EndReason reason) override {
@@ -153,7 +163,8 @@ class WindowBackend final : public RealTimeBackend {
   // Draws what changed: a new frame, a blink phase that turned, a window
   // that needs painting again.
   void refresh() {
-    if (!has_shown_ || !view_) return;
+    // Out of sight nothing is drawn; showing the window again paints it all.
+    if (!has_shown_ || !view_ || view_->out_of_sight()) return;
     const BlinkPhases phases = phases_at(now_ms());
     if (!frame_changed_ && phases == painted_phases_ && !view_->needs_repaint()) return;
     const std::vector<PictureRect> damage = picture_.paint(shown_, phases);
@@ -164,7 +175,7 @@ class WindowBackend final : public RealTimeBackend {
 
   // When the picture next changes by itself.
   double next_blink_ms(double now) const {
-    if (!has_shown_) return forever_ms;
+    if (!has_shown_ || (view_ && view_->out_of_sight())) return forever_ms;
     return next_blink_turn_ms(now, frame_shows_cursor(shown_), blinking_cells_);
   }
 
@@ -179,7 +190,7 @@ class WindowBackend final : public RealTimeBackend {
       refresh();
       const double now = now_ms();
       if (title_notice_until_ms_ <= now) {
-        view_->set_title(name_);
+        view_->set_title(title_with({}));
         title_notice_until_ms_ = forever_ms;
       }
       if (now >= deadline_ms) return;
@@ -231,7 +242,7 @@ class WindowBackend final : public RealTimeBackend {
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) end_run();
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-            event.window.event == SDL_WINDOWEVENT_RESTORED) {
+            event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN) {
           view_->repaint_all();
           refresh();
         }
@@ -301,7 +312,17 @@ class WindowBackend final : public RealTimeBackend {
     } catch (const Failure& failure) {
       notice = std::string("no screenshot: ") + failure.what();
     }
-    view_->set_title(name_ + " - " + notice);
+    show_notice(notice);
+  }
+
+  // The window's title now, with a notice after it when there is one.
+  std::string title_with(std::string_view notice) const {
+    return notice.empty() ? window_title(name_) : window_title(name_, notice);
+  }
+
+  // The title says it for a moment.
+  void show_notice(std::string_view notice) {
+    view_->set_title(title_with(notice));
     title_notice_until_ms_ = now_ms() + title_notice_ms;
   }
 
@@ -311,7 +332,7 @@ class WindowBackend final : public RealTimeBackend {
     try {
       const PictureRect rect = picture_.paint_notice(failure_message_);
       view_->present(picture_, {rect}, shown_.mode == 0 ? shown_.border : 0);
-      view_->set_title(name_ + " - " + failure_message_);
+      view_->set_title(title_with(failure_message_));
       const double until_ms = now_ms() + failure_notice_ms;
       for (double now = now_ms(); now < until_ms; now = now_ms()) {
         SDL_Event event{};
@@ -358,8 +379,8 @@ bool window_display_named() {
 }
 
 std::unique_ptr<Backend> make_window_backend(const Settings& settings) {
-  (void)settings;
-  return std::make_unique<WindowBackend>();
+  return std::make_unique<WindowBackend>(settings.aspect == "4:3" ? PictureAspect::four_by_three
+                                                                 : PictureAspect::square);
 }
 
 }  // namespace orrery

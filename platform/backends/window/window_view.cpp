@@ -6,9 +6,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstring>
 
 #include "platform/adapter_colours.h"
+#include "platform/backends/window/window_icon.h"
+#include "platform/backends/window/x11_desktop.h"
 #include "platform/backends/window/display_connection.h"
 #include "platform/failure.h"
 
@@ -18,16 +21,25 @@ namespace {
 // A bar of the border colour around the screen when the window opens, as
 // a monitor shows it round the picture.
 constexpr int opening_border_px = 16;
+// Changes up to this many window pixels (a blinking cursor or cell, a few
+// keys typed) go to an X server without a round trip; larger ones through
+// SDL's shared memory, which is faster for them.
+constexpr int direct_copy_px = 256 * 256;
 // The window opens at the largest scale that leaves this share of the
 // desktop free.
 constexpr double desktop_share = 0.9;
 
-int opening_scale() {
+// The picture's height in window pixels at a scale.
+int picture_height_at(int scale, PictureAspect aspect) {
+  return aspect == PictureAspect::square ? picture_height_px * scale : picture_width_px * scale * 3 / 4;
+}
+
+int opening_scale(PictureAspect aspect) {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
   int scale = 1;
   while ((scale + 1) * (picture_width_px + 2 * opening_border_px) <= usable.w * desktop_share &&
-         (scale + 1) * (picture_height_px + 2 * opening_border_px) <= usable.h * desktop_share) {
+         picture_height_at(scale + 1, aspect) + 2 * (scale + 1) * opening_border_px <= usable.h * desktop_share) {
     ++scale;
   }
   return scale;
@@ -35,36 +47,79 @@ int opening_scale() {
 
 }  // namespace
 
-PictureLayout layout_for(int window_width_px, int window_height_px) {
+PictureLayout layout_for(int window_width_px, int window_height_px, PictureAspect aspect) {
   PictureLayout layout;
-  layout.scale = std::max(1, std::min(window_width_px / picture_width_px, window_height_px / picture_height_px));
+  layout.scale = std::max(1, window_width_px / picture_width_px);
+  while (layout.scale > 1 && picture_height_at(layout.scale, aspect) > window_height_px) --layout.scale;
+  layout.height_px = picture_height_at(layout.scale, aspect);
   layout.left_px = (window_width_px - picture_width_px * layout.scale) / 2;
-  layout.top_px = (window_height_px - picture_height_px * layout.scale) / 2;
+  layout.top_px = (window_height_px - layout.height_px) / 2;
   return layout;
 }
 
-WindowView::WindowView(const std::string& title) {
-  const int scale = opening_scale();
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+WindowView::WindowView(const std::string& title, PictureAspect aspect) : aspect_(aspect) {
+  const int scale = opening_scale(aspect);
+  window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              scale * (picture_width_px + 2 * opening_border_px),
-                             scale * (picture_height_px + 2 * opening_border_px), SDL_WINDOW_RESIZABLE);
+                             picture_height_at(scale, aspect) + scale * 2 * opening_border_px, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) throw Failure(std::string("cannot open a window: ") + SDL_GetError());
-  SDL_SetWindowMinimumSize(window_, picture_width_px, picture_height_px);
+  SDL_SetWindowMinimumSize(window_, picture_width_px, picture_height_at(1, aspect));
+  set_title(title);
+  x11_ = X11Copy::for_window(window_);
+  // SDL copies the pixels; the surface only lends them.
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(window_icon_rgba.data()),
+                                                         window_icon_px, window_icon_px, 32, window_icon_px * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  if (icon != nullptr) {
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  }
 }
 
 int WindowView::connection_fd() const { return display_connection_fd(window_); }
 
 WindowView::~WindowView() {
+  x11_.reset();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
 
 void WindowView::toggle_fullscreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   full_ = true;
+  const bool full = covering_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+  }
+  if (covering_) {
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    covering_ = false;
+    return;
+  }
+  SDL_Rect screen{};
+  if (!full && !window_manager_running(window_) &&
+      SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) == 0) {
+    SDL_SetWindowPosition(window_, screen.x, screen.y);
+    SDL_SetWindowSize(window_, screen.w, screen.h);
+    covering_ = true;
+    return;
+  }
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // SDL may take the window for the screen's size after full screen (it
+  // does so where nothing answered for full screen): it gets its own back.
+  if (full && windowed_.w > 0) SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
 }
 
-void WindowView::set_title(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+void WindowView::set_title(const std::string& title) {
+  // The X library hands the desktop a title in UTF-8 only from a UTF-8
+  // locale; the program's own stays as it is for everything else (SDL's
+  // keyboard reads differently in another).
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string saved = current != nullptr ? current : "C";
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  SDL_SetWindowTitle(window_, title.c_str());
+  std::setlocale(LC_CTYPE, saved.c_str());
+}
 
 void WindowView::present(const ScreenPicture& picture, const std::vector<PictureRect>& damage, int border_colour) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -83,7 +138,7 @@ void WindowView::present(const ScreenPicture& picture, const std::vector<Picture
   if (border_colour != border_colour_) full_ = true;
   if (!full_ && damage.empty()) return;
 
-  const PictureLayout layout = layout_for(surface->w, surface->h);
+  const PictureLayout layout = layout_for(surface->w, surface->h, aspect_);
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   if (full_) {
     border_colour_ = border_colour;
@@ -102,13 +157,19 @@ void WindowView::present(const ScreenPicture& picture, const std::vector<Picture
   std::vector<SDL_Rect> rects;
   rects.reserve(damage.size());
   for (const PictureRect& rect : damage) {
-    SDL_Rect out{layout.left_px + rect.x * layout.scale, layout.top_px + rect.y * layout.scale, rect.width * layout.scale,
-                 rect.height * layout.scale};
+    const int top = layout.row_px(rect.y);
+    SDL_Rect out{layout.left_px + rect.x * layout.scale, top, rect.width * layout.scale,
+                 layout.row_px(rect.y + rect.height) - top};
     SDL_Rect whole{0, 0, surface->w, surface->h};
     SDL_Rect visible{};
     if (SDL_IntersectRect(&out, &whole, &visible) == SDL_TRUE) rects.push_back(visible);
   }
-  if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  if (rects.empty()) return;
+  int area_px = 0;
+  for (const SDL_Rect& rect : rects) area_px += rect.w * rect.h;
+  const int count = static_cast<int>(rects.size());
+  if (area_px <= direct_copy_px && x11_ && x11_->copy(*surface, rects.data(), count)) return;
+  SDL_UpdateWindowSurfaceRects(window_, rects.data(), count);
 }
 
 void WindowView::copy_rect(SDL_Surface* surface, const ScreenPicture& picture, const PictureRect& rect,
@@ -116,9 +177,7 @@ void WindowView::copy_rect(SDL_Surface* surface, const ScreenPicture& picture, c
   const int scale = layout.scale;
   const int bytes_per_pixel = surface->format->BytesPerPixel;
   for (int y = rect.y; y < rect.y + rect.height; ++y) {
-    const int out_top = layout.top_px + y * scale;
-    for (int dy = 0; dy < scale; ++dy) {
-      const int out_y = out_top + dy;
+    for (int out_y = layout.row_px(y); out_y < layout.row_px(y + 1); ++out_y) {
       if (out_y < 0 || out_y >= surface->h) continue;
       auto* row = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(out_y) * surface->pitch;
       for (int x = rect.x; x < rect.x + rect.width; ++x) {
