@@ -7,7 +7,6 @@
 //     answer to a device-attributes query sent after them), and the bytes.
 //   orrery_graphics_bench idle
 //     The same page through the terminal back end, waiting for a key.
-#include <chafa.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -106,11 +105,6 @@ int frames(const std::string& way, const std::string& result_path) {
   ioctl(STDOUT_FILENO, TIOCGWINSZ, &size);
   const orrery::TerminalGeometry geometry =
       orrery::terminal_geometry(size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel, orrery::TerminalAnswers{});
-  gchar term_mlterm[] = "TERM=mlterm";
-  gchar term_kitty[] = "TERM=xterm-kitty";
-  gchar kitty_window[] = "KITTY_WINDOW_ID=1";
-  gchar* envp[] = {way == "kitty" ? term_kitty : term_mlterm, kitty_window, nullptr};
-  ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), envp);
   std::unique_ptr<orrery::PixelPicture> pixels;
   std::unique_ptr<orrery::SymbolPicture> symbols;
   if (way == "symbols") {
@@ -118,7 +112,7 @@ int frames(const std::string& way, const std::string& result_path) {
         orrery::SymbolOptions{true, false, orrery::ColourWay::palette256}, geometry);
   } else {
     pixels = std::make_unique<orrery::PixelPicture>(
-        way == "kitty" ? orrery::PictureProtocol::kitty : orrery::PictureProtocol::sixel, info, geometry);
+        way == "kitty" ? orrery::PictureProtocol::kitty : orrery::PictureProtocol::sixel, geometry);
   }
 
   Runtime rt(orrery::make_null_backend(), orrery::Settings{});
@@ -152,7 +146,6 @@ int frames(const std::string& way, const std::string& result_path) {
   if (pixels) orrery::write_to_terminal(pixels->remove());
   orrery::write_to_terminal("\x1b[0m\x1b[2J\x1b[?25h\x1b[?1049l");
   tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-  chafa_term_info_unref(info);
 
   std::ofstream out(result_path);
   if (!answered) {

@@ -38,7 +38,9 @@ file(RELATIVE_PATH ORRERY_INSTALLED_DISK "/prefix/${ORRERY_PROGRAM_DIR}" "/prefi
 file(RELATIVE_PATH ORRERY_INSTALLED_DISK_FROM_BIN "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix/${ORRERY_DISK_DIR}")
 file(RELATIVE_PATH ORRERY_INSTALLED_PROGRAMS "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix/${ORRERY_PROGRAM_DIR}")
 
-function(orrery_target_settings target)
+# The compiler's options of every target: warnings, exact numbers, and the
+# sanitizers of the build.
+function(orrery_compile_settings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
     -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Wimplicit-fallthrough
@@ -64,6 +66,38 @@ function(orrery_target_settings target)
   endif()
 endfunction()
 
+# Headers that most sources include are parsed once a build: a precompiled
+# header made by an OWNER target that compiles no code, reused by every
+# target of the same kind. GCC takes a precompiled header only where the
+# options that shape code match, so the owner gets the same settings as its
+# users (SETTINGS_FUNCTION, then OPTIONS). Definitions of our own that the
+# headers never read may differ between the users. GCC 12 can report a false
+# finding of its optimiser (-Warray-bounds) from inside a standard header that
+# comes precompiled, where the same header read as text is quiet: a source
+# where it does is compiled without (SKIP_PRECOMPILE_HEADERS).
+function(orrery_shared_headers target owner settings_function)
+  cmake_parse_arguments(PARSE_ARGV 3 ARG "" "" "OPTIONS;LIBRARIES;HEADERS")
+  if(NOT TARGET ${owner})
+    file(WRITE "${PROJECT_BINARY_DIR}/${owner}.cpp" "// The owner of a precompiled header; it holds no code.\n")
+    add_library(${owner} STATIC "${PROJECT_BINARY_DIR}/${owner}.cpp")
+    cmake_language(CALL ${settings_function} ${owner})
+    target_compile_options(${owner} PRIVATE ${ARG_OPTIONS})
+    target_link_libraries(${owner} PRIVATE ${ARG_LIBRARIES})
+    target_precompile_headers(${owner} PRIVATE ${ARG_HEADERS})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${owner})
+endfunction()
+
+# The settings of the code of the disk's programs, the run-time and the
+# tools: the build's own optimisation and debug information.
+function(orrery_target_settings target)
+  orrery_compile_settings(${target})
+  orrery_shared_headers(${target} orrery_common_headers orrery_compile_settings HEADERS
+    <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <filesystem> <fstream>
+    <functional> <map> <memory> <optional> <span> <sstream> <stdexcept> <string> <string_view>
+    <utility> <vector>)
+endfunction()
+
 # Every program and command of a build stands in one folder, bin/ at the top
 # of the build, as an installation has them: a program started from the build
 # tree finds the others beside it, as it would once installed.
@@ -87,11 +121,31 @@ function(orrery_program target)
   install(TARGETS ${target} RUNTIME DESTINATION "${ORRERY_PROGRAM_DIR}")
 endfunction()
 
+# The settings of test code (the tests and their support, not the code they
+# test): compiled for a quick build rather than quick code, without
+# optimisation and with line tables only (enough for a backtrace and a
+# sanitizer's report), so that the code under test alone keeps the build's
+# optimisation and debug information; GoogleTest's header parsed once.
+set(ORRERY_TEST_CODE_OPTIONS -O0 -g1)
+function(orrery_test_code_settings target)
+  orrery_compile_settings(${target})
+  target_compile_options(${target} PRIVATE ${ORRERY_TEST_CODE_OPTIONS})
+  target_link_libraries(${target} PRIVATE GTest::gtest)
+  orrery_shared_headers(${target} orrery_test_headers orrery_compile_settings
+    OPTIONS ${ORRERY_TEST_CODE_OPTIONS} LIBRARIES GTest::gtest HEADERS
+    <gtest/gtest.h> <filesystem> <fstream> <map> <optional> <sstream> <string> <string_view> <vector>)
+endfunction()
+
 # A GoogleTest executable registered with CTest.
 function(orrery_test target)
   add_executable(${target} ${ARGN})
-  orrery_target_settings(${target})
+  orrery_test_code_settings(${target})
   target_link_libraries(${target} PRIVATE orrery_platform GTest::gtest_main)
+  # A test executable's sources are compiled as one: GoogleTest's templates
+  # and our headers are instantiated once for all of them. So names at file
+  # scope (even in anonymous namespaces) are shared within one test target:
+  # what several files need goes into the test support.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ORRERY_BUILD_DIR=${PROJECT_BINARY_DIR}")
 endfunction()

@@ -134,13 +134,25 @@ long long pictures_beyond_names(const LibraryFiles& library) {
   return std::max(0LL, pictures - file_bytes(library.names) / name_record_bytes);
 }
 
-std::string read_record(const std::string& path, long long k, int record_bytes) {
-  std::string record(static_cast<std::size_t>(record_bytes), '\0');
+namespace {
+
+std::string read_part(const std::string& path, long long start, long long bytes) {
+  std::string part(static_cast<std::size_t>(bytes), '\0');
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);
-  in.seekg((k - 1) * record_bytes);
-  if (in) in.read(record.data(), record_bytes);
-  return record;
+  in.seekg(start);
+  if (in) in.read(part.data(), bytes);
+  return part;
+}
+
+}  // namespace
+
+std::string read_record(const std::string& path, long long k, int record_bytes) {
+  return read_part(path, (k - 1) * record_bytes, record_bytes);
+}
+
+std::string read_records(const std::string& path, long long count, int record_bytes) {
+  return read_part(path, 0, count * record_bytes);
 }
 
 namespace {

@@ -38,6 +38,9 @@ long long file_bytes(const std::string& path);
 // Record k (from 1) of a file, zero bytes where the file ends early.
 std::string read_record(const std::string& path, long long k, int record_bytes);
 
+// Records 1 to count of a file in one read, zero bytes where the file ends early.
+std::string read_records(const std::string& path, long long count, int record_bytes);
+
 // The 16-byte name record for a name typed in UTF-8: code page 437, blanks
 // after it. Throws std::runtime_error for a name longer than 16 bytes or
 // with a character that code page 437 lacks.

@@ -89,7 +89,15 @@ void need_words(const Arguments& args, std::size_t least, std::size_t most) {
 // A name or label for the terminal: code page 437 in UTF-8, NULs as blanks.
 std::string shown(const std::string& cp437) {
   std::string text;
-  for (const char ch : cp437) orrery::append_utf8(text, ch == '\0' ? U' ' : orrery::cp437_to_unicode(static_cast<std::uint8_t>(ch)));
+  text.reserve(cp437.size());
+  for (const char ch : cp437) {
+    // Code page 437 is ASCII from the blank to the tilde.
+    if (ch >= ' ' && ch <= '~') {
+      text += ch;
+      continue;
+    }
+    orrery::append_utf8(text, ch == '\0' ? U' ' : orrery::cp437_to_unicode(static_cast<std::uint8_t>(ch)));
+  }
   return orrery::visible_text(text);
 }
 
@@ -156,8 +164,9 @@ int list(const Arguments& args) {
   const LibraryLock lock(library, LibraryLock::Use::read);
   const int count = clipview::picture_count_for(file_bytes(library.names));
   std::printf("%s: %d pictures\n", base_shown(library).c_str(), count);
+  const std::string names = read_records(library.names, count, name_record_bytes);
   for (int k = 1; k <= count; ++k) {
-    const std::string name = read_record(library.names, k, name_record_bytes);
+    const std::string name = names.substr(static_cast<std::size_t>(k - 1) * name_record_bytes, name_record_bytes);
     std::printf("%4d  %s\n", k, shown(trimmed(name)).c_str());
   }
   return 0;

@@ -186,17 +186,26 @@ CommandRun run_with_input(const std::vector<std::string>& words, const std::stri
   posix_spawn_file_actions_adddup2(&actions, error_write.get(), 2);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  // Signals wait from before the command starts until its group is noted:
+  // an ending signal in between would leave the command running without
+  // its program. The command itself starts with the mask as it was.
+  sigset_t every_signal, old_mask;
+  sigfillset(&every_signal);
+  pthread_sigmask(SIG_BLOCK, &every_signal, &old_mask);
+  posix_spawnattr_setsigmask(&attributes, &old_mask);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
   posix_spawnattr_setpgroup(&attributes, 0);
   pid_t pid = 0;
   const int spawn_error = ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (spawn_error != 0) {
+    pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
     run.start_error = spawn_error;
     return run;
   }
   Child child(pid);
+  pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
   input_read.reset();
   error_write.reset();
 

@@ -5,6 +5,8 @@
 #include "platform/core/graphics_screen.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
 
 #include "platform/failure.h"
@@ -21,17 +23,37 @@ std::size_t at(int x, int y) {
 
 std::uint8_t* pixel_row(Frame& frame, int y) { return frame.pixels.data() + at(0, y); }
 
+// The eight pixels of a cell's row read as one number, and the number that
+// a glyph row of these bits makes in the text colour on the background:
+// then a cell compares with a glyph, or with a blank, eight pixels at a time.
+std::uint64_t row_of_cell(const Frame& frame, int x0, int y) {
+  std::uint64_t pixels = 0;
+  std::memcpy(&pixels, frame.pixels.data() + at(x0, y), sizeof pixels);
+  return pixels;
+}
+
+// Each entry holds the eight pixels in memory order, as row_of_cell reads them.
+const std::array<std::uint64_t, 256> glyph_rows = [] {
+  std::array<std::uint64_t, 256> table{};
+  for (std::size_t value = 0; value < table.size(); ++value) {
+    std::array<std::uint8_t, cell_px> pixels{};
+    for (int dx = 0; dx < cell_px; ++dx) {
+      pixels[static_cast<std::size_t>(dx)] = ((value >> (7 - dx)) & 1) != 0 ? text_colour : background_colour;
+    }
+    std::memcpy(&table[value], pixels.data(), sizeof table[value]);
+  }
+  return table;
+}();
+
+std::uint64_t glyph_row_pixels(std::uint8_t bits) { return glyph_rows[bits]; }
+
 // Whether the 8 x 8 pixels of a cell are exactly the glyph of ch.
 bool cell_shows(const Frame& frame, int row, int col, std::uint8_t ch) {
   const auto glyph = glyph_8x8(ch);
   const int x0 = (col - 1) * cell_px;
   const int y0 = (row - 1) * cell_px;
   for (int dy = 0; dy < cell_px; ++dy) {
-    const std::uint8_t bits = glyph[static_cast<std::size_t>(dy)];
-    for (int dx = 0; dx < cell_px; ++dx) {
-      const bool lit = ((bits >> (7 - dx)) & 1) != 0;
-      if (frame.pixels[at(x0 + dx, y0 + dy)] != (lit ? text_colour : background_colour)) return false;
-    }
+    if (row_of_cell(frame, x0, y0 + dy) != glyph_row_pixels(glyph[static_cast<std::size_t>(dy)])) return false;
   }
   return true;
 }
@@ -40,8 +62,7 @@ bool cell_blank(const Frame& frame, int row, int col) {
   const int x0 = (col - 1) * cell_px;
   const int y0 = (row - 1) * cell_px;
   for (int dy = 0; dy < cell_px; ++dy) {
-    const std::uint8_t* begin = frame.pixels.data() + at(x0, y0 + dy);
-    if (std::any_of(begin, begin + cell_px, [](std::uint8_t p) { return p != background_colour; })) return false;
+    if (row_of_cell(frame, x0, y0 + dy) != glyph_row_pixels(0)) return false;
   }
   return true;
 }
@@ -83,10 +104,7 @@ void draw_glyph(Frame& frame, int row, int col, std::uint8_t ch) {
   const int x0 = (col - 1) * cell_px;
   for (int dy = 0; dy < cell_px; ++dy) {
     const std::uint8_t bits = glyph[static_cast<std::size_t>(dy)];
-    std::uint8_t* out = pixel_row(frame, (row - 1) * cell_px + dy) + x0;
-    for (int dx = 0; dx < cell_px; ++dx) {
-      out[dx] = ((bits >> (7 - dx)) & 1) != 0 ? text_colour : background_colour;
-    }
+    std::memcpy(pixel_row(frame, (row - 1) * cell_px + dy) + x0, &glyph_rows[bits], cell_px);
   }
 }
 
@@ -132,32 +150,50 @@ void put_image(Frame& frame, int x, int y, std::span<const std::int16_t> image, 
                  std::to_string(height_px) + " rows high is not one of 2-bit pixels");
   }
   const int width_px = width_bits / 2;
-  const std::string size_text = std::to_string(width_px) + " x " + std::to_string(height_px);
+  const auto size_text = [&] { return std::to_string(width_px) + " x " + std::to_string(height_px); };
   if (x < 0 || y < 0 || x > graphics_width_px - width_px || y > graphics_height_px - height_px) {
-    illegal_call("put_image at " + position(x, y) + ": an image of " + size_text + " pixels does not fit the screen");
+    illegal_call("put_image at " + position(x, y) + ": an image of " + size_text() + " pixels does not fit the screen");
   }
   const std::size_t row_bytes = (static_cast<std::size_t>(width_bits) + 7) / 8;
   const std::size_t data_bytes = row_bytes * static_cast<std::size_t>(height_px);
   const std::size_t words_needed = 2 + (data_bytes + 1) / 2;
   if (image.size() < words_needed) {
-    illegal_call("put_image at " + position(x, y) + ": an image of " + size_text + " pixels needs " +
+    illegal_call("put_image at " + position(x, y) + ": an image of " + size_text() + " pixels needs " +
                  std::to_string(words_needed) + " words, the buffer holds " + std::to_string(image.size()));
   }
   if (width_px == 0 || height_px == 0) return;
 
+  // The data bytes, low-order byte of each word first, then four pixels
+  // from each byte, the leftmost in its top bits.
   const auto data_byte = [&image](std::size_t i) {
     const auto word = static_cast<std::uint16_t>(image[2 + i / 2]);
     return static_cast<std::uint8_t>(i % 2 == 0 ? word & 0xFF : word >> 8);
   };
+  // The four pixels of each value of a byte, as they lie in memory.
+  static const auto byte_pixels = [] {
+    std::array<std::array<std::uint8_t, 4>, 256> table{};
+    for (std::size_t value = 0; value < table.size(); ++value) {
+      for (std::size_t p = 0; p < 4; ++p) table[value][p] = static_cast<std::uint8_t>((value >> (6 - 2 * p)) & 3);
+    }
+    return table;
+  }();
+  const auto whole_bytes = static_cast<std::size_t>(width_px / 4);
+  const auto left_over = static_cast<std::size_t>(width_px % 4);
   for (int dy = 0; dy < height_px; ++dy) {
     std::uint8_t* out = pixel_row(frame, y + dy) + x;
     const std::size_t row_start = static_cast<std::size_t>(dy) * row_bytes;
-    for (int dx = 0; dx < width_px; ++dx) {
-      const auto k = static_cast<std::size_t>(dx);
-      const int shift = 6 - 2 * (dx % 4);
-      const auto drawn = static_cast<std::uint8_t>((data_byte(row_start + k / 4) >> shift) & 3);
-      out[dx] = combine(out[dx], drawn, action);
+    const auto draw = [&](std::size_t k, std::size_t count) {
+      const auto& drawn = byte_pixels[data_byte(row_start + k)];
+      for (std::size_t p = 0; p < count; ++p) out[4 * k + p] = combine(out[4 * k + p], drawn[p], action);
+    };
+    if (action == image_action::copy) {
+      for (std::size_t k = 0; k < whole_bytes; ++k) {
+        std::memcpy(out + 4 * k, byte_pixels[data_byte(row_start + k)].data(), 4);
+      }
+    } else {
+      for (std::size_t k = 0; k < whole_bytes; ++k) draw(k, 4);
     }
+    if (left_over != 0) draw(whole_bytes, left_over);
   }
   settle_cells(frame, x, y, x + width_px - 1, y + height_px - 1);
 }

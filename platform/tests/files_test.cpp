@@ -21,19 +21,11 @@
 namespace orrery {
 namespace {
 
+using testing::failure_of;
+using testing::file1;
 using testing::make_run;
 using testing::TempFolder;
 
-const File file1{1};
-
-std::string failure_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.what();
-  }
-  return "(no failure)";
-}
 
 TEST(Files, ReadLineAcceptsEveryLineEndAndStopsAtCtrlZ) {
   const struct {

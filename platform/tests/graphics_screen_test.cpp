@@ -14,6 +14,7 @@
 namespace orrery {
 namespace {
 
+using testing::failure_of;
 using testing::make_run;
 using testing::screen_text;
 
@@ -52,15 +53,6 @@ std::vector<std::int16_t> image(int width_bits, int height, const std::vector<st
     words.push_back(static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[i] | (high << 8))));
   }
   return words;
-}
-
-std::string failure_of(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const Failure& failure) {
-    return failure.what();
-  }
-  return "(no failure)";
 }
 
 TEST(GraphicsScreen, Mode1StartsClearWithA40ColumnGridAndMode0ReturnsToTheWidthInForce) {

@@ -13,10 +13,9 @@
 namespace orrery {
 namespace {
 
+using testing::file1;
 using testing::make_run;
 using testing::TempFolder;
-
-const File file1{1};
 
 Settings printer_settings(const std::string& printer) {
   Settings settings;

@@ -13,6 +13,15 @@ void TestRun::type(const std::string& text) {
   for (const char ch : text) press(character_key(static_cast<std::uint8_t>(ch)));
 }
 
+std::string failure_of(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Failure& failure) {
+    return failure.what();
+  }
+  return "(no failure)";
+}
+
 TestRun make_run(Settings settings, Text command_text) {
   auto backend = std::make_unique<RecordingBackend>();
   TestRun run;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,12 @@ struct TestRun {
 };
 
 TestRun make_run(Settings settings = {}, Text command_text = {});
+
+// The file number the file tests open their files under.
+inline const File file1{1};
+
+// The message of the failure an action throws; "(no failure)" when none.
+std::string failure_of(const std::function<void()>& action);
 
 // Rows first..last of the screen, each cut to the width and with trailing
 // blanks removed, one line each.

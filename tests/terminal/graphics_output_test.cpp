@@ -3,7 +3,6 @@
 // output decoded by libsixel's sixel2png and compared pixel by pixel with the
 // frame, kitty output decoded likewise, and the symbols read back cell by
 // cell through a small screen model.
-#include <chafa.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -23,6 +22,7 @@
 #include "platform/backends/terminal/pixel_picture.h"
 #include "platform/backends/terminal/symbol_picture.h"
 #include "platform/runtime.h"
+#include "tests/support/sixel_canvas.h"
 
 namespace orrery {
 namespace {
@@ -192,12 +192,27 @@ int wrong_pixels(const Rgba& picture, const Frame& frame, int scale, std::string
   return wrong;
 }
 
-ChafaTermInfo* term_info(const char* term) {
-  gchar term_setting[64];
-  std::snprintf(term_setting, sizeof term_setting, "TERM=%s", term);
-  gchar kitty_window[] = "KITTY_WINDOW_ID=1";
-  gchar* envp[] = {term_setting, kitty_window, nullptr};
-  return chafa_term_db_detect(chafa_term_db_get_default(), envp);
+// A sixel picture leaves the pixels it does not set as the terminal shows
+// them; libsixel's decoder gives them a colour of its own. On the screen
+// cleared to black they are black.
+Rgba on_cleared_screen(Rgba image) {
+  for (std::size_t at = 0; at + 3 < image.bytes.size(); at += 4) {
+    if (colour_of(&image.bytes[at]) < 0) std::fill_n(&image.bytes[at], 3, std::uint8_t{0});
+  }
+  return image;
+}
+
+// As wrong_pixels, for a canvas of colour numbers.
+int wrong_canvas_pixels(const testing::SixelCanvas& canvas, const Frame& frame, int scale, std::string* first) {
+  int wrong = 0;
+  for (int y = 0; y < graphics_height_px * scale; ++y)
+    for (int x = 0; x < graphics_width_px * scale; ++x) {
+      const int expected = frame.pixels[static_cast<std::size_t>((y / scale) * graphics_width_px + x / scale)];
+      if (canvas.at(x, y) == expected || wrong++ != 0) continue;
+      *first = "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " + std::to_string(canvas.at(x, y)) +
+               ", not " + std::to_string(expected);
+    }
+  return wrong;
 }
 
 struct CursorMove {
@@ -359,37 +374,39 @@ TEST(PicturePlacement, APictureFitsAtScaleOneWithTheLastRowFree) {
 
 TEST(SixelPicture, AFullFrameDecodesToTheFramesPixelsScaledByAWholeNumber) {
   if (!tool_present("sixel2png") || !tool_present("convert")) GTEST_SKIP() << "needs sixel2png and ImageMagick";
-  ChafaTermInfo* info = term_info("mlterm");
   const Frame frame = busy_frame();
   for (const TerminalGeometry geometry : {TerminalGeometry{80, 25, 10, 20}, TerminalGeometry{80, 30, 6, 13}}) {
-    PixelPicture picture(PictureProtocol::sixel, info, geometry);
+    PixelPicture picture(PictureProtocol::sixel, geometry);
     std::string sixel;
     const CursorMove at = first_cursor_move(picture.update(frame), &sixel);
     const PicturePlacement& placement = picture.placement();
     EXPECT_EQ(at.row, placement.top_row + 1);
     EXPECT_EQ(at.column, placement.left_column + 1);
-    const Rgba decoded = decode_sixel(sixel);
+    const Rgba decoded = on_cleared_screen(decode_sixel(sixel));
     const int scale = placement.scale;
     ASSERT_EQ(decoded.width, 320 * scale);
     ASSERT_GE(decoded.height, 200 * scale);
     std::string first;
     EXPECT_EQ(wrong_pixels(decoded, frame, scale, &first), 0) << "scale " << scale << ": " << first;
+    // The same drawn as a terminal draws it, on its screen cleared to black.
+    testing::SixelCanvas canvas(320 * scale, 200 * scale);
+    ASSERT_EQ(testing::draw_sixel(canvas, sixel), "");
+    EXPECT_EQ(wrong_canvas_pixels(canvas, frame, scale, &first), 0) << "scale " << scale << ": " << first;
     EXPECT_EQ(picture.update(frame), "") << "nothing changed";
   }
-  chafa_term_info_unref(info);
 }
 
 TEST(SixelPicture, AChangedLabelSendsOnlyItsCellsAndTheyDecodeToTheNewPixels) {
   if (!tool_present("sixel2png") || !tool_present("convert")) GTEST_SKIP() << "needs sixel2png and ImageMagick";
-  ChafaTermInfo* info = term_info("mlterm");
   const TerminalGeometry geometry{80, 25, 10, 20};
   auto rt = graphics_runtime();
   draw_page(*rt, "FIRST LABEL");
-  PixelPicture picture(PictureProtocol::sixel, info, geometry);
+  PixelPicture picture(PictureProtocol::sixel, geometry);
   std::string full;
   first_cursor_move(picture.update(rt->frame()), &full);
-  Rgba screen = decode_sixel(full);
-  ASSERT_GT(screen.width, 0);
+  ASSERT_GT(decode_sixel(full).width, 0);
+  testing::SixelCanvas screen(640, 400);
+  ASSERT_EQ(testing::draw_sixel(screen, full), "");
 
   draw_page(*rt, "OTHER LABEL");
   std::string patch;
@@ -397,25 +414,21 @@ TEST(SixelPicture, AChangedLabelSendsOnlyItsCellsAndTheyDecodeToTheNewPixels) {
   const CursorMove at = first_cursor_move(sent, &patch);
   const Rgba decoded = decode_sixel(patch);
   ASSERT_GT(decoded.width, 0);
-  // Pasted where it was placed, the patch brings the screen to the new frame.
+  // Drawn where it was placed, over the picture shown, the patch brings
+  // the screen to the new frame.
   const int left_px = (at.column - 1 - picture.placement().left_column) * geometry.cell_width_px;
   const int top_px = (at.row - 1 - picture.placement().top_row) * geometry.cell_height_px;
-  for (int y = 0; y < decoded.height && top_px + y < screen.height; ++y)
-    for (int x = 0; x < decoded.width; ++x)
-      std::copy_n(decoded.at(x, y), 4,
-                  &screen.bytes[static_cast<std::size_t>(((top_px + y) * screen.width + left_px + x) * 4)]);
+  ASSERT_EQ(testing::draw_sixel(screen, patch, left_px, top_px), "");
   std::string first;
-  EXPECT_EQ(wrong_pixels(screen, rt->frame(), 2, &first), 0) << first;
+  EXPECT_EQ(wrong_canvas_pixels(screen, rt->frame(), 2, &first), 0) << first;
   EXPECT_LT(sent.size() * 4, full.size()) << sent.size() << " bytes for the label, " << full.size() << " in all";
   EXPECT_LE(decoded.width, 10 * 8 * 2 + 2 * geometry.cell_width_px) << "the label's cells, not the row";
-  chafa_term_info_unref(info);
 }
 
 // The frame goes as it is, 320 x 200, and the terminal scales it over the
 // cells the picture takes: a few hundred kilobytes in any window, where the
 // picture scaled here took 36 MB in a 4K one.
 TEST(KittyPicture, TheFrameGoesAtItsOwnSizeForTheTerminalToScale) {
-  ChafaTermInfo* info = term_info("xterm-kitty");
   const Frame frame = busy_frame();
   const struct {
     TerminalGeometry geometry;
@@ -425,7 +438,7 @@ TEST(KittyPicture, TheFrameGoesAtItsOwnSizeForTheTerminalToScale) {
       {{80, 25, 48, 86}, 67, 23},   // a 3840 x 2160 window: scale 10 at most, 3200 x 2000
   };
   for (const auto& w : windows) {
-    PixelPicture picture(PictureProtocol::kitty, info, w.geometry);
+    PixelPicture picture(PictureProtocol::kitty, w.geometry);
     const std::string first_frame = picture.update(frame);
     const KittyImage decoded = decode_kitty(first_frame);
     ASSERT_EQ(decoded.image.width, 320);
@@ -440,14 +453,13 @@ TEST(KittyPicture, TheFrameGoesAtItsOwnSizeForTheTerminalToScale) {
     EXPECT_NE(first_frame.find(",q=2,"), std::string::npos) << "no reply to read back as keys";
   }
 
-  PixelPicture picture(PictureProtocol::kitty, info, TerminalGeometry{80, 25, 10, 20});
+  PixelPicture picture(PictureProtocol::kitty, TerminalGeometry{80, 25, 10, 20});
   picture.update(frame);
   Frame changed = frame;
   changed.pixels[0] ^= 1;
   EXPECT_TRUE(picture.update(changed).starts_with("\x1b_Ga=d,d=A\x1b\\")) << "the old image goes first";
   EXPECT_EQ(picture.remove(), "\x1b_Ga=d,d=A\x1b\\");
   EXPECT_EQ(picture.remove(), "") << "nothing left to remove";
-  chafa_term_info_unref(info);
 }
 
 // ---- Symbols ---------------------------------------------------------------

@@ -38,13 +38,13 @@ std::string visible(const std::string& bytes) {
 
 using testing::describe_keys;
 
-struct Case {
+struct DecoderCase {
   std::string bytes;
   std::vector<KeyPress> expected;
 };
 
 // Bytes complete in themselves: decoded at once, nothing held.
-const std::vector<Case> complete_cases = {
+const std::vector<DecoderCase> complete_cases = {
     // One-character keys.
     {"a", {ch('a')}},
     {"Z", {ch('Z')}},
@@ -140,7 +140,7 @@ const std::vector<Case> complete_cases = {
 };
 
 TEST(KeyDecoder, DecodesCompleteInput) {
-  for (const Case& c : complete_cases) {
+  for (const DecoderCase& c : complete_cases) {
     KeyDecoder decoder;
     decoder.feed(c.bytes);
     const std::vector<KeyPress> keys = decoder.take_keys();

@@ -15,13 +15,8 @@ namespace {
 
 using testing::describe_keys;
 
-KeyPress ext(int code, int scan, int shift = 0) {
-  return KeyPress{Text{'\0', static_cast<char>(code)}, static_cast<std::uint8_t>(scan), static_cast<std::uint8_t>(shift)};
-}
-
-KeyPress chr(int ch, int scan, int shift = 0) {
-  return KeyPress{Text(1, static_cast<char>(ch)), static_cast<std::uint8_t>(scan), static_cast<std::uint8_t>(shift)};
-}
+using testing::chr;
+using testing::ext;
 
 struct Case {
   const char* name;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/backends/window/sdl_keys.h"
+#include "tests/support/key_text.h"
 
 namespace orrery {
 namespace {
@@ -17,13 +18,8 @@ std::string describe(const KeyPress& key) {
   return codes + "scan " + std::to_string(key.scan_code) + " shift " + std::to_string(key.shift_state);
 }
 
-KeyPress ext(int code, int scan, int shift = 0) {
-  return KeyPress{Text{'\0', static_cast<char>(code)}, static_cast<std::uint8_t>(scan), static_cast<std::uint8_t>(shift)};
-}
-
-KeyPress chr(int ch, int scan, int shift = 0) {
-  return KeyPress{Text(1, static_cast<char>(ch)), static_cast<std::uint8_t>(scan), static_cast<std::uint8_t>(shift)};
-}
+using testing::chr;
+using testing::ext;
 
 TEST(SdlKeys, KeysGoingDown) {
   const struct {

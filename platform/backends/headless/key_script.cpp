@@ -40,7 +40,7 @@ bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' |
 // A token as a message quotes it: cut short, nothing in it raw, so that a
 // script of one long line is not echoed whole.
 constexpr std::size_t quoted_token_length = 40;
-std::string quoted(std::string_view token) { return "'" + visible_text(token, quoted_token_length) + "'"; }
+std::string quoted_token(std::string_view token) { return "'" + visible_text(token, quoted_token_length) + "'"; }
 
 std::string hex_code_point(char32_t ch) {
   std::array<char, 16> buffer{};
@@ -100,7 +100,7 @@ class Parser {
         const char escaped = pos_ + 1 < text_.size() ? text_[pos_ + 1] : '\n';
         if (escaped != '"' && escaped != '\\') {
           if (escaped == '\n') fail("unterminated quote");
-          fail("unknown escape " + quoted(std::string("\\") + escaped) + " (only \\\" and \\\\ are known)");
+          fail("unknown escape " + quoted_token(std::string("\\") + escaped) + " (only \\\" and \\\\ are known)");
         }
         add_key(character_key(static_cast<std::uint8_t>(escaped)));
         pos_ += 2;
@@ -129,9 +129,9 @@ class Parser {
     const auto [end, error] = std::from_chars(first, last, value);
     const bool all_digits = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
     if (all_digits && !too_large.empty() && (error == std::errc::result_out_of_range || value > high))
-      fail("bad number in " + quoted(token) + ": " + std::string(too_large));
+      fail("bad number in " + quoted_token(token) + ": " + std::string(too_large));
     if (!all_digits || error != std::errc{} || end != last || value < low || value > high)
-      fail("bad number in " + quoted(token) + ": " + std::string(range));
+      fail("bad number in " + quoted_token(token) + ": " + std::string(range));
     return value;
   }
 
@@ -167,7 +167,7 @@ class Parser {
         return;
       }
     }
-    fail("unknown token " + quoted(token));
+    fail("unknown token " + quoted_token(token));
   }
 
   std::string_view text_;

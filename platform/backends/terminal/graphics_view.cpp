@@ -3,7 +3,6 @@
 // repaint everything when it has the screen again.
 #include "platform/backends/terminal/graphics_view.h"
 
-#include <chafa.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -16,29 +15,12 @@
 #include "platform/backends/terminal/terminal_output.h"
 #include "platform/backends/terminal/terminal_screen.h"
 
-extern char** environ;
-
 namespace orrery {
 namespace {
 
 // Every terminal answers the device attributes at once; one that has not
 // within this time is not going to.
 constexpr int answer_wait_ms = 300;
-
-// chafa knows a terminal by its environment; one that answered a query for
-// sixel where chafa's list does not give it gets the usual sequences.
-// Kitty pictures are written without chafa.
-ChafaTermInfo* term_info_for(GraphicsWay way) {
-  ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), environ);
-  const auto set = [info](ChafaTermSeq seq, const char* text) {
-    if (!chafa_term_info_have_seq(info, seq)) chafa_term_info_set_seq(info, seq, text, nullptr);
-  };
-  if (way == GraphicsWay::sixel) {
-    set(CHAFA_TERM_SEQ_BEGIN_SIXELS, "\x1bP%1;%2;%3q");
-    set(CHAFA_TERM_SEQ_END_SIXELS, "\x1b\\");
-  }
-  return info;
-}
 
 }  // namespace
 
@@ -77,10 +59,8 @@ void GraphicsView::detect() {
   if (way_ == GraphicsWay::symbols) {
     symbols_ = std::make_unique<SymbolPicture>(SymbolOptions{caps_.utf8, caps_.console, caps_.colours}, geometry());
   } else {
-    ChafaTermInfo* info = term_info_for(way_);
     pixels_ = std::make_unique<PixelPicture>(
-        way_ == GraphicsWay::sixel ? PictureProtocol::sixel : PictureProtocol::kitty, info, geometry());
-    chafa_term_info_unref(info);
+        way_ == GraphicsWay::sixel ? PictureProtocol::sixel : PictureProtocol::kitty, geometry());
   }
 }
 

@@ -1,21 +1,17 @@
-// Sixel and kitty pictures of the graphics screen. chafa resamples whatever
-// it is given to its canvas's size in pixels, so the frame is scaled here by
-// a whole number and handed over at exactly that size: then every pixel and
-// the four colours come out as they are.
+// Sixel and kitty pictures of the graphics screen, each pixel of the frame
+// drawn as a square of a whole number of the terminal's pixels.
 #include "platform/backends/terminal/pixel_picture.h"
 
-#include <chafa.h>
-
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/backends/terminal/graphics_colours.h"
+#include "platform/backends/terminal/sixel_encoder.h"
 
 namespace orrery {
 namespace {
 
-// Sixel output goes down in bands of six pixel rows; chafa cuts a picture's
-// height down to a whole band, so heights are rounded up to one here.
+// Sixel output goes down in bands of six pixel rows, and a terminal takes
+// the space of a whole band below a picture's last one.
 constexpr int sixel_band_px = 6;
 
 int round_up(int value, int step) { return (value + step - 1) / step * step; }
@@ -61,36 +57,6 @@ std::string base64(const std::vector<std::uint8_t>& bytes) {
   return out;
 }
 
-int percent_to_byte(int percent) { return (std::clamp(percent, 0, 100) * 255 + 50) / 100; }
-int byte_to_percent(int value) { return (value * 100 + 127) / 255; }
-
-// chafa builds the palette of a sixel picture from a sample of its pixels,
-// and on a screen that is mostly black it merges cyan, magenta and white
-// into one grey. With its fixed sixteen colours instead every pixel keeps
-// its own colour register; this sets those registers to the four colours
-// exactly (as exactly as sixel's percentages allow).
-void set_colour_registers(std::string& sixel) {
-  std::size_t at = 0;
-  while ((at = sixel.find('#', at)) != std::string::npos) {
-    int reg = 0;
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-    int length = 0;
-    if (std::sscanf(sixel.c_str() + at, "#%d;2;%d;%d;%d%n", &reg, &red, &green, &blue, &length) != 4) {
-      ++at;
-      continue;
-    }
-    const int best = nearest_graphics_colour(percent_to_byte(red), percent_to_byte(green), percent_to_byte(blue));
-    const Rgb& exact = graphics_rgb(best);
-    const std::string definition = "#" + std::to_string(reg) + ";2;" + std::to_string(byte_to_percent(exact.red)) +
-                                   ";" + std::to_string(byte_to_percent(exact.green)) + ";" +
-                                   std::to_string(byte_to_percent(exact.blue));
-    sixel.replace(at, static_cast<std::size_t>(length), definition);
-    at += definition.size();
-  }
-}
-
 }  // namespace
 
 PicturePlacement place_picture(const TerminalGeometry& geometry) {
@@ -116,13 +82,9 @@ bool picture_fits(const TerminalGeometry& geometry) {
   return graphics_width_px <= g.columns * g.cell_width_px && picture_rows(1, g.cell_height_px) <= g.rows - 1;
 }
 
-PixelPicture::PixelPicture(PictureProtocol protocol, ChafaTermInfo* term_info, const TerminalGeometry& geometry)
-    : protocol_(protocol), term_info_(term_info) {
-  chafa_term_info_ref(term_info_);
+PixelPicture::PixelPicture(PictureProtocol protocol, const TerminalGeometry& geometry) : protocol_(protocol) {
   set_geometry(geometry);
 }
-
-PixelPicture::~PixelPicture() { chafa_term_info_unref(term_info_); }
 
 void PixelPicture::set_geometry(const TerminalGeometry& geometry) {
   geometry_ = bounded(geometry);
@@ -179,7 +141,8 @@ std::string PixelPicture::update(const Frame& frame) {
     const int top = y0 * scale / cell_h * cell_h;
     const int bottom = std::min(round_up(y1 * scale, cell_h), picture_h);
     out += cursor_to(placement_.top_row + top / cell_h, placement_.left_column + left / cell_w);
-    out += encode(frame, left, top, right - left, round_up(bottom - top, sixel_band_px));
+    out += encode_sixel(SixelPixels{frame.pixels, graphics_width_px, graphics_height_px, scale}, shown_, left, top,
+                        right - left, bottom - top);
   }
   shown_ = frame.pixels;
   return out;
@@ -213,45 +176,6 @@ std::string PixelPicture::kitty_image(const Frame& frame) const {
     out += "\x1b\\";
   }
   return out;
-}
-
-// The sixel picture of pixels [left, left + width) x [top, top + height),
-// in scaled pixels; black below and right of the frame.
-std::string PixelPicture::encode(const Frame& frame, int left_px, int top_px, int width_px, int height_px) const {
-  const int scale = placement_.scale;
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width_px) * static_cast<std::size_t>(height_px) * 4);
-  std::size_t at = 0;
-  for (int y = top_px; y < top_px + height_px; ++y) {
-    const int frame_y = y / scale;
-    for (int x = left_px; x < left_px + width_px; ++x) {
-      const int frame_x = x / scale;
-      int colour = 0;
-      if (frame_y < graphics_height_px && frame_x < graphics_width_px) {
-        colour = frame.pixels[static_cast<std::size_t>(frame_y * graphics_width_px + frame_x)];
-      }
-      const Rgb& rgb = graphics_rgb(colour);
-      rgba[at++] = rgb.red;
-      rgba[at++] = rgb.green;
-      rgba[at++] = rgb.blue;
-      rgba[at++] = 0xFF;
-    }
-  }
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_geometry(config, 1, 1);
-  chafa_canvas_config_set_cell_geometry(config, width_px, height_px);
-  chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
-  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_16);
-  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-  ChafaCanvas* canvas = chafa_canvas_new(config);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width_px, height_px, width_px * 4);
-  GString* printed = chafa_canvas_print(canvas, term_info_);
-  std::string bytes(printed->str, printed->len);
-  g_string_free(printed, TRUE);
-  chafa_canvas_unref(canvas);
-  chafa_canvas_config_unref(config);
-  set_colour_registers(bytes);
-  return bytes;
 }
 
 }  // namespace orrery

@@ -1,6 +1,6 @@
-// The graphics screen as a picture in sixel or kitty graphics, encoded by
-// chafa: scaled by a whole number to fit the window, placed on its cell
-// grid, and after the first frame only the cells whose pixels changed.
+// The graphics screen as a picture in sixel or kitty graphics: scaled by a
+// whole number to fit the window, placed on its cell grid, and after the
+// first frame only the pixels that changed (sixel) or the new picture (kitty).
 #pragma once
 
 #include <cstdint>
@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "platform/types.h"
-
-struct ChafaTermInfo;
 
 namespace orrery {
 
@@ -52,16 +50,14 @@ enum class PictureProtocol { sixel, kitty };
 
 class PixelPicture {
  public:
-  // term_info must hold the protocol's sequences; the picture keeps a
-  // reference to it.
-  PixelPicture(PictureProtocol protocol, ChafaTermInfo* term_info, const TerminalGeometry& geometry);
-  ~PixelPicture();
+  PixelPicture(PictureProtocol protocol, const TerminalGeometry& geometry);
   PixelPicture(const PixelPicture&) = delete;
   PixelPicture& operator=(const PixelPicture&) = delete;
 
   // The bytes that bring the terminal from the picture it shows to this
-  // frame's: nothing when no pixel changed. Sixel sends the cells that
-  // changed, scaled here; kitty replaces the whole picture, sent at 320 x
+  // frame's: nothing when no pixel changed. Sixel sends the changed pixels
+  // of the cells that changed, scaled here, over the screen cleared to
+  // black or the picture shown before; kitty replaces the whole picture, sent at 320 x
   // 200 for the terminal to scale.
   std::string update(const Frame& frame);
 
@@ -76,11 +72,9 @@ class PixelPicture {
   const PicturePlacement& placement() const { return placement_; }
 
  private:
-  std::string encode(const Frame& frame, int left_px, int top_px, int width_px, int height_px) const;
   std::string kitty_image(const Frame& frame) const;
 
   PictureProtocol protocol_;
-  ChafaTermInfo* term_info_;
   TerminalGeometry geometry_;
   PicturePlacement placement_;
   std::vector<std::uint8_t> shown_;  // the frame pixels on the terminal; empty when none

@@ -7,6 +7,7 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   backends/terminal/graphics_view.cpp
   backends/terminal/key_decoder.cpp
   backends/terminal/pixel_picture.cpp
+  backends/terminal/sixel_encoder.cpp
   backends/terminal/small_window_notice.cpp
   backends/terminal/symbol_picture.cpp
   backends/terminal/terminal_capabilities.cpp
@@ -24,7 +25,7 @@ set(CURSES_NEED_WIDE TRUE)
 find_package(Curses REQUIRED)
 list(APPEND ORRERY_PLATFORM_LIBRARIES ${CURSES_LIBRARIES})
 include_directories(${CURSES_INCLUDE_DIRS})
-# The graphics screen's pictures: chafa encodes sixel, kitty and symbols.
+# The graphics screen's pictures: chafa draws the symbols.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(CHAFA REQUIRED IMPORTED_TARGET chafa)
 list(APPEND ORRERY_PLATFORM_LIBRARIES PkgConfig::CHAFA)

@@ -1,7 +1,8 @@
 // Symbols for the graphics screen. The frame is widened to chafa's working
 // size of 8 x 8 pixels a cell by whole numbers (chafa resamples anything
 // else, blending the colours), and the colours chafa gives back are taken to
-// the nearest of the four.
+// the nearest of the four. Cells of one colour need no symbol and are not
+// given to chafa.
 #include "platform/backends/terminal/symbol_picture.h"
 
 #include <chafa.h>
@@ -88,6 +89,10 @@ std::vector<std::pair<int, int>> text_runs(const Frame& frame, int row) {
 }  // namespace
 
 SymbolPicture::SymbolPicture(const SymbolOptions& options, const TerminalGeometry& geometry) : options_(options) {
+  // chafa would share each frame's work among a pool as large as the
+  // machine's processors; for a screen of this size starting those threads
+  // costs several times the work, which one thread does at once.
+  chafa_set_n_threads(1);
   set_geometry(geometry);
 }
 
@@ -106,7 +111,6 @@ void SymbolPicture::set_geometry(const TerminalGeometry& geometry) {
 
   if (canvas_ != nullptr) chafa_canvas_unref(canvas_);
   ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_geometry(config, columns_, rows_);
   chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
   chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
   chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
@@ -128,12 +132,17 @@ void SymbolPicture::set_geometry(const TerminalGeometry& geometry) {
   }
   chafa_canvas_config_set_symbol_map(config, symbols);
   chafa_symbol_map_unref(symbols);
+  // One row of cells: the cells of the frame that need a symbol are drawn
+  // on it a row at a time.
+  chafa_canvas_config_set_geometry(config, columns_, 1);
   canvas_ = chafa_canvas_new(config);
   chafa_canvas_config_unref(config);
 
   const auto pixels = static_cast<std::size_t>(columns_ * chafa_cell_px) * static_cast<std::size_t>(rows_ * chafa_cell_px);
-  rgba_.assign(pixels * 4, 0);
+  rgba_.assign(static_cast<std::size_t>(columns_ * chafa_cell_px * chafa_cell_px) * 4, 0);
   colour_at_.assign(pixels, 0);
+  symbol_colours_.clear();
+  symbols_.assign(static_cast<std::size_t>(columns_ * rows_), TermCell{});
   cells_.assign(static_cast<std::size_t>(columns_ * rows_), TermCell{});
   drawn_.clear();
 }
@@ -146,26 +155,63 @@ void SymbolPicture::compose(const Frame& frame) {
   std::size_t at = 0;
   for (int y = 0; y < height_px; ++y) {
     const auto row = static_cast<std::size_t>((y / step_y) * graphics_width_px);
-    for (int x = 0; x < width_px; ++x) {
-      const std::uint8_t colour = frame.pixels[row + static_cast<std::size_t>(x / step_x)] & 3;
-      colour_at_[at / 4] = colour;
-      const Rgb& rgb = graphics_rgb(colour);
-      rgba_[at++] = rgb.red;
-      rgba_[at++] = rgb.green;
-      rgba_[at++] = rgb.blue;
-      rgba_[at++] = 0xFF;
-    }
+    for (int x = 0; x < width_px; ++x) colour_at_[at++] = frame.pixels[row + static_cast<std::size_t>(x / step_x)] & 3;
   }
-  chafa_canvas_draw_all_pixels(canvas_, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), width_px, height_px,
-                               width_px * 4);
+  // A cell whose pixels are those of the frame before keeps its symbol; a
+  // cell of one colour is a blank of that colour, as chafa would make it.
+  // chafa's work goes by the number of cells, so it is given only the
+  // others: cells of two colours or more, packed into its row of cells.
+  std::vector<std::size_t> mixed;
+  std::vector<unsigned> masks;
   for (int y = 0; y < rows_; ++y) {
     for (int x = 0; x < columns_; ++x) {
+      const auto cell = static_cast<std::size_t>(y * columns_ + x);
+      if (!symbol_colours_.empty() && cell_unchanged(x, y)) continue;
+      const unsigned mask = colours_in_cell(x, y);
+      if (std::popcount(mask) == 1) {
+        const auto colour = static_cast<std::uint8_t>(std::countr_zero(mask));
+        symbols_[cell] = TermCell{U' ', colour, colour};
+        continue;
+      }
+      mixed.push_back(cell);
+      masks.push_back(mask);
+    }
+  }
+  for (std::size_t first = 0; first < mixed.size(); first += static_cast<std::size_t>(columns_)) {
+    const std::size_t count = std::min(mixed.size() - first, static_cast<std::size_t>(columns_));
+    std::fill(rgba_.begin(), rgba_.end(), 0);
+    for (std::size_t k = 0; k < count; ++k) {
+      const auto cell = static_cast<int>(mixed[first + k]);
+      const int x0 = (cell % columns_) * chafa_cell_px;
+      const int y0 = (cell / columns_) * chafa_cell_px;
+      for (int dy = 0; dy < chafa_cell_px; ++dy) {
+        const std::uint8_t* from = colour_at_.data() + static_cast<std::size_t>((y0 + dy) * width_px + x0);
+        std::uint8_t* to = rgba_.data() + (static_cast<std::size_t>(dy * width_px) + k * chafa_cell_px) * 4;
+        for (int dx = 0; dx < chafa_cell_px; ++dx) {
+          const Rgb& rgb = graphics_rgb(from[dx]);
+          *to++ = rgb.red;
+          *to++ = rgb.green;
+          *to++ = rgb.blue;
+          *to++ = 0xFF;
+        }
+      }
+    }
+    for (std::size_t k = count; k < static_cast<std::size_t>(columns_); ++k) {
+      for (int dy = 0; dy < chafa_cell_px; ++dy) {
+        std::uint8_t* to = rgba_.data() + (static_cast<std::size_t>(dy * width_px) + k * chafa_cell_px) * 4;
+        for (int dx = 0; dx < chafa_cell_px; ++dx) to[dx * 4 + 3] = 0xFF;
+      }
+    }
+    chafa_canvas_draw_all_pixels(canvas_, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), width_px, chafa_cell_px,
+                                 width_px * 4);
+    for (std::size_t k = 0; k < count; ++k) {
+      const auto x = static_cast<gint>(k);
       gint foreground = 0;
       gint background = 0;
-      chafa_canvas_get_colors_at(canvas_, x, y, &foreground, &background);
-      TermCell& cell = cells_[static_cast<std::size_t>(y * columns_ + x)];
-      const unsigned mask = colours_in_cell(x, y);
-      cell.glyph = chafa_canvas_get_char_at(canvas_, x, y);
+      chafa_canvas_get_colors_at(canvas_, x, 0, &foreground, &background);
+      TermCell& cell = symbols_[mixed[first + k]];
+      const unsigned mask = masks[first + k];
+      cell.glyph = chafa_canvas_get_char_at(canvas_, x, 0);
       cell.foreground = static_cast<std::uint8_t>(nearest_colour_of(static_cast<guint32>(foreground), mask));
       cell.background = static_cast<std::uint8_t>(nearest_colour_of(static_cast<guint32>(background), mask));
       // Of two colours, the symbol shows one in front of the other.
@@ -175,6 +221,8 @@ void SymbolPicture::compose(const Frame& frame) {
       if (cell.foreground == cell.background) cell.glyph = U' ';
     }
   }
+  symbol_colours_ = colour_at_;
+  cells_ = symbols_;
   // Text over the symbols: each run written from its first cell, one
   // terminal cell a character, the rest of its area blank.
   const int across = columns_ / text_columns;
@@ -197,6 +245,19 @@ void SymbolPicture::compose(const Frame& frame) {
       }
     }
   }
+}
+
+bool SymbolPicture::cell_unchanged(int x, int y) const {
+  const auto width_px = static_cast<std::size_t>(columns_ * chafa_cell_px);
+  for (int py = y * chafa_cell_px; py < (y + 1) * chafa_cell_px; ++py) {
+    const std::size_t from = static_cast<std::size_t>(py) * width_px + static_cast<std::size_t>(x * chafa_cell_px);
+    if (!std::equal(colour_at_.begin() + static_cast<std::ptrdiff_t>(from),
+                    colour_at_.begin() + static_cast<std::ptrdiff_t>(from + chafa_cell_px),
+                    symbol_colours_.begin() + static_cast<std::ptrdiff_t>(from))) {
+      return false;
+    }
+  }
+  return true;
 }
 
 unsigned SymbolPicture::colours_in_cell(int x, int y) const {

@@ -45,8 +45,8 @@ class SymbolPicture {
   // The cells of the window that the picture covers.
   TerminalCapabilities::Box box() const { return {top_, left_, shown_rows_, columns_}; }
 
-  // The largest scale, 12 x 6 cells a text cell (an 8 x 8 pixel canvas
-  // for each of 480 x 150 cells: 18 MB).
+  // The largest scale, 12 x 6 cells a text cell (8 x 8 pixels for each
+  // of 480 x 150 cells: 4.6 MB).
   static constexpr int max_scale = 6;
 
  private:
@@ -60,6 +60,8 @@ class SymbolPicture {
   void compose(const Frame& frame);
   // The colours (bit c for colour c) of the pixels under cell (x, y).
   unsigned colours_in_cell(int x, int y) const;
+  // Whether cell (x, y) has the pixels that its symbol was made from.
+  bool cell_unchanged(int x, int y) const;
   std::string colours_sequence(int foreground, int background) const;
 
   SymbolOptions options_;
@@ -71,9 +73,11 @@ class SymbolPicture {
   int left_ = 0;
   int top_ = 0;
   ChafaCanvas* canvas_ = nullptr;
-  std::vector<std::uint8_t> rgba_;
-  std::vector<std::uint8_t> colour_at_;  // the colour (0-3) of each pixel of rgba_
-  std::vector<TermCell> cells_;
+  std::vector<std::uint8_t> rgba_;       // chafa's row of cells, 8 x 8 RGBA pixels each
+  std::vector<std::uint8_t> colour_at_;  // the colour (0-3) of each pixel of the grid, 8 x 8 a cell
+  std::vector<std::uint8_t> symbol_colours_;  // the colour_at_ that symbols_ were made from; empty: none
+  std::vector<TermCell> symbols_;             // each cell from its pixels alone
+  std::vector<TermCell> cells_;               // the symbols with the text over them
   std::vector<TermCell> drawn_;  // empty: the terminal shows nothing of ours
 };
 

@@ -1,0 +1,272 @@
+// Figures for pictures and picture libraries, each beside its floor (run
+// by bench/pictures). All but list run in this process, without a terminal.
+//
+//   orrery_pictures_bench sixel DISK     clipview's three SAMPLE pages as sixel:
+//                                        the CPU of encoding them, the bytes
+//                                        sent beside a whole page's minimal
+//                                        encoding
+//   orrery_pictures_bench symbols DISK   the first page as symbols: its CPU
+//   orrery_pictures_bench page DISK      clipview's reading and drawing of a page,
+//                                        beside the same reads and copies in C
+//   orrery_pictures_bench list CLIPLIB FLOOR
+//                                        cliplib list of a full library, beside
+//                                        FLOOR (orrery_list_floor), which reads
+//                                        its names file once and prints them
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "clipview/clipview.h"
+#include "platform/backends/null/null_backend.h"
+#include "platform/backends/terminal/pixel_picture.h"
+#include "platform/backends/terminal/sixel_encoder.h"
+#include "platform/backends/terminal/symbol_picture.h"
+#include "platform/fonts/font.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using orrery::Runtime;
+
+double cpu_ms() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);  // every thread's, ended ones too
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double wall_ms() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The viewer on the disk's SAMPLE library, with its table made and its
+// files open, as at the start of its first page.
+struct Viewer {
+  Runtime rt;
+  clipview::Clipview view{rt};
+  explicit Viewer(const std::string& disk) : rt(orrery::make_null_backend(), settings(disk)) {
+    rt.set_screen_mode(1);
+    view.build_double_table();
+    view.image_buffer[0] = 2 * clipview::picture_width_px;
+    view.image_buffer[1] = clipview::picture_height_px;
+    view.base_name = "SAMPLE";
+    view.open_library();
+  }
+  static orrery::Settings settings(const std::string& disk) {
+    orrery::Settings s;
+    s.disk = disk;
+    return s;
+  }
+  // The nine pictures of a page and their labels, as the viewer draws them.
+  void page(int number) {
+    if (number > 0) {  // as the viewer clears a page after its key
+      rt.draw_line(176, 0, 319, 7, 0);
+      rt.draw_line(32, 8, 319, 199, 0);
+    }
+    for (int n = 0; n < 9; ++n) {
+      const int x = 32 + 96 * (n % 3);
+      const int y = 17 + 64 * (n / 3);
+      const orrery::Text name = view.read_next_picture();
+      rt.locate((y + 4) / 8, x / 8 + 1);
+      rt.print_line(name.substr(0, clipview::label_bytes));
+      rt.put_image(x, y, view.image_buffer, orrery::image_action::copy);
+    }
+  }
+  // The prompt at the end of a page, where the viewer waits.
+  void prompt() {
+    rt.locate(1, 25);
+    rt.print_line("Press a key.");
+  }
+};
+
+int sixel(const std::string& disk) {
+  Viewer viewer(disk);
+  const orrery::TerminalGeometry geometry{80, 25, 10, 20};
+  orrery::PixelPicture picture(orrery::PictureProtocol::sixel, geometry);
+  double cpu = 0;
+  double wall = 0;
+  std::vector<std::uint8_t> before;  // what the terminal shows: nothing yet, the cleared screen
+  std::printf("clipview's SAMPLE pages as sixel, scale %d:\n", picture.placement().scale);
+  for (int page = 0; page < 3; ++page) {
+    viewer.page(page);
+    viewer.prompt();
+    const double cpu0 = cpu_ms();
+    const double wall0 = wall_ms();
+    const std::string sent = picture.update(viewer.rt.frame());
+    cpu += cpu_ms() - cpu0;
+    wall += wall_ms() - wall0;
+    const orrery::Frame& frame = viewer.rt.frame();
+    const int scale = picture.placement().scale;
+    // The floor: the pixels that differ from the page before (from the
+    // cleared screen for the first), minimally encoded as one image.
+    const std::string floor = orrery::encode_sixel(
+        orrery::SixelPixels{frame.pixels, orrery::graphics_width_px, orrery::graphics_height_px, scale}, before, 0, 0,
+        orrery::graphics_width_px * scale, orrery::graphics_height_px * scale);
+    before = frame.pixels;
+    std::printf("  page %d  %8zu bytes sent; its changes minimally encoded %8zu (%.2fx)\n", page + 1, sent.size(),
+                floor.size(), static_cast<double>(sent.size()) / static_cast<double>(floor.size()));
+  }
+  std::printf("  three pages: %.1f ms of CPU (all threads), %.1f ms of wall time\n", cpu, wall);
+  return 0;
+}
+
+int symbols(const std::string& disk) {
+  Viewer viewer(disk);
+  viewer.page(0);
+  viewer.prompt();
+  const double cpu0 = cpu_ms();
+  const double wall0 = wall_ms();
+  orrery::SymbolPicture picture(orrery::SymbolOptions{true, false, orrery::ColourWay::palette256},
+                                orrery::TerminalGeometry{80, 25, 10, 20});
+  const std::string sent = picture.update(viewer.rt.frame());
+  std::printf("clipview's first SAMPLE page as symbols (80 x 25): %.1f ms of CPU (all threads), %.1f ms of wall "
+              "time, %zu bytes\n",
+              cpu_ms() - cpu0, wall_ms() - wall0, sent.size());
+  return 0;
+}
+
+// The floor of a page: the same reads (one for each record, at its place),
+// the doubling table, the unpacking into the screen's pixels and the glyphs
+// of the labels, in plain C.
+double page_floor_ms(const std::string& disk, const std::array<std::int16_t, 256>& table) {
+  const int names = open((fs::path(disk) / "SAMPLE.NAM").c_str(), O_RDONLY);
+  const int pictures = open((fs::path(disk) / "SAMPLE.DAT").c_str(), O_RDONLY);
+  if (names < 0 || pictures < 0) return -1;
+  static std::uint8_t screen[320 * 200];
+  const double start = wall_ms();
+  for (int n = 0; n < 9; ++n) {
+    unsigned char name[16];
+    unsigned char record[572];
+    std::int16_t words[572];
+    if (pread(names, name, sizeof name, 16 * n) != sizeof name) break;
+    if (pread(pictures, record, sizeof record, 572 * n) != sizeof record) break;
+    const int x = 32 + 96 * (n % 3);
+    const int y = 17 + 64 * (n / 3);
+    for (int c = 0; c < 11; ++c) {
+      const auto glyph = orrery::glyph_8x8(name[c]);
+      for (int gy = 0; gy < 8; ++gy)
+        for (int gx = 0; gx < 8; ++gx)
+          screen[((y + 4) / 8 * 8 - 8 + gy) * 320 + x + 8 * c + gx] =
+              static_cast<std::uint8_t>(((glyph[static_cast<std::size_t>(gy)] >> (7 - gx)) & 1) * 3);
+    }
+    for (int i = 0; i < 572; ++i) words[i] = table[record[i]];
+    const auto* bytes = reinterpret_cast<const unsigned char*>(words);
+    for (int dy = 0; dy < 52; ++dy)
+      for (int k = 0; k < 22; ++k)
+        for (int p = 0; p < 4; ++p)
+          screen[(y + dy) * 320 + x + 4 * k + p] = static_cast<std::uint8_t>((bytes[dy * 22 + k] >> (6 - 2 * p)) & 3);
+  }
+  const double took = wall_ms() - start;
+  close(names);
+  close(pictures);
+  return took + screen[0] * 0.0;
+}
+
+int page(const std::string& disk) {
+  std::vector<double> viewer_ms;
+  std::vector<double> floor_ms;
+  // One viewer, its library opened again before each page (not timed),
+  // as the floor's files are opened outside its time.
+  Viewer viewer(disk);
+  for (int run = 0; run < 300; ++run) {
+    viewer.rt.close_file(orrery::File{1});
+    viewer.rt.close_file(orrery::File{2});
+    viewer.view.open_library();
+    const double start = wall_ms();
+    viewer.page(0);
+    viewer_ms.push_back(wall_ms() - start);
+    floor_ms.push_back(page_floor_ms(disk, viewer.view.double_table));
+  }
+  const double v = median(viewer_ms);
+  const double f = median(floor_ms);
+  std::printf("clipview's page (nine records read, their labels and pictures drawn): %.4f ms; the same reads and "
+              "copies in C %.4f ms (%.1fx)\n",
+              v, f, v / f);
+  return 0;
+}
+
+// A program's CPU (user and system) and wall time, its output thrown away.
+struct Run {
+  double cpu_ms;
+  double wall_ms;
+};
+
+Run run_quietly(const std::vector<std::string>& words) {
+  std::vector<char*> argv;
+  for (const auto& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  const double start = wall_ms();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return {-1, -1};
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  const double wall = wall_ms() - start;
+  posix_spawn_file_actions_destroy(&actions);
+  const auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+  };
+  return {ms(usage.ru_utime) + ms(usage.ru_stime), wall};
+}
+
+int list(const std::string& cliplib, const std::string& floor) {
+  const fs::path folder = fs::temp_directory_path() / ("orrery-pictures-bench-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  {
+    std::ofstream names(folder / "FULL.NAM", std::ios::binary);
+    std::ofstream pictures(folder / "FULL.DAT", std::ios::binary);
+    const std::string picture(572, '\x55');
+    for (int k = 1; k <= 32767; ++k) {
+      std::string name = "PICTURE " + std::to_string(k);
+      name.resize(16, ' ');
+      names << name;
+      pictures << picture;
+    }
+  }
+  const std::string base = (folder / "FULL").string();
+  std::vector<double> tool_ms;
+  std::vector<double> floor_ms;
+  for (int run = 0; run < 7; ++run) {
+    tool_ms.push_back(run_quietly({cliplib, "list", base}).wall_ms);
+    floor_ms.push_back(run_quietly({floor, base + ".NAM"}).wall_ms);
+  }
+  fs::remove_all(folder);
+  const double t = median(tool_ms);
+  const double f = median(floor_ms);
+  std::printf("cliplib list of 32767 names: %.1f ms; reading the names file once and printing them in C %.1f ms "
+              "(%.1fx)\n",
+              t, f, t / f);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (argc == 3 && mode == "sixel") return sixel(argv[2]);
+  if (argc == 3 && mode == "symbols") return symbols(argv[2]);
+  if (argc == 3 && mode == "page") return page(argv[2]);
+  if (argc == 4 && mode == "list") return list(argv[2], argv[3]);
+  std::fprintf(stderr, "usage: orrery_pictures_bench sixel|symbols|page DISK | list CLIPLIB FLOOR\n");
+  return 2;
+}
