@@ -53,6 +53,8 @@ Catalogue read_catalogue(const std::string& path) {
 }
 
 std::optional<Text> catalogue_item(const Text& text) {
+  // matcher's reader ends a line at CR or LF and the file at Ctrl-Z, quoted or not.
+  if (text.find_first_of("\r\n\x1a") != Text::npos) return std::nullopt;
   if (!needs_quotes(text)) return text;
   if (text.find('"') != Text::npos) return std::nullopt;
   return "\"" + text + "\"";

@@ -37,7 +37,8 @@ Catalogue read_catalogue(const std::string& path);
 // A name or file name as a catalogue item that matcher reads back as the
 // same text: as it is, or in double quotes where a comma, a leading double
 // quote or blanks at either end would change it; nothing when it needs the
-// quotes and holds a double quote itself.
+// quotes and holds a double quote itself, or when it holds a line end (CR,
+// LF) or the end-of-file mark (Ctrl-Z), which the reader would stop at.
 std::optional<Text> catalogue_item(const Text& text);
 
 // The catalogue's file: CR LF line ends, one quiz a line, then 0. Throws

@@ -183,9 +183,11 @@ MadeQuiz quiz_from_source(const std::string& name, std::string_view bytes, Sourc
   };
   for (const Finding& finding : quiz_findings(made.quiz)) {
     const int line = line_of(finding.place);
-    // A row with the wrong number of columns has been refused already.
-    const auto row = std::find_if(rows.begin(), rows.end(), [line](const Row& r) { return r.line == line; });
-    if (row != rows.end() && !row->usable) continue;
+    // A row with the wrong number of columns has been refused already. The
+    // rows are in the order of their lines, which a source of a million
+    // findings would otherwise search through for each.
+    const auto row = std::lower_bound(rows.begin(), rows.end(), line, [](const Row& r, int l) { return r.line < l; });
+    if (row != rows.end() && row->line == line && !row->usable) continue;
     if (finding.note) {
       made.notes.push_back(name + ", line " + std::to_string(line) + ": " + finding.text);
     } else {

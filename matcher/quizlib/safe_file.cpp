@@ -88,6 +88,10 @@ void replace_file(const std::string& path, const std::string& bytes) {
 
   struct stat old_file {};
   const bool replacing = ::stat(target.c_str(), &old_file) == 0;
+  // A pipe or a device renamed over would be gone for good, not written.
+  if (replacing && !S_ISREG(old_file.st_mode)) {
+    throw std::runtime_error("cannot write " + path + ": not a regular file (a device or a pipe)");
+  }
   const mode_t mode = replacing ? static_cast<mode_t>(old_file.st_mode & 07777) : new_file_mode();
 
   std::string temporary = (folder / ("." + target.filename().string() + ".new-XXXXXX")).string();

@@ -8,7 +8,8 @@
 namespace quizlib {
 
 // Writes bytes as the file at path (made when there is none, keeping the
-// permissions of the one it replaces). Throws std::runtime_error saying why
+// permissions of the one it replaces; a pipe or a device in its place is
+// refused, never replaced). Throws std::runtime_error saying why
 // it could not; the old file is then untouched and no new file is left.
 void replace_file(const std::string& path, const std::string& bytes);
 

@@ -118,6 +118,7 @@ void PrinterJob::emit(const Text& text) {
   try {
     file_->write(converted);
   } catch (const PrinterFailure& failure) {
+    write_failed_ = true;
     failed(failure);
   }
 }
@@ -141,6 +142,7 @@ void PrinterJob::close() {
   } catch (const PrinterFailure& failure) {
     failed(failure);
   }
+  if (write_failed_) return;
   record_.destination = "appended to " + file_name_;
   std::error_code error;
   const std::filesystem::path whole = std::filesystem::absolute(file_name_, error);

@@ -71,6 +71,7 @@ class PrinterJob : public OutputChannel {
   std::string job_;
   bool pending_cr_ = false;
   long long bytes_ = 0;
+  bool write_failed_ = false;  // part of the job is missing: it is not told as delivered
 };
 
 }  // namespace orrery

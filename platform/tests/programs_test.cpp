@@ -341,6 +341,10 @@ TEST(Runner, TellsWhereThePrintoutsWentOnceTheRunIsOver) {
       // The command's first line of errors; the same failure twice is told once.
       {"|./jammed --now", print_jobs(2, true), 0,
        "probe: printer job not delivered: './jammed --now' exited with status 3: paper jam\n"},
+      // A job whose text could not be written is not told as delivered,
+      // though its file then closes.
+      {"/dev/full", print_jobs(1, true), 0,
+       "probe: printer not ready: cannot write /dev/full: no space left on device\n"},
       // One that ended the run is its failure line, told once.
       {"no-folder/lpt1.txt", print_jobs(1, false), 1,
        "probe: printer not ready: cannot write no-folder/lpt1.txt: no such file\n"},

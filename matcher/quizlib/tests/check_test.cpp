@@ -154,7 +154,7 @@ using CatalogueTest = Folder;
 TEST_F(CatalogueTest, EntriesAreWrittenAsMatcherReadsThemBack) {
   const std::vector<std::string> names = {
       "Rivers", "Ports, Gulfs and Seas", " leading blank", "trailing blank ", "Say \"hi\" here", "x,\"y", "a\"b,c",
-      "\"quoted\"", "tab\tinside",
+      "\"quoted\"", "tab\tinside", "line\nend", "line\rend", "end\x1a of file",
   };
   Catalogue catalogue = new_catalogue();
   std::vector<std::string> writable;
@@ -164,10 +164,13 @@ TEST_F(CatalogueTest, EntriesAreWrittenAsMatcherReadsThemBack) {
       writable.push_back(name);
     }
   }
-  // Those that need double quotes and hold one cannot be written.
-  EXPECT_EQ(writable.size(), names.size() - 3);
+  // Those that need double quotes and hold one cannot be written, nor those
+  // that matcher's reader would end early: a line end, the end-of-file mark.
+  EXPECT_EQ(writable.size(), names.size() - 6);
   EXPECT_FALSE(catalogue_item("x,\"y"));
   EXPECT_FALSE(catalogue_item("\"quoted\""));
+  EXPECT_FALSE(catalogue_item("line\nend"));
+  EXPECT_FALSE(catalogue_item("end\x1a of file"));
   write("UTILITY.DAT", catalogue_bytes(catalogue));
   const Catalogue back = read_catalogue((folder / "UTILITY.DAT").string());
   EXPECT_EQ(back.first_line, catalogue.first_line);
@@ -210,6 +213,17 @@ TEST_F(SafeFileTest, AFailedWriteLeavesEverythingAsItWas) {
   EXPECT_TRUE(same_file((folder / "KEEP.QZ").string(), (folder / "." / "KEEP.QZ").string()));
   EXPECT_TRUE(same_file((folder / "NEW").string(), (folder / "sub" / ".." / "NEW").string()));
   EXPECT_FALSE(same_file((folder / "KEEP.QZ").string(), (folder / "NEW").string()));
+}
+
+TEST_F(SafeFileTest, WhatIsNotAFileIsNeverReplaced) {
+  // A pipe (or a device, which a link may name) in the file's place stays
+  // what it is: a new file renamed over it would take its place for good.
+  ASSERT_EQ(::mkfifo((folder / "PIPE").c_str(), 0600), 0);
+  fs::create_symlink("PIPE", folder / "LINK.QZ");
+  EXPECT_THROW(replace_file((folder / "PIPE").string(), "x"), std::runtime_error);
+  EXPECT_THROW(replace_file((folder / "LINK.QZ").string(), "x"), std::runtime_error);
+  EXPECT_TRUE(fs::is_fifo(folder / "PIPE"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2) << "no new file left behind";
 }
 
 }  // namespace

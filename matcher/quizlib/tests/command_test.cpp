@@ -200,6 +200,7 @@ TEST_F(QuizlibCommand, EachRefusedAddSaysWhyAndLeavesTheCatalogue) {
   catalogue += "0\r\n";
   write("FULL.DAT", catalogue);
   write("UTILITY.DAT", "free\r\nfree\r\n1\r\nRivers,RIVERS.QZ\r\n0\r\n");
+  write("TWO\nLINES.QZ", read("RIVERS.QZ"));
   const std::string before = read("UTILITY.DAT");
 
   const struct {
@@ -224,6 +225,8 @@ TEST_F(QuizlibCommand, EachRefusedAddSaysWhyAndLeavesTheCatalogue) {
       {{"add", "UTILITY.DAT", "Rivers", "RIVERS.QZ"}, "quizlib: UTILITY.DAT already lists a quiz named \"Rivers\"\n"},
       {{"add", "UTILITY.DAT", "Other", "elsewhere/OTHER.QZ"},
        "quizlib: elsewhere/OTHER.QZ is not in the folder of UTILITY.DAT, where matcher looks for the quizzes it lists\n"},
+      {{"add", "UTILITY.DAT", "Two lines", "TWO\nLINES.QZ"},
+       "quizlib: the file name \"TWO\xE2\x97\x99LINES.QZ\" cannot be written in the catalogue\n"},
       {{"add", "UTILITY.DAT", "Itself", "UTILITY.DAT"},
        "quizlib: the quiz file UTILITY.DAT is the catalogue itself\n"},
       {{"add", "UTILITY.DAT", "K\xC5\x91r\xC3\xB6s", "RIVERS.QZ"},

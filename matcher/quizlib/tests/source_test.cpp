@@ -121,6 +121,23 @@ TEST(QuizSource, EachRefusalNamesItsLineAndReason) {
   for (const auto& c : cases) EXPECT_EQ(refusal(c.source, c.form), c.reasons) << c.what;
 }
 
+TEST(QuizSource, ASourceAsLargeAsAFileMayBeIsRefusedLineByLineAtOnce) {
+  // Hundreds of thousands of lines that are not UTF-8: each is told once, in
+  // the order of the lines, without each reason looking through every line.
+  constexpr int bad_lines = 100000;
+  std::string source = "I\tA\n";
+  for (int k = 0; k < bad_lines; ++k) source += "\xFF\tx\n";
+  std::vector<std::string> reasons;
+  try {
+    quiz_from_source("S", source, SourceForm::tabs);
+  } catch (const SourceRefused& refused) {
+    reasons = refused.reasons();
+  }
+  ASSERT_EQ(reasons.size(), static_cast<std::size_t>(bad_lines) + 1);
+  EXPECT_EQ(reasons[0], "S, line 2: the text is not UTF-8 (save the file as UTF-8 text)");
+  EXPECT_EQ(reasons.back(), "S, line " + std::to_string(bad_lines + 1) + ": the text is not UTF-8 (save the file as UTF-8 text)");
+}
+
 TEST(QuizSource, TwentyItemsOfFullWidthAreTaken) {
   std::string source = std::string(20, 'H') + "\t" + std::string(20, 'h') + "\n";
   for (int k = 1; k <= 20; ++k) source += std::string(18, 'i') + (k < 10 ? "0" : "") + std::to_string(k) + "\t" +
