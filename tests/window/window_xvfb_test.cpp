@@ -443,8 +443,12 @@ TEST_F(WindowUnderXvfb, TheOneWindowKeepsFullScreenSizeAndPlaceFromProgramToProg
   const WindowManager manager(server.display());
   ASSERT_TRUE(manager.ready()) << "openbox did not start";
   auto orrery = start(ORRERY_COMMAND);
-  const std::string window = window_of(orrery->pid());
-  ASSERT_FALSE(window.empty()) << orrery->err();
+  // A window manager that is still starting on a loaded machine may be slow
+  // to map the first window: it is given longer than a window alone.
+  std::string window;
+  for (int attempt = 0; attempt < 3 && window.empty(); ++attempt) window = window_of(orrery->pid());
+  ASSERT_FALSE(window.empty()) << orrery->err() << "\nits windows, mapped or not: "
+                               << tool({"xdotool", "search", "--pid", std::to_string(orrery->pid())}).output;
   ASSERT_TRUE(eventually([&] { return title_of(window) == "Orrery"; })) << title_of(window);
   const auto full_screen = [&] {
     return tool({"xprop", "-id", window, "_NET_WM_STATE"}).output.find("_NET_WM_STATE_FULLSCREEN") != std::string::npos;
