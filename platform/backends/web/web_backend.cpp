@@ -16,8 +16,8 @@
 
 #include "platform/adapter_colours.h"
 #include "platform/backends/adapter/blink_clock.h"
+#include "platform/backends/adapter/pixel_backend.h"
 #include "platform/backends/adapter/screen_picture.h"
-#include "platform/backends/real_time_backend.h"
 #include "platform/backends/web/web_keys.h"
 
 namespace orrery {
@@ -82,25 +82,9 @@ std::string& running_program() {
 // The failure's message on the page, until the reader goes back to the menu.
 EM_ASYNC_JS(void, web_show_failure, (const char* message), { await Module.orrery.failure(UTF8ToString(message)); });
 
-class WebBackend final : public RealTimeBackend {
+class WebBackend final : public PixelBackend {
  public:
   WebBackend() : rgba_(static_cast<std::size_t>(picture_width_px * picture_height_px * 4), 255) {}
-
-  void show(const Frame& frame, Moment moment, KeySink& keys) override {
-    if (moment != Moment::end) pump(keys);
-    if (!has_shown_ || frame.generation != shown_.generation) {
-      shown_ = frame;
-      has_shown_ = true;
-      frame_changed_ = true;
-      blinking_cells_ = frame_has_blinking_text(shown_);
-    }
-    refresh();
-  }
-
-  void collect_keys(KeySink& keys) override {
-    pump(keys);
-    refresh();
-  }
 
   void log_event(std::string_view event) override {
     constexpr std::string_view start_prefix = "start_program ";
@@ -156,7 +140,7 @@ class WebBackend final : public RealTimeBackend {
 
   // Delivers the keys that have come; the browser's Back or address ends the
   // run for the program it names.
-  std::size_t pump(KeySink& keys) {
+  std::size_t pump(KeySink& keys) override {
     std::array<char, 256> wanted{};
     if (web_take_navigation(wanted.data(), static_cast<int>(wanted.size())) != 0) {
       next_command_ = wanted.data();
@@ -178,7 +162,7 @@ class WebBackend final : public RealTimeBackend {
     }
   }
 
-  void refresh() {
+  void refresh() override {
     if (!has_shown_) return;
     const BlinkPhases phases = phases_at(now_ms());
     if (!frame_changed_ && phases == painted_phases_) return;
@@ -206,16 +190,11 @@ class WebBackend final : public RealTimeBackend {
   }
 
   double next_blink_ms(double now) const {
-    if (!has_shown_) return forever_ms;
-    return next_blink_turn_ms(now, frame_shows_cursor(shown_), blinking_cells_);
+    return next_turn_of_shown_ms(now);
   }
 
   ScreenPicture picture_;
   std::vector<std::uint8_t> rgba_;
-  Frame shown_;
-  bool has_shown_ = false;
-  bool frame_changed_ = false;
-  bool blinking_cells_ = false;
   BlinkPhases painted_phases_;
   int shown_border_ = -1;
   std::string failure_message_;

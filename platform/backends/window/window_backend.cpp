@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "platform/adapter_colours.h"
-#include "platform/backends/real_time_backend.h"
 #include "platform/backends/adapter/blink_clock.h"
+#include "platform/backends/adapter/pixel_backend.h"
 #include "platform/backends/window/png_file.h"
 #include "platform/backends/adapter/screen_picture.h"
 #include "platform/backends/window/sdl_keys.h"
@@ -51,7 +51,7 @@ std::string screenshot_name(const std::string& program_name) {
   return name;
 }
 
-class WindowBackend final : public RealTimeBackend {
+class WindowBackend final : public PixelBackend {
  public:
   explicit WindowBackend(PictureAspect aspect) {
     // The ending signals are ours (the base's signal watch): SDL would turn
@@ -102,22 +102,6 @@ class WindowBackend final : public RealTimeBackend {
   WindowBackend(const WindowBackend&) = delete;
   WindowBackend& operator=(const WindowBackend&) = delete;
 
-  void show(const Frame& frame, Moment moment, KeySink& keys) override {
-    if (moment != Moment::end) pump(keys);
-    if (!has_shown_ || frame.generation != shown_.generation) {
-      shown_ = frame;
-      has_shown_ = true;
-      frame_changed_ = true;
-      blinking_cells_ = frame_has_blinking_text(shown_);
-    }
-    refresh();
-  }
-
-  void collect_keys(KeySink& keys) override {
-    pump(keys);
-    refresh();
-  }
-
   // A wait on a printer or a command wakes for the signals and for the
   // window's events, among which Ctrl-C and the close button end the run
   // as they do at a wait for a key.
@@ -162,7 +146,7 @@ class WindowBackend final : public RealTimeBackend {
 
   // Draws what changed: a new frame, a blink phase that turned, a window
   // that needs painting again.
-  void refresh() {
+  void refresh() override {
     // Out of sight nothing is drawn; showing the window again paints it all.
     if (!has_shown_ || !view_ || view_->out_of_sight()) return;
     const BlinkPhases phases = phases_at(now_ms());
@@ -175,8 +159,8 @@ class WindowBackend final : public RealTimeBackend {
 
   // When the picture next changes by itself.
   double next_blink_ms(double now) const {
-    if (!has_shown_ || (view_ && view_->out_of_sight())) return forever_ms;
-    return next_blink_turn_ms(now, frame_shows_cursor(shown_), blinking_cells_);
+    if (view_ && view_->out_of_sight()) return forever_ms;
+    return next_turn_of_shown_ms(now);
   }
 
   // The one wait of this back end: until the deadline, or until a key has
@@ -224,7 +208,7 @@ class WindowBackend final : public RealTimeBackend {
   }
 
   // Handles every event that has come; the number of keys delivered.
-  std::size_t pump(KeySink& keys) {
+  std::size_t pump(KeySink& keys) override {
     std::size_t delivered = 0;
     SDL_Event event{};
     while (view_ && SDL_PollEvent(&event) == 1) delivered += handle(event, keys);
@@ -357,10 +341,6 @@ class WindowBackend final : public RealTimeBackend {
   std::optional<SignalWaker> waker_;
   std::optional<WindowView> view_;
   ScreenPicture picture_;
-  Frame shown_;
-  bool has_shown_ = false;
-  bool frame_changed_ = false;
-  bool blinking_cells_ = false;
   BlinkPhases painted_phases_;
   bool swallow_text_ = false;
   std::uint8_t text_scan_code_ = 0;
