@@ -4,7 +4,6 @@
 // same display.
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "gomenu/menu_items.h"
 #include "gomenu/program.h"
 #include "matcher/program.h"
+#include "platform/core/words.h"
 #include "platform/visible_text.h"
 
 namespace {
@@ -58,8 +58,8 @@ int start(const std::string& program, const std::vector<std::string>& words) {
   std::vector<std::string> arguments{"orrery"};
   const gomenu::MenuItem* item = item_named(program);
   if (item != nullptr && words.empty()) {
-    std::istringstream command{std::string(item->command)};
-    for (std::string word; command >> word;) arguments.push_back(word);
+    const std::vector<std::string> command = orrery::split_at_blanks(item->command);
+    arguments.insert(arguments.end(), command.begin(), command.end());
   } else {
     arguments.push_back(program);
     arguments.insert(arguments.end(), words.begin(), words.end());

@@ -194,4 +194,15 @@ KeyMeaning ctrl_letter_meaning(char letter, std::uint8_t scan_code, std::uint8_t
   return meaning;
 }
 
+KeyMeaning layout_key_meaning(std::uint8_t scan_code, std::uint8_t shift_state, const KeyPlace& place) {
+  if (place.keypad) return keypad_key_meaning(scan_code, shift_state, place.num_lock);
+  if (place.alt_graph) return altgr_key_meaning(scan_code, shift_state);
+  const bool ctrl_alone = (shift_state & shift_ctrl) != 0 && (shift_state & shift_alt) == 0;
+  if (ctrl_alone && place.layout_letter >= 'a' && place.layout_letter <= 'z' &&
+      key_meaning(scan_code, 0).kind == KeyMeaning::Kind::typed_text) {
+    return ctrl_letter_meaning(place.layout_letter, scan_code, shift_state);
+  }
+  return key_meaning(scan_code, shift_state);
+}
+
 }  // namespace orrery

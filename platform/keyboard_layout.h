@@ -54,4 +54,17 @@ KeyMeaning altgr_key_meaning(std::uint8_t scan_code, std::uint8_t shift_state);
 // carries the scan code of the key that was pressed.
 KeyMeaning ctrl_letter_meaning(char letter, std::uint8_t scan_code, std::uint8_t shift_state);
 
+// What a pixel back end knows of a key beyond its scan code and shift state.
+struct KeyPlace {
+  bool keypad = false;     // a key of the numeric keypad
+  bool num_lock = false;   // Num Lock is on
+  bool alt_graph = false;  // pressed with AltGr
+  char layout_letter = 0;  // the letter a-z the user's layout puts on the key, or 0
+};
+
+// The meaning of a key as a back end that sees the user's layout gives it:
+// the keypad by Num Lock, AltGr as AltGr, Ctrl with a letter by the
+// layout's letter, any other key by key_meaning.
+KeyMeaning layout_key_meaning(std::uint8_t scan_code, std::uint8_t shift_state, const KeyPlace& place);
+
 }  // namespace orrery

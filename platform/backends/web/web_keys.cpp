@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/ascii_case.h"
 #include "platform/codepage437.h"
 #include "platform/keyboard_layout.h"
 
@@ -70,13 +71,12 @@ bool is_keypad_key(std::string_view code) {
 // user's layout.
 KeyMeaning meaning_of(std::string_view code, std::string_view key, std::uint8_t scan, std::uint8_t state,
                       const WebModifiers& modifiers) {
-  if (is_keypad_key(code)) return keypad_key_meaning(scan, state, modifiers.num_lock);
-  if (modifiers.alt_graph) return altgr_key_meaning(scan, state);
-  if (modifiers.ctrl && !modifiers.alt && key.size() == 1 && key_meaning(scan, 0).kind == KeyMeaning::Kind::typed_text) {
-    const char letter = key[0] >= 'A' && key[0] <= 'Z' ? static_cast<char>(key[0] - 'A' + 'a') : key[0];
-    if (letter >= 'a' && letter <= 'z') return ctrl_letter_meaning(letter, scan, state);
-  }
-  return key_meaning(scan, state);
+  KeyPlace place;
+  place.keypad = is_keypad_key(code);
+  place.num_lock = modifiers.num_lock;
+  place.alt_graph = modifiers.alt_graph;
+  if (key.size() == 1) place.layout_letter = ascii_lower(key[0]);
+  return layout_key_meaning(scan, state, place);
 }
 
 }  // namespace

@@ -70,14 +70,12 @@ KeyAction only(KeyAction::Kind kind) {
 // the right Alt alone is AltGr, and Ctrl with a letter goes by the letter
 // of the user's layout.
 KeyMeaning meaning_of(const SdlKey& key, SDL_Keycode keycode, std::uint16_t modifiers) {
-  const std::uint8_t state = shift_state_of(modifiers);
-  if (key.keypad) return keypad_key_meaning(key.scan, state, (modifiers & KMOD_NUM) != 0);
-  if ((modifiers & KMOD_RALT) != 0 && (modifiers & KMOD_LALT) == 0) return altgr_key_meaning(key.scan, state);
-  if ((modifiers & KMOD_CTRL) != 0 && (modifiers & KMOD_ALT) == 0 && keycode >= SDLK_a && keycode <= SDLK_z &&
-      key_meaning(key.scan, 0).kind == KeyMeaning::Kind::typed_text) {
-    return ctrl_letter_meaning(static_cast<char>(keycode), key.scan, state);
-  }
-  return key_meaning(key.scan, state);
+  KeyPlace place;
+  place.keypad = key.keypad;
+  place.num_lock = (modifiers & KMOD_NUM) != 0;
+  place.alt_graph = (modifiers & KMOD_RALT) != 0 && (modifiers & KMOD_LALT) == 0;
+  if (keycode >= SDLK_a && keycode <= SDLK_z) place.layout_letter = static_cast<char>(keycode);
+  return layout_key_meaning(key.scan, shift_state_of(modifiers), place);
 }
 
 }  // namespace
