@@ -5,15 +5,6 @@
 
 namespace orrery {
 
-namespace {
-
-void run_balancer(Runtime& rt) {
-  balancer::Balancer program(rt);
-  program.run();
-}
-
-}  // namespace
-
 const Program balancer_program{
     {
         "balancer",
@@ -21,7 +12,7 @@ const Program balancer_program{
         "balancer",
         false,
     },
-    run_balancer,
+    run_as<balancer::Balancer>,
 };
 
 }  // namespace orrery

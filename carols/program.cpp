@@ -5,15 +5,6 @@
 
 namespace orrery {
 
-namespace {
-
-void run_carols(Runtime& rt) {
-  carols::Carols program(rt);
-  program.run();
-}
-
-}  // namespace
-
 const Program carols_program{
     {
         "carols",
@@ -21,7 +12,7 @@ const Program carols_program{
         "carols",
         false,
     },
-    run_carols,
+    run_as<carols::Carols>,
 };
 
 }  // namespace orrery

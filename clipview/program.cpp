@@ -11,11 +11,6 @@ namespace orrery {
 
 namespace {
 
-void run_clipview(Runtime& rt) {
-  clipview::Clipview program(rt);
-  program.run();
-}
-
 // Whether a library of this name is in the current folder (its name file,
 // in any case), so that a word like -h opens it rather than the help.
 bool names_library(const char* word) {
@@ -37,7 +32,7 @@ const Program clipview_program{
         true,
         names_library,
     },
-    run_clipview,
+    run_as<clipview::Clipview>,
 };
 
 }  // namespace orrery

@@ -5,15 +5,6 @@
 
 namespace orrery {
 
-namespace {
-
-void run_gomenu(Runtime& rt) {
-  gomenu::Menu menu(rt);
-  menu.run();
-}
-
-}  // namespace
-
 const Program gomenu_program{
     {
         "gomenu",
@@ -21,7 +12,7 @@ const Program gomenu_program{
         "gomenu",
         false,
     },
-    run_gomenu,
+    run_as<gomenu::Menu>,
 };
 
 }  // namespace orrery

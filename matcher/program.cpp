@@ -5,15 +5,6 @@
 
 namespace orrery {
 
-namespace {
-
-void run_matcher(Runtime& rt) {
-  matcher::Matcher program(rt);
-  program.run();
-}
-
-}  // namespace
-
 const Program matcher_program{
     {
         "matcher",
@@ -21,7 +12,7 @@ const Program matcher_program{
         "matcher",
         false,
     },
-    run_matcher,
+    run_as<matcher::Matcher>,
 };
 
 }  // namespace orrery

@@ -27,6 +27,13 @@ struct Program {
   void (*body)(Runtime&);
 };
 
+// The body of a program that is one class, built on the Runtime and run.
+template <class P>
+void run_as(Runtime& rt) {
+  P program(rt);
+  program.run();
+}
+
 // Runs the program on a Runtime and returns the exit status: 0 for a normal
 // end and for starting another program (which replaces this process when it
 // can be found), 1 after a run-time failure, whose one-line message is printed
