@@ -5,6 +5,7 @@
 #include "platform/backends/adapter/screen_picture.h"
 
 #include <algorithm>
+#include <bit>
 #include <span>
 #include <string>
 
@@ -87,22 +88,53 @@ std::vector<PictureRect> ScreenPicture::paint(const Frame& frame, BlinkPhases ph
   return damage;
 }
 
+std::vector<PictureRect> ScreenPicture::paint_blink_turn(const Frame& frame, BlinkPhases phases) {
+  const int row = frame.cursor_row;
+  const int col = frame.cursor_col;
+  const int width = frame.width == 40 ? 40 : max_columns;
+  if (!valid_ || frame.mode != 0 || mode_ != 0 || width != width_ || (text_blinks_ && phases.text_on != text_on_) ||
+      row < 1 || row > screen_rows || col < 1 || col > width) {
+    return paint(frame, phases);
+  }
+  text_on_ = phases.text_on;
+  const CellLook look = look_of(frame, phases, row, col);
+  CellLook& painted = looks_.at(static_cast<std::size_t>(row - 1)).at(static_cast<std::size_t>(col - 1));
+  if (painted == look) return {};
+  CellLook cursor_apart = painted;
+  cursor_apart.cursor = look.cursor;
+  // The rows the cursor came to or left; the whole cell if more changed.
+  const unsigned rows = cursor_apart == look ? (painted.cursor ^ look.cursor) & 0xFFFFU : 0xFFFFU;
+  painted = look;
+  const int cell_width_px = picture_width_px / width;
+  paint_cell(row, col, cell_width_px, look);
+  const int first_row = std::countr_zero(rows);
+  const int rows_px = static_cast<int>(std::bit_width(rows)) - first_row;
+  return {PictureRect{(col - 1) * cell_width_px, (row - 1) * glyph_height_px + first_row, cell_width_px, rows_px}};
+}
+
+ScreenPicture::CellLook ScreenPicture::look_of(const Frame& frame, BlinkPhases phases, int row, int col) const {
+  const Cell& cell = frame.cell(row, col);
+  CellLook look;
+  look.ch = cell.ch;
+  look.attr = cell.attr;
+  look.glyph_shown = !blinks(cell.attr) || phases.text_on;
+  if (row == frame.cursor_row && col == frame.cursor_col && frame.cursor_visible && phases.cursor_on) {
+    look.cursor = cursor_rows(frame.cursor_start_line, frame.cursor_stop_line);
+  }
+  return look;
+}
+
 void ScreenPicture::paint_text(const Frame& frame, BlinkPhases phases, std::vector<PictureRect>& damage) {
   const int width = frame.width == 40 ? 40 : max_columns;
   const int cell_width_px = picture_width_px / width;
-  const std::uint16_t cursor = frame.cursor_visible && phases.cursor_on
-                                   ? cursor_rows(frame.cursor_start_line, frame.cursor_stop_line)
-                                   : std::uint16_t{0};
+  text_blinks_ = false;
+  text_on_ = phases.text_on;
   for (int row = 1; row <= screen_rows; ++row) {
     int first_changed = 0;
     int last_changed = -1;
     for (int col = 1; col <= width; ++col) {
-      const Cell& cell = frame.cell(row, col);
-      CellLook look;
-      look.ch = cell.ch;
-      look.attr = cell.attr;
-      look.glyph_shown = !blinks(cell.attr) || phases.text_on;
-      if (row == frame.cursor_row && col == frame.cursor_col) look.cursor = cursor;
+      const CellLook look = look_of(frame, phases, row, col);
+      text_blinks_ = text_blinks_ || blinks(look.attr);
       CellLook& painted = looks_.at(static_cast<std::size_t>(row - 1)).at(static_cast<std::size_t>(col - 1));
       if (valid_ && painted == look) continue;
       painted = look;

@@ -47,6 +47,12 @@ class ScreenPicture {
   // paint (none when nothing changed), each at most one text row high.
   std::vector<PictureRect> paint(const Frame& frame, BlinkPhases phases);
 
+  // Paints the frame painted last again at new phases. When only the
+  // cursor's phase turned, only its cell is looked at, and the region is the
+  // rows of the cell that the cursor covers: a blink of the cursor costs a
+  // few rows of pixels, not a look at every cell. Else as paint.
+  std::vector<PictureRect> paint_blink_turn(const Frame& frame, BlinkPhases phases);
+
   // Writes a notice over the middle of the picture, white on red, cut into
   // lines that fit the screen; the next paint repaints what it covered.
   PictureRect paint_notice(std::string_view text);
@@ -69,6 +75,7 @@ class ScreenPicture {
     friend bool operator==(const CellLook&, const CellLook&) = default;
   };
 
+  CellLook look_of(const Frame& frame, BlinkPhases phases, int row, int col) const;
   void paint_text(const Frame& frame, BlinkPhases phases, std::vector<PictureRect>& damage);
   void paint_pixels(const Frame& frame, std::vector<PictureRect>& damage);
   void paint_cell(int row, int col, int cell_width_px, const CellLook& look);
@@ -78,6 +85,8 @@ class ScreenPicture {
   int mode_ = -1;
   int width_ = 0;
   std::array<std::array<CellLook, max_columns>, screen_rows> looks_{};
+  bool text_blinks_ = false;  // some cell painted blinks
+  bool text_on_ = true;  // the phase of blinking text painted
   std::vector<std::uint8_t> pixels_;  // mode 1: the frame's pixels as last painted
 };
 

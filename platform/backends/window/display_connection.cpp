@@ -6,17 +6,29 @@
 
 namespace orrery {
 
-int display_connection_fd(SDL_Window* window) {
+DisplayConnection::DisplayConnection(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-    return ConnectionNumber(info.info.x11.display);
+    display_ = info.info.x11.display;
+    fd_ = ConnectionNumber(display_);
   }
 #else
   (void)window;
 #endif
-  return -1;
+}
+
+bool DisplayConnection::events_read() const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (display_ == nullptr) return false;
+  // The flush also moves every event the connection has read into Xlib's
+  // queue, where its length shows them.
+  XFlush(display_);
+  return XEventsQueued(display_, QueuedAlready) > 0;
+#else
+  return false;
+#endif
 }
 
 }  // namespace orrery

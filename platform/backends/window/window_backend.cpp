@@ -1,15 +1,17 @@
 // The interactive back end for a desktop window: frames painted into the
 // 640 x 400 picture and copied out where they changed, keys from SDL's
-// events through the key table, and every wait one SDL_WaitEventTimeout
-// whose timeout is the next blink phase, the end of a pause or the moment a
-// title notice goes, so that a waiting program sleeps. The sound is the
-// core's, as for every display.
+// events through the key table, and every wait one sleep on the display's
+// connection whose timeout is the next blink phase, the end of a pause or
+// the moment a title notice goes, so that a waiting program sleeps. The
+// sound is the core's, as for every display.
 #include "platform/backends/window/window_backend.h"
 
 #include <SDL.h>
 #include <errno.h>  // program_invocation_short_name: the title and the screenshots' names
+#include <poll.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -151,7 +153,8 @@ class WindowBackend final : public PixelBackend {
     if (!has_shown_ || !view_ || view_->out_of_sight()) return;
     const BlinkPhases phases = phases_at(now_ms());
     if (!frame_changed_ && phases == painted_phases_ && !view_->needs_repaint()) return;
-    const std::vector<PictureRect> damage = picture_.paint(shown_, phases);
+    const std::vector<PictureRect> damage =
+        frame_changed_ ? picture_.paint(shown_, phases) : picture_.paint_blink_turn(shown_, phases);
     view_->present(picture_, damage, shown_.mode == 0 ? shown_.border : 0);
     frame_changed_ = false;
     painted_phases_ = phases;
@@ -168,8 +171,9 @@ class WindowBackend final : public PixelBackend {
   // when until_trap is.
   void wait_until(double deadline_ms, bool until_key, bool until_trap, KeySink& keys) override {
     std::size_t delivered = 0;
+    bool events_may_have_come = true;
     for (;;) {
-      delivered += pump(keys);
+      if (events_may_have_come) delivered += pump(keys);
       if ((until_key && delivered > 0) || (until_trap && keys.trap_pending())) return;
       refresh();
       const double now = now_ms();
@@ -179,9 +183,30 @@ class WindowBackend final : public PixelBackend {
       }
       if (now >= deadline_ms) return;
       const double wake_ms = std::min({deadline_ms, next_blink_ms(now), title_notice_until_ms_});
-      SDL_Event event{};
-      if (SDL_WaitEventTimeout(&event, poll_timeout_ms(wake_ms - now)) == 1) delivered += handle(event, keys);
+      events_may_have_come = sleep(poll_timeout_ms(wake_ms - now), keys, delivered);
     }
+  }
+
+  // Sleeps until the display or a signal has something or timeout_ms is
+  // up; false when only the time ran out. Under X11 the sleep is one
+  // poll(2) of the display's connection and the signal pipe: SDL's own wait
+  // would read the connection a dozen times on its way to sleep and again
+  // on waking, which was most of what a turn of the cursor's blink cost.
+  bool sleep(int timeout_ms, KeySink& keys, std::size_t& delivered) {
+    const int display_fd = view_->connection_fd();
+    if (display_fd < 0) {
+      // Elsewhere SDL's wait, which the signals' thread wakes.
+      SDL_Event event{};
+      if (SDL_WaitEventTimeout(&event, timeout_ms) != 1) return false;
+      delivered += handle(event, keys);
+      return true;
+    }
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE || view_->display_events_read()) return true;
+    std::array<pollfd, 2> fds{{{display_fd, POLLIN, 0}, {signals().wake_fd(), POLLIN, 0}}};
+    const int ready = ::poll(fds.data(), fds.size(), timeout_ms);
+    if (ready == 0) return false;
+    if (ready > 0 && fds[1].revents != 0) answer_signals();
+    return true;
   }
 
   // Looks at the events that have come without taking them: only an end

@@ -12,7 +12,6 @@
 #include "platform/adapter_colours.h"
 #include "platform/backends/window/window_icon.h"
 #include "platform/backends/window/x11_desktop.h"
-#include "platform/backends/window/display_connection.h"
 #include "platform/failure.h"
 
 namespace orrery {
@@ -65,6 +64,7 @@ WindowView::WindowView(const std::string& title, PictureAspect aspect) : aspect_
   if (window_ == nullptr) throw Failure(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window_, picture_width_px, picture_height_at(1, aspect));
   set_title(title);
+  connection_ = DisplayConnection(window_);
   x11_ = X11Copy::for_window(window_);
   // SDL copies the pixels; the surface only lends them.
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(window_icon_rgba.data()),
@@ -75,8 +75,6 @@ WindowView::WindowView(const std::string& title, PictureAspect aspect) : aspect_
     SDL_FreeSurface(icon);
   }
 }
-
-int WindowView::connection_fd() const { return display_connection_fd(window_); }
 
 WindowView::~WindowView() {
   x11_.reset();
@@ -176,23 +174,34 @@ void WindowView::copy_rect(SDL_Surface* surface, const ScreenPicture& picture, c
                            const PictureLayout& layout) const {
   const int scale = layout.scale;
   const int bytes_per_pixel = surface->format->BytesPerPixel;
+  // The window's columns of the rectangle that lie on the surface.
+  const int out_left = std::max(0, layout.left_px + rect.x * scale);
+  const int out_right = std::min(surface->w, layout.left_px + (rect.x + rect.width) * scale);
+  if (out_left >= out_right) return;
+  const auto row_bytes = static_cast<std::size_t>((out_right - out_left) * bytes_per_pixel);
+  const auto row_at = [surface, out_left, bytes_per_pixel](int out_y) {
+    return static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(out_y) * surface->pitch +
+           static_cast<std::ptrdiff_t>(out_left) * bytes_per_pixel;
+  };
   for (int y = rect.y; y < rect.y + rect.height; ++y) {
-    for (int out_y = layout.row_px(y); out_y < layout.row_px(y + 1); ++out_y) {
-      if (out_y < 0 || out_y >= surface->h) continue;
-      auto* row = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(out_y) * surface->pitch;
-      for (int x = rect.x; x < rect.x + rect.width; ++x) {
-        const std::uint32_t pixel = mapped_.at(picture.at(x, y));
-        const int out_left = layout.left_px + x * scale;
-        for (int dx = 0; dx < scale; ++dx) {
-          const int out_x = out_left + dx;
-          if (out_x < 0 || out_x >= surface->w) continue;
-          std::uint8_t* at = row + static_cast<std::ptrdiff_t>(out_x) * bytes_per_pixel;
-          // The low bytes of the mapped value, in the machine's order: how
-          // SDL packs pixels of every depth.
-          std::memcpy(at, &pixel, static_cast<std::size_t>(bytes_per_pixel));
-        }
+    const int out_top = std::max(0, layout.row_px(y));
+    const int out_bottom = std::min(surface->h, layout.row_px(y + 1));
+    if (out_top >= out_bottom) continue;
+    std::uint8_t* const first = row_at(out_top);
+    std::uint8_t* at = first;
+    for (int out_x = out_left; out_x < out_right; ++out_x) {
+      const std::uint32_t pixel = mapped_[picture.at((out_x - layout.left_px) / scale, y) & 15U];
+      // The low bytes of the mapped value, in the machine's order: how SDL
+      // packs pixels of every depth (four bytes, the usual, in one store).
+      if (bytes_per_pixel == 4) {
+        std::memcpy(at, &pixel, 4);
+      } else {
+        std::memcpy(at, &pixel, static_cast<std::size_t>(bytes_per_pixel));
       }
+      at += bytes_per_pixel;
     }
+    // The picture's row covers more rows of the window when scaled: copies.
+    for (int out_y = out_top + 1; out_y < out_bottom; ++out_y) std::memcpy(row_at(out_y), first, row_bytes);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/backends/adapter/screen_picture.h"
+#include "platform/backends/window/display_connection.h"
 #include "platform/backends/window/x11_copy.h"
 
 namespace orrery {
@@ -57,7 +58,9 @@ class WindowView {
   void set_title(const std::string& title);
   std::uint32_t id() const { return SDL_GetWindowID(window_); }
   // Readable when the display has sent events; -1 where that cannot be had.
-  int connection_fd() const;
+  int connection_fd() const { return connection_.fd(); }
+  // Events read from the display already, which SDL has not taken yet.
+  bool display_events_read() const { return connection_.events_read(); }
 
  private:
   void copy_rect(SDL_Surface* surface, const ScreenPicture& picture, const PictureRect& rect,
@@ -65,6 +68,7 @@ class WindowView {
 
   PictureAspect aspect_ = PictureAspect::square;
   SDL_Window* window_ = nullptr;
+  DisplayConnection connection_;
   std::unique_ptr<X11Copy> x11_;  // under X11: small changes sent without a round trip
   SDL_Surface* surface_ = nullptr;  // the surface the colours were mapped for
   int surface_width_px_ = 0;
