@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/backends/adapter/screen_picture.h"
 #include "platform/fonts/font.h"
@@ -113,6 +114,54 @@ TEST(ScreenPicture, CursorInTheCellsForegroundWhileItsPhaseIsOn) {
   frame.cursor_visible = false;
   picture.paint(frame, {true, true});
   EXPECT_EQ(cell_mismatch(picture, 12, 7, 8, 'g', 6, 0), "");
+}
+
+// A turn of the blink painted as a turn: the picture is the one a whole
+// paint at the new phases gives, and the region only what changed.
+TEST(ScreenPicture, ABlinkTurnRepaintsOnlyWhatTurned) {
+  const struct {
+    const char* what;
+    int width, start_line, stop_line;
+    bool blinking_text;
+    BlinkPhases from, to;
+    std::vector<PictureRect> damage;
+  } cases[] = {
+      {"the underline goes", 80, 6, 7, false, {true, true}, {true, false}, {{72, 76, 8, 4}}},
+      {"the underline comes", 80, 6, 7, false, {true, false}, {true, true}, {{72, 76, 8, 4}}},
+      {"a block in 40 columns", 40, 0, 7, false, {true, true}, {true, false}, {{144, 64, 16, 16}}},
+      {"a cursor that wraps: its rows from the first to the last", 80, 6, 1, false, {true, true}, {true, false},
+       {{72, 64, 8, 16}}},
+      {"the text's phase with no blinking text", 80, 6, 7, false, {true, true}, {false, false}, {{72, 76, 8, 4}}},
+      {"blinking text turns too: its cell and the cursor's row", 80, 6, 7, true, {true, true}, {false, false},
+       {{8, 0, 8, 16}, {72, 64, 8, 16}}},
+      {"nothing turned", 80, 6, 7, true, {true, false}, {true, false}, {}},
+  };
+  for (const auto& c : cases) {
+    Frame frame = text_frame(c.width);
+    frame.cursor_visible = true;
+    frame.cursor_row = 5;
+    frame.cursor_col = 10;
+    frame.cursor_start_line = c.start_line;
+    frame.cursor_stop_line = c.stop_line;
+    if (c.blinking_text) frame.cell(1, 2) = Cell{'*', 0x9C};
+    ScreenPicture picture;
+    picture.paint(frame, c.from);
+    EXPECT_EQ(picture.paint_blink_turn(frame, c.to), c.damage) << c.what;
+    ScreenPicture whole;
+    whole.paint(frame, c.to);
+    EXPECT_EQ(picture.colours(), whole.colours()) << c.what;
+  }
+}
+
+TEST(ScreenPicture, ABlinkTurnAfterAnotherScreenIsAWholePaint) {
+  Frame frame = text_frame();
+  frame.cursor_visible = true;
+  ScreenPicture picture;
+  picture.paint_notice("gone at the next paint");
+  EXPECT_EQ(picture.paint_blink_turn(frame, {}), (std::vector<PictureRect>{{0, 0, 640, 400}}));
+  ScreenPicture whole;
+  whole.paint(frame, {});
+  EXPECT_EQ(picture.colours(), whole.colours());
 }
 
 TEST(ScreenPicture, GraphicsPixelsAsTwoByTwoBlocksOfTheirColours) {

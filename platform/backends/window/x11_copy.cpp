@@ -14,7 +14,43 @@ struct X11Copy::Connection {
   Visual* visual = nullptr;
   int depth = 0;
   GC gc = nullptr;
+  // An image that borrows the surface's pixels, made again only when they
+  // move or change shape (a resize); its data is taken back before it goes.
+  XImage* image = nullptr;
+  void* image_pixels = nullptr;
+  int image_width = 0;
+  int image_height = 0;
+
+  void drop_image() {
+    if (image == nullptr) return;
+    image->data = nullptr;
+    XDestroyImage(image);
+    image = nullptr;
+  }
+  // The image for the surface; nothing when its pixels are not laid out as
+  // the window's visual takes them.
+  XImage* image_of(const SDL_Surface& surface);
 };
+
+XImage* X11Copy::Connection::image_of(const SDL_Surface& surface) {
+  if (image != nullptr && image_pixels == surface.pixels && image_width == surface.w && image_height == surface.h &&
+      image->bytes_per_line == surface.pitch) {
+    return image;
+  }
+  drop_image();
+  image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, static_cast<char*>(surface.pixels),
+                       static_cast<unsigned>(surface.w), static_cast<unsigned>(surface.h), 32, surface.pitch);
+  if (image == nullptr) return nullptr;
+  image->byte_order = SDL_BYTEORDER == SDL_BIG_ENDIAN ? MSBFirst : LSBFirst;
+  if (image->bits_per_pixel != surface.format->BitsPerPixel) {
+    drop_image();
+    return nullptr;
+  }
+  image_pixels = surface.pixels;
+  image_width = surface.w;
+  image_height = surface.h;
+  return image;
+}
 
 std::unique_ptr<X11Copy> X11Copy::for_window(SDL_Window* window) {
   SDL_SysWMinfo info;
@@ -34,28 +70,19 @@ std::unique_ptr<X11Copy> X11Copy::for_window(SDL_Window* window) {
 
 X11Copy::X11Copy(std::unique_ptr<Connection> connection) : connection_(std::move(connection)) {}
 
-X11Copy::~X11Copy() { XFreeGC(connection_->display, connection_->gc); }
+X11Copy::~X11Copy() {
+  connection_->drop_image();
+  XFreeGC(connection_->display, connection_->gc);
+}
 
 bool X11Copy::copy(const SDL_Surface& surface, const SDL_Rect* rects, int count) {
-  // An image that borrows the surface's pixels: its data is taken back
-  // before it is destroyed.
-  XImage* image = XCreateImage(connection_->display, connection_->visual, static_cast<unsigned>(connection_->depth),
-                               ZPixmap, 0, static_cast<char*>(surface.pixels), static_cast<unsigned>(surface.w),
-                               static_cast<unsigned>(surface.h), 32, surface.pitch);
+  XImage* image = connection_->image_of(surface);
   if (image == nullptr) return false;
-  image->byte_order = SDL_BYTEORDER == SDL_BIG_ENDIAN ? MSBFirst : LSBFirst;
-  if (image->bits_per_pixel != surface.format->BitsPerPixel) {
-    image->data = nullptr;
-    XDestroyImage(image);
-    return false;
-  }
   for (int i = 0; i < count; ++i) {
     const SDL_Rect& rect = rects[i];
     XPutImage(connection_->display, connection_->window, connection_->gc, image, rect.x, rect.y, rect.x, rect.y,
               static_cast<unsigned>(rect.w), static_cast<unsigned>(rect.h));
   }
-  image->data = nullptr;
-  XDestroyImage(image);
   XFlush(connection_->display);
   return true;
 }
