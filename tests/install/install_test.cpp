@@ -163,7 +163,11 @@ TEST_F(Installation, ProgramsLoadTheirModulesOnlyWhenARunNeedsOne) {
 
   // A display that is not there: the module is loaded, and SDL finds no
   // server. The display's number is one no test server takes.
-  const std::map<std::string, std::string> no_server = {{"ORRERY_DISPLAY", "window"}, {"DISPLAY", ":1999"}};
+  // What SDL keeps until the process ends is no leak of ours.
+  const std::map<std::string, std::string> no_server = {
+      {"ORRERY_DISPLAY", "window"},
+      {"DISPLAY", ":1999"},
+      {"LSAN_OPTIONS", "print_suppressions=0:suppressions=" ORRERY_WINDOW_LSAN_SUPPRESSIONS}};
   const char* not_loaded = "its module cannot be loaded";
   for (const fs::path& command : {prefix() / "bin/orrery", program("gomenu")}) {
     const CommandResult tried = run({command.string()}, outside(), no_server);
