@@ -183,7 +183,7 @@ class WindowBackend final : public PixelBackend {
       }
       if (now >= deadline_ms) return;
       const double wake_ms = std::min({deadline_ms, next_blink_ms(now), title_notice_until_ms_});
-      events_may_have_come = sleep(poll_timeout_ms(wake_ms - now), keys, delivered);
+      events_may_have_come = wait_for_events(poll_timeout_ms(wake_ms - now), keys, delivered);
     }
   }
 
@@ -192,7 +192,7 @@ class WindowBackend final : public PixelBackend {
   // poll(2) of the display's connection and the signal pipe: SDL's own wait
   // would read the connection a dozen times on its way to sleep and again
   // on waking, which was most of what a turn of the cursor's blink cost.
-  bool sleep(int timeout_ms, KeySink& keys, std::size_t& delivered) {
+  bool wait_for_events(int timeout_ms, KeySink& keys, std::size_t& delivered) {
     const int display_fd = view_->connection_fd();
     if (display_fd < 0) {
       // Elsewhere SDL's wait, which the signals' thread wakes.
