@@ -90,12 +90,64 @@ endfunction()
 
 # The settings of the code of the disk's programs, the run-time and the
 # tools: the build's own optimisation and debug information.
+set(ORRERY_COMMON_HEADERS
+  <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <filesystem> <fstream>
+  <functional> <map> <memory> <optional> <span> <sstream> <stdexcept> <string> <string_view>
+  <utility> <vector>)
 function(orrery_target_settings target)
   orrery_compile_settings(${target})
-  orrery_shared_headers(${target} orrery_common_headers orrery_compile_settings HEADERS
-    <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <filesystem> <fstream>
-    <functional> <map> <memory> <optional> <span> <sstream> <stdexcept> <string> <string_view>
-    <utility> <vector>)
+  orrery_shared_headers(${target} orrery_common_headers orrery_compile_settings HEADERS ${ORRERY_COMMON_HEADERS})
+endfunction()
+
+# The parts of the run-time that stand on a large library of their own are
+# modules (FILE, as orrery-window.so) beside the programs, which load one
+# when a run first needs it. The module's code is compiled once, as
+# position-independent objects (TARGET_code), for the module and for the
+# test programs that link it in. A module links none of the run-time: it
+# takes the run-time's code from the program that loads it, which holds all
+# of it and exports it (orrery_loads_modules).
+function(orrery_module_code_settings target)
+  orrery_compile_settings(${target})
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+endfunction()
+function(orrery_module target)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "FILE" "SOURCES;LIBRARIES")
+  add_library(${target}_code OBJECT ${ARG_SOURCES})
+  orrery_module_code_settings(${target}_code)
+  orrery_shared_headers(${target}_code orrery_module_headers orrery_module_code_settings
+    HEADERS ${ORRERY_COMMON_HEADERS})
+  target_compile_definitions(${target}_code PRIVATE ORRERY_VERSION="${PROJECT_VERSION}")
+  target_link_libraries(${target}_code PUBLIC ${ARG_LIBRARIES})
+  add_library(${target} MODULE $<TARGET_OBJECTS:${target}_code>)
+  orrery_compile_settings(${target})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES})
+  string(REGEX REPLACE "\\.so$" "" name "${ARG_FILE}")
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME "${name}"
+    LIBRARY_OUTPUT_DIRECTORY "${ORRERY_BIN_FOLDER}")
+  install(TARGETS ${target} LIBRARY DESTINATION "${ORRERY_PROGRAM_DIR}")
+  set_property(GLOBAL APPEND PROPERTY ORRERY_MODULES ${target})
+endfunction()
+
+# An executable that starts programs of the disk: it holds the whole
+# run-time and exports it to the modules it loads, and building it builds
+# the modules.
+function(orrery_loads_modules target)
+  target_link_options(${target} PRIVATE
+    "LINKER:--whole-archive" "$<TARGET_FILE:orrery_platform>" "LINKER:--no-whole-archive")
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  get_property(modules GLOBAL PROPERTY ORRERY_MODULES)
+  if(modules)
+    add_dependencies(${target} ${modules})
+  endif()
+endfunction()
+
+# A test program (or a benchmark) that runs the run-time on a back end: it
+# has every module's code linked in, and loads none.
+function(orrery_links_modules target)
+  get_property(modules GLOBAL PROPERTY ORRERY_MODULES)
+  foreach(module IN LISTS modules)
+    target_link_libraries(${target} PRIVATE ${module}_code)
+  endforeach()
 endfunction()
 
 # Every program and command of a build stands in one folder, bin/ at the top
@@ -118,6 +170,7 @@ function(orrery_program target)
   orrery_target_settings(${target})
   orrery_in_bin_folder(${target})
   target_link_libraries(${target} PRIVATE orrery_platform)
+  orrery_loads_modules(${target})
   install(TARGETS ${target} RUNTIME DESTINATION "${ORRERY_PROGRAM_DIR}")
 endfunction()
 
@@ -141,6 +194,7 @@ function(orrery_test target)
   add_executable(${target} ${ARGN})
   orrery_test_code_settings(${target})
   target_link_libraries(${target} PRIVATE orrery_platform GTest::gtest_main)
+  orrery_links_modules(${target})
   # A test executable's sources are compiled as one: GoogleTest's templates
   # and our headers are instantiated once for all of them. So names at file
   # scope (even in anonymous namespaces) are shared within one test target:

@@ -36,7 +36,13 @@ std::unique_ptr<Backend> terminal_backend([[maybe_unused]] const Settings& setti
 
 std::unique_ptr<Backend> window_backend([[maybe_unused]] const Settings& settings) {
 #if ORRERY_HAVE_WINDOW
-  return make_window_backend(settings);
+  std::string why;
+  const WindowModule* module = module_table(&orrery_window_module, window_module_file, "orrery_window_module", why);
+  if (module == nullptr) {
+    throw StartFailure("the window cannot be opened, for its module cannot be loaded: " + why +
+                       "; run it in a terminal, or set ORRERY_DISPLAY=headless for script mode");
+  }
+  return module->make_backend(settings);
 #else
   throw StartFailure("this build has no window back end; set ORRERY_DISPLAY=headless for script mode");
 #endif
@@ -61,6 +67,16 @@ bool window_at_hand() {
 }
 
 }  // namespace
+
+#if ORRERY_HAVE_WINDOW
+bool window_display_named() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+#endif
 
 std::unique_ptr<Backend> make_backend(const Settings& settings) {
   const std::string& display = settings.display;

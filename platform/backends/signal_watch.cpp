@@ -3,6 +3,8 @@
 #include "platform/backends/signal_watch.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <array>
@@ -50,21 +52,58 @@ bool is_ending_signal(int number) {
   return false;
 }
 
+// Writes all of bytes to fd within about a second, from inside a handler:
+// poll and write are safe there. Whether they all went.
+bool write_within_a_second(int fd, const char* bytes, std::size_t size) {
+  constexpr int wait_step_ms = 50;
+  for (int waits = 0; size > 0;) {
+    const ssize_t written = write(fd, bytes, size);
+    if (written > 0) {
+      bytes += written;
+      size -= static_cast<std::size_t>(written);
+    } else if (written < 0 && (errno == EAGAIN || errno == EINTR)) {
+      if (++waits > 1000 / wait_step_ms) return false;
+      pollfd out{fd, POLLOUT, 0};
+      poll(&out, 1, wait_step_ms);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Writes bytes to the terminal and sets its modes from inside a handler,
-// even when the shell has taken the terminal back meanwhile.
+// even when the shell has taken the terminal back meanwhile, and even when
+// the terminal has stopped reading: the writes go through a description of
+// the terminal's own that does not block, and what the terminal has not
+// read within a second is dropped to make room (a picture cut off by that
+// is ended first, for the terminal would take what follows as its data).
+// The modes are set once the terminal has read what came before them, or a
+// second has passed.
 void put_terminal(const std::string& bytes, const termios* modes) {
   struct sigaction old_ttou{};
   struct sigaction ignore{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGTTOU, &ignore, &old_ttou);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (written <= 0) break;
-    done += static_cast<std::size_t>(written);
+  const int own = open("/proc/self/fd/1", O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = own >= 0 ? own : STDOUT_FILENO;
+  if (!write_within_a_second(fd, bytes.data(), bytes.size())) {
+    tcflush(fd, TCOFLUSH);
+    constexpr char string_end[] = "\x1b\\";
+    if (write_within_a_second(fd, string_end, sizeof string_end - 1)) {
+      write_within_a_second(fd, bytes.data(), bytes.size());
+    }
   }
-  if (modes != nullptr) tcsetattr(STDIN_FILENO, TCSADRAIN, modes);
+  if (modes != nullptr) {
+    for (int waits = 0; waits < 20; ++waits) {
+      int unread = 0;
+      if (ioctl(fd, TIOCOUTQ, &unread) != 0 || unread == 0) break;
+      poll(nullptr, 0, 50);
+    }
+    tcsetattr(STDIN_FILENO, TCSANOW, modes);
+  }
+  if (own >= 0) close(own);
   sigaction(SIGTTOU, &old_ttou, nullptr);
 }
 

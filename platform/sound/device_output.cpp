@@ -259,4 +259,6 @@ std::unique_ptr<SoundOutput> open_sound_device(float amplitude, SoundClock clock
   return device;
 }
 
+extern "C" const SoundDeviceModule orrery_sound_device_module{{ORRERY_VERSION}, &open_sound_device};
+
 }  // namespace orrery

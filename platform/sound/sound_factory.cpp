@@ -18,7 +18,13 @@ namespace {
 std::unique_ptr<SoundOutput> device_or_nothing([[maybe_unused]] float amplitude, [[maybe_unused]] SoundClock clock,
                                                std::string& why) {
 #if ORRERY_HAVE_SOUND_DEVICE
-  return open_sound_device(amplitude, std::move(clock), why);
+  const SoundDeviceModule* module =
+      module_table(&orrery_sound_device_module, sound_device_module_file, "orrery_sound_device_module", why);
+  if (module == nullptr) {
+    why = "its module cannot be loaded: " + why;
+    return nullptr;
+  }
+  return module->open(amplitude, std::move(clock), why);
 #else
   why = "this build has no sound device output";
   return nullptr;

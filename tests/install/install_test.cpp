@@ -50,6 +50,8 @@ std::vector<std::string> names_in(const char* list_text) {
 // The disk's programs, in libexec/orrery; the tools, in bin beside orrery.
 std::vector<std::string> installed_programs() { return names_in(ORRERY_PROGRAMS); }
 std::vector<std::string> installed_tools() { return names_in(ORRERY_TOOLS); }
+// The modules that programs load when a run needs one, beside the programs.
+std::vector<std::string> installed_modules() { return names_in(ORRERY_MODULES); }
 
 bool is_installed(const std::string& program) {
   for (const std::string& name : installed_programs())
@@ -109,6 +111,7 @@ TEST_F(Installation, PutsEachPartInItsPlace) {
     expected.push_back("bin/" + name);
     expected.push_back("share/man/man1/" + name + ".1.gz");
   }
+  for (const std::string& name : installed_modules()) expected.push_back("libexec/orrery/" + name);
   for (const std::string& path : expected) EXPECT_TRUE(fs::exists(prefix() / path)) << path;
   if (is_installed("clipview")) {
     // The picture library, under whichever case its names have.
@@ -140,6 +143,50 @@ TEST_F(Installation, PutsEachPartInItsPlace) {
     EXPECT_EQ(validated.status, 0);
     EXPECT_EQ(validated.out + validated.err, "");
   }
+}
+
+// The window, the sound device and the terminal's symbols are modules that
+// a program loads only when a run needs one: a program maps none of their
+// libraries to start, the installed programs and the orrery command in bin/
+// each find the window's module, and a missing module is told plainly.
+TEST_F(Installation, ProgramsLoadTheirModulesOnlyWhenARunNeedsOne) {
+  std::vector<fs::path> commands = {prefix() / "bin/orrery"};
+  for (const std::string& name : installed_programs()) commands.push_back(program(name));
+  for (const fs::path& command : commands) {
+    const CommandResult needed = run({"ldd", command.string()}, outside());
+    ASSERT_EQ(needed.status, 0) << needed.err;
+    for (const char* library : {"libSDL2", "libchafa", "libglib", "libpng", "libX11"}) {
+      EXPECT_EQ(needed.out.find(library), std::string::npos) << command << " needs " << library;
+    }
+  }
+  if (!ORRERY_WINDOW_MODULE) GTEST_SKIP() << "this build has no window";
+
+  // A display that is not there: the module is loaded, and SDL finds no
+  // server. The display's number is one no test server takes.
+  // What SDL keeps until the process ends is no leak of ours.
+  const std::map<std::string, std::string> no_server = {
+      {"ORRERY_DISPLAY", "window"},
+      {"DISPLAY", ":1999"},
+      {"LSAN_OPTIONS", "print_suppressions=0:suppressions=" ORRERY_WINDOW_LSAN_SUPPRESSIONS}};
+  const char* not_loaded = "its module cannot be loaded";
+  for (const fs::path& command : {prefix() / "bin/orrery", program("gomenu")}) {
+    const CommandResult tried = run({command.string()}, outside(), no_server);
+    EXPECT_EQ(tried.status, 1) << command;
+    EXPECT_NE(tried.err.find("cannot open a window on the display \":1999\""), std::string::npos) << tried.err;
+    EXPECT_EQ(tried.err.find(not_loaded), std::string::npos) << tried.err;
+  }
+
+  const fs::path without = root_ / "without-window";
+  fs::copy(prefix(), without, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  fs::remove(without / "libexec/orrery/orrery-window.so");
+  const CommandResult missing = run({(without / "libexec/orrery/gomenu").string()}, outside(), no_server);
+  fs::remove_all(without);
+  // As for a back end that the build lacks.
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("gomenu: the window cannot be opened, for its module cannot be loaded: "
+                             "no orrery-window.so beside the program; run it in a terminal"),
+            std::string::npos)
+      << missing.err;
 }
 
 // An installation, and the package made of it, carries nothing of the

@@ -293,6 +293,34 @@ TEST(TerminalOutput, ATerminalThatStopsReadingCannotKeepASignalFromEndingTheRun)
       << visible(probe.output().substr(probe.output().size() - std::min<std::size_t>(probe.output().size(), 300)));
 }
 
+// The suspend key's stop and a signal that ends the program put the
+// terminal back from inside their handlers: a terminal that has stopped
+// reading holds neither up. (The pseudo-terminal's program leads a session
+// of its own, whose stop the system ignores: it goes on after the suspend,
+// and a SIGTERM then ends it.)
+TEST(TerminalOutput, ATerminalThatStopsReadingCannotHoldUpASuspendOrASignalsEnd) {
+  const struct {
+    std::vector<int> signals;
+    int status;
+  } cases[] = {{{SIGTSTP, SIGTERM}, 128 + SIGTERM}, {{SIGUSR1}, 128 + SIGUSR1}};
+  for (const auto& each : cases) {
+    RecordedViewer probe({}, {{"ORRERY_GRAPHICS", "sixel"}}, GRAPHICS_PROBE);
+    ASSERT_TRUE(probe.started());
+    ASSERT_TRUE(probe.wait_for("TEXT BEFORE")) << visible(probe.output());
+    probe.type("1n");
+    ASSERT_TRUE(probe.fills_up()) << "the picture did not fill the terminal";
+    for (const int signal : each.signals) {
+      kill(probe.pid(), signal);
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    EXPECT_EQ(probe.status_within(std::chrono::seconds(5)), each.status) << "the program did not end";
+    termios modes{};
+    ASSERT_EQ(tcgetattr(probe.master(), &modes), 0);
+    EXPECT_NE(modes.c_lflag & ECHO, 0u) << "signal " << each.signals.front();
+    EXPECT_NE(modes.c_lflag & ICANON, 0u) << "signal " << each.signals.front();
+  }
+}
+
 // ---- What the terminal answers is outside input ----------------------------
 
 // The graphics probe on the recorded pseudo-terminal, in mode 1 after "1",

@@ -9,6 +9,7 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   backends/terminal/pixel_picture.cpp
   backends/terminal/sixel_encoder.cpp
   backends/terminal/small_window_notice.cpp
+  backends/terminal/symbol_canvas.cpp
   backends/terminal/symbol_picture.cpp
   backends/terminal/terminal_capabilities.cpp
   backends/terminal/terminal_backend.cpp
@@ -25,7 +26,9 @@ set(CURSES_NEED_WIDE TRUE)
 find_package(Curses REQUIRED)
 list(APPEND ORRERY_PLATFORM_LIBRARIES ${CURSES_LIBRARIES})
 include_directories(${CURSES_INCLUDE_DIRS})
-# The graphics screen's pictures: chafa draws the symbols.
+# The graphics screen's pictures: chafa draws the symbols, in a module of
+# its own.
+list(APPEND ORRERY_SYMBOLS_SOURCES backends/terminal/chafa_canvas.cpp)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(CHAFA REQUIRED IMPORTED_TARGET chafa)
-list(APPEND ORRERY_PLATFORM_LIBRARIES PkgConfig::CHAFA)
+list(APPEND ORRERY_SYMBOLS_LIBRARIES PkgConfig::CHAFA)

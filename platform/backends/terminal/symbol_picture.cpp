@@ -5,8 +5,6 @@
 // given to chafa.
 #include "platform/backends/terminal/symbol_picture.h"
 
-#include <chafa.h>
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -18,7 +16,6 @@
 namespace orrery {
 namespace {
 
-constexpr int chafa_cell_px = 8;
 constexpr int text_columns = 40;
 
 bool blank_character(std::uint8_t ch) { return ch == ' ' || ch == 255; }
@@ -26,7 +23,7 @@ bool blank_character(std::uint8_t ch) { return ch == ' ' || ch == 255; }
 // The one of the colours in mask (bit c for colour c) nearest to a colour
 // that chafa gave back, which may be a blend of them: a blend of black and
 // white is nearer cyan than either, though the picture holds no cyan.
-int nearest_colour_of(guint32 packed_rgb, unsigned mask) {
+int nearest_colour_of(std::uint32_t packed_rgb, unsigned mask) {
   return nearest_graphics_colour(static_cast<int>((packed_rgb >> 16) & 0xFF), static_cast<int>((packed_rgb >> 8) & 0xFF),
                                  static_cast<int>(packed_rgb & 0xFF), mask);
 }
@@ -89,16 +86,10 @@ std::vector<std::pair<int, int>> text_runs(const Frame& frame, int row) {
 }  // namespace
 
 SymbolPicture::SymbolPicture(const SymbolOptions& options, const TerminalGeometry& geometry) : options_(options) {
-  // chafa would share each frame's work among a pool as large as the
-  // machine's processors; for a screen of this size starting those threads
-  // costs several times the work, which one thread does at once.
-  chafa_set_n_threads(1);
   set_geometry(geometry);
 }
 
-SymbolPicture::~SymbolPicture() {
-  if (canvas_ != nullptr) chafa_canvas_unref(canvas_);
-}
+SymbolPicture::~SymbolPicture() = default;
 
 void SymbolPicture::set_geometry(const TerminalGeometry& geometry) {
   geometry_ = geometry;
@@ -109,37 +100,16 @@ void SymbolPicture::set_geometry(const TerminalGeometry& geometry) {
   left_ = std::max(0, (geometry.columns - columns_) / 2);
   top_ = std::max(0, (geometry.rows - rows_) / 2);
 
-  if (canvas_ != nullptr) chafa_canvas_unref(canvas_);
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
-  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
-  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-  chafa_canvas_config_set_work_factor(config, 1.0f);
-  ChafaSymbolMap* symbols = chafa_symbol_map_new();
-  if (!options_.utf8) {
-    chafa_symbol_map_add_by_tags(symbols,
-                                 static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_ASCII | CHAFA_SYMBOL_TAG_SPACE));
-  } else if (options_.console) {
-    chafa_symbol_map_add_by_tags(
-        symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_SPACE));
-  } else {
-    chafa_symbol_map_add_by_tags(
-        symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_QUAD | CHAFA_SYMBOL_TAG_HALF |
-                                              CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_SPACE));
-    chafa_symbol_map_remove_by_tags(symbols,
-                                    static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BAD | CHAFA_SYMBOL_TAG_WIDE));
-  }
-  chafa_canvas_config_set_symbol_map(config, symbols);
-  chafa_symbol_map_unref(symbols);
   // One row of cells: the cells of the frame that need a symbol are drawn
   // on it a row at a time.
-  chafa_canvas_config_set_geometry(config, columns_, 1);
-  canvas_ = chafa_canvas_new(config);
-  chafa_canvas_config_unref(config);
+  canvas_.reset();
+  canvas_ = make_symbol_canvas(!options_.utf8     ? SymbolSet::ascii
+                               : options_.console ? SymbolSet::half_blocks
+                                                  : SymbolSet::blocks,
+                               columns_);
 
-  const auto pixels = static_cast<std::size_t>(columns_ * chafa_cell_px) * static_cast<std::size_t>(rows_ * chafa_cell_px);
-  rgba_.assign(static_cast<std::size_t>(columns_ * chafa_cell_px * chafa_cell_px) * 4, 0);
+  const auto pixels = static_cast<std::size_t>(columns_ * symbol_cell_px) * static_cast<std::size_t>(rows_ * symbol_cell_px);
+  rgba_.assign(static_cast<std::size_t>(columns_ * symbol_cell_px * symbol_cell_px) * 4, 0);
   colour_at_.assign(pixels, 0);
   symbol_colours_.clear();
   symbols_.assign(static_cast<std::size_t>(columns_ * rows_), TermCell{});
@@ -148,8 +118,8 @@ void SymbolPicture::set_geometry(const TerminalGeometry& geometry) {
 }
 
 void SymbolPicture::compose(const Frame& frame) {
-  const int width_px = columns_ * chafa_cell_px;
-  const int height_px = rows_ * chafa_cell_px;
+  const int width_px = columns_ * symbol_cell_px;
+  const int height_px = rows_ * symbol_cell_px;
   const int step_x = width_px / graphics_width_px;
   const int step_y = height_px / graphics_height_px;
   std::size_t at = 0;
@@ -182,12 +152,12 @@ void SymbolPicture::compose(const Frame& frame) {
     std::fill(rgba_.begin(), rgba_.end(), 0);
     for (std::size_t k = 0; k < count; ++k) {
       const auto cell = static_cast<int>(mixed[first + k]);
-      const int x0 = (cell % columns_) * chafa_cell_px;
-      const int y0 = (cell / columns_) * chafa_cell_px;
-      for (int dy = 0; dy < chafa_cell_px; ++dy) {
+      const int x0 = (cell % columns_) * symbol_cell_px;
+      const int y0 = (cell / columns_) * symbol_cell_px;
+      for (int dy = 0; dy < symbol_cell_px; ++dy) {
         const std::uint8_t* from = colour_at_.data() + static_cast<std::size_t>((y0 + dy) * width_px + x0);
-        std::uint8_t* to = rgba_.data() + (static_cast<std::size_t>(dy * width_px) + k * chafa_cell_px) * 4;
-        for (int dx = 0; dx < chafa_cell_px; ++dx) {
+        std::uint8_t* to = rgba_.data() + (static_cast<std::size_t>(dy * width_px) + k * symbol_cell_px) * 4;
+        for (int dx = 0; dx < symbol_cell_px; ++dx) {
           const Rgb& rgb = graphics_rgb(from[dx]);
           *to++ = rgb.red;
           *to++ = rgb.green;
@@ -197,23 +167,19 @@ void SymbolPicture::compose(const Frame& frame) {
       }
     }
     for (std::size_t k = count; k < static_cast<std::size_t>(columns_); ++k) {
-      for (int dy = 0; dy < chafa_cell_px; ++dy) {
-        std::uint8_t* to = rgba_.data() + (static_cast<std::size_t>(dy * width_px) + k * chafa_cell_px) * 4;
-        for (int dx = 0; dx < chafa_cell_px; ++dx) to[dx * 4 + 3] = 0xFF;
+      for (int dy = 0; dy < symbol_cell_px; ++dy) {
+        std::uint8_t* to = rgba_.data() + (static_cast<std::size_t>(dy * width_px) + k * symbol_cell_px) * 4;
+        for (int dx = 0; dx < symbol_cell_px; ++dx) to[dx * 4 + 3] = 0xFF;
       }
     }
-    chafa_canvas_draw_all_pixels(canvas_, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), width_px, chafa_cell_px,
-                                 width_px * 4);
+    canvas_->draw(rgba_.data());
     for (std::size_t k = 0; k < count; ++k) {
-      const auto x = static_cast<gint>(k);
-      gint foreground = 0;
-      gint background = 0;
-      chafa_canvas_get_colors_at(canvas_, x, 0, &foreground, &background);
+      const auto x = static_cast<int>(k);
       TermCell& cell = symbols_[mixed[first + k]];
       const unsigned mask = masks[first + k];
-      cell.glyph = chafa_canvas_get_char_at(canvas_, x, 0);
-      cell.foreground = static_cast<std::uint8_t>(nearest_colour_of(static_cast<guint32>(foreground), mask));
-      cell.background = static_cast<std::uint8_t>(nearest_colour_of(static_cast<guint32>(background), mask));
+      cell.glyph = canvas_->symbol_at(x);
+      cell.foreground = static_cast<std::uint8_t>(nearest_colour_of(canvas_->foreground_at(x), mask));
+      cell.background = static_cast<std::uint8_t>(nearest_colour_of(canvas_->background_at(x), mask));
       // Of two colours, the symbol shows one in front of the other.
       if (std::popcount(mask) == 2 && cell.foreground == cell.background) {
         cell.background = static_cast<std::uint8_t>(std::countr_zero(mask & ~(1u << cell.foreground)));
@@ -248,11 +214,11 @@ void SymbolPicture::compose(const Frame& frame) {
 }
 
 bool SymbolPicture::cell_unchanged(int x, int y) const {
-  const auto width_px = static_cast<std::size_t>(columns_ * chafa_cell_px);
-  for (int py = y * chafa_cell_px; py < (y + 1) * chafa_cell_px; ++py) {
-    const std::size_t from = static_cast<std::size_t>(py) * width_px + static_cast<std::size_t>(x * chafa_cell_px);
+  const auto width_px = static_cast<std::size_t>(columns_ * symbol_cell_px);
+  for (int py = y * symbol_cell_px; py < (y + 1) * symbol_cell_px; ++py) {
+    const std::size_t from = static_cast<std::size_t>(py) * width_px + static_cast<std::size_t>(x * symbol_cell_px);
     if (!std::equal(colour_at_.begin() + static_cast<std::ptrdiff_t>(from),
-                    colour_at_.begin() + static_cast<std::ptrdiff_t>(from + chafa_cell_px),
+                    colour_at_.begin() + static_cast<std::ptrdiff_t>(from + symbol_cell_px),
                     symbol_colours_.begin() + static_cast<std::ptrdiff_t>(from))) {
       return false;
     }
@@ -261,11 +227,11 @@ bool SymbolPicture::cell_unchanged(int x, int y) const {
 }
 
 unsigned SymbolPicture::colours_in_cell(int x, int y) const {
-  const int width_px = columns_ * chafa_cell_px;
+  const int width_px = columns_ * symbol_cell_px;
   unsigned mask = 0;
-  for (int py = y * chafa_cell_px; py < (y + 1) * chafa_cell_px; ++py) {
+  for (int py = y * symbol_cell_px; py < (y + 1) * symbol_cell_px; ++py) {
     const auto row = static_cast<std::size_t>(py) * static_cast<std::size_t>(width_px);
-    for (int px = x * chafa_cell_px; px < (x + 1) * chafa_cell_px; ++px) {
+    for (int px = x * symbol_cell_px; px < (x + 1) * symbol_cell_px; ++px) {
       mask |= 1u << colour_at_[row + static_cast<std::size_t>(px)];
     }
   }

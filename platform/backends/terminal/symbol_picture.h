@@ -5,14 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/backends/terminal/pixel_picture.h"
+#include "platform/backends/terminal/symbol_canvas.h"
 #include "platform/backends/terminal/terminal_capabilities.h"
 #include "platform/types.h"
-
-struct ChafaCanvas;
 
 namespace orrery {
 
@@ -72,7 +72,7 @@ class SymbolPicture {
   int shown_rows_ = 25;  // fewer when the window has fewer rows
   int left_ = 0;
   int top_ = 0;
-  ChafaCanvas* canvas_ = nullptr;
+  std::unique_ptr<SymbolCanvas> canvas_;
   std::vector<std::uint8_t> rgba_;       // chafa's row of cells, 8 x 8 RGBA pixels each
   std::vector<std::uint8_t> colour_at_;  // the colour (0-3) of each pixel of the grid, 8 x 8 a cell
   std::vector<std::uint8_t> symbol_colours_;  // the colour_at_ that symbols_ were made from; empty: none

@@ -350,17 +350,11 @@ class WindowBackend final : public PixelBackend {
 
 }  // namespace
 
-bool window_display_named() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
-}
-
 std::unique_ptr<Backend> make_window_backend(const Settings& settings) {
   return std::make_unique<WindowBackend>(settings.aspect == "4:3" ? PictureAspect::four_by_three
                                                                  : PictureAspect::square);
 }
+
+extern "C" const WindowModule orrery_window_module{{ORRERY_VERSION}, &make_window_backend};
 
 }  // namespace orrery

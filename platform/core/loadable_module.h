@@ -1,0 +1,40 @@
+// The parts of the run-time that stand on a large library of their own (the
+// window and the sound device on SDL2, the terminal's symbols on chafa) are
+// modules beside the programs, loaded when a run first chooses one: a
+// program in a terminal maps none of those libraries, and starts as quickly
+// as ncurses alone lets it.
+//
+// A module exports one table of entry points under a C name. An executable
+// that links a module's code in (a test program, say) has the table already
+// and loads nothing.
+#pragma once
+
+#include <string>
+
+namespace orrery {
+
+// What every module's table starts from: the version of the run-time it was
+// built with, which must be the program's own, for the two share the
+// run-time's classes. A table is a struct derived from it.
+struct ModuleHeader {
+  const char* version;
+};
+
+// The version every table carries.
+const char* module_version();
+
+// The table `symbol` of the module `file_name` (as "orrery-window.so"),
+// loaded from the program's own folder or, for the orrery command, from the
+// folder of the installed programs. Nullptr when it cannot be loaded; `why`
+// then says why, in words for the reader.
+const ModuleHeader* load_module(const char* file_name, const char* symbol, std::string& why);
+
+// The table of type Table: `linked` when the executable holds the module's
+// code, else the module loaded.
+template <class Table>
+const Table* module_table(const Table* linked, const char* file_name, const char* symbol, std::string& why) {
+  if (linked != nullptr) return linked;
+  return static_cast<const Table*>(load_module(file_name, symbol, why));
+}
+
+}  // namespace orrery
