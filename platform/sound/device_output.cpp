@@ -31,8 +31,8 @@ namespace {
 // buffer, then heard after the buffer a sound card still holds: at most two
 // buffers and the 2 ms ramp, about 45 ms, inside the 50 ms in which a key
 // must act (bench/music measures it). Buffers of 40 ms, waking half as
-// often, take up to 83 ms. SDL's test drivers (dummy, disk) round a size up
-// to a power of two, so this one they take as it is.
+// often, take up to 83 ms. SDL's test drivers (dummy, disk) keep time only
+// with a power of two: 1,920 ran their clock 5 % slow.
 constexpr int buffer_samples = 1024;
 // How many buffers of a foreground string are left to the device when play
 // hands back: the one it may be rendering, the next, and one more for a
