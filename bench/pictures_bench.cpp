@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +57,11 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// Where a page's nine pictures and their labels lie.
+int picture_x(int n) { return 32 + 96 * (n % 3); }
+int picture_y(int n) { return 17 + 64 * (n / 3); }
+int label_y(int n) { return (picture_y(n) + 4) / 8 * 8 - 8; }
+
 // The viewer on the disk's SAMPLE library, with its table made and its
 // files open, as at the start of its first page.
 struct Viewer {
@@ -81,8 +87,8 @@ struct Viewer {
       rt.draw_line(32, 8, 319, 199, 0);
     }
     for (int n = 0; n < 9; ++n) {
-      const int x = 32 + 96 * (n % 3);
-      const int y = 17 + 64 * (n / 3);
+      const int x = picture_x(n);
+      const int y = picture_y(n);
       const orrery::Text name = view.read_next_picture();
       rt.locate((y + 4) / 8, x / 8 + 1);
       rt.print_line(name.substr(0, clipview::label_bytes));
@@ -142,14 +148,30 @@ int symbols(const std::string& disk) {
   return 0;
 }
 
+// The pixels of a byte as memory holds them, for the floor: eight of a
+// glyph row (text colour 3 on 0) and four of a picture byte.
+struct FloorTables {
+  std::uint8_t glyph_row[256][8];
+  std::uint8_t picture_byte[256][4];
+  FloorTables() {
+    for (int v = 0; v < 256; ++v) {
+      for (int p = 0; p < 8; ++p) glyph_row[v][p] = static_cast<std::uint8_t>(((v >> (7 - p)) & 1) * 3);
+      for (int p = 0; p < 4; ++p) picture_byte[v][p] = static_cast<std::uint8_t>((v >> (6 - 2 * p)) & 3);
+    }
+  }
+};
+
 // The floor of a page: the same reads (one for each record, at its place),
 // the doubling table, the unpacking into the screen's pixels and the glyphs
-// of the labels, in plain C.
-double page_floor_ms(const std::string& disk, const std::array<std::int16_t, 256>& table) {
+// of the labels, in plain C with a lookup table for each; or, without a
+// screen, the reads alone. It draws into the caller's screen, which is then
+// compared with the viewer's: so the copies cannot be dropped as unused,
+// and the floor is seen to do the page's work.
+double page_floor_ms(const std::string& disk, const std::array<std::int16_t, 256>& table, std::uint8_t* screen) {
+  static const FloorTables tables;
   const int names = open((fs::path(disk) / "SAMPLE.NAM").c_str(), O_RDONLY);
   const int pictures = open((fs::path(disk) / "SAMPLE.DAT").c_str(), O_RDONLY);
   if (names < 0 || pictures < 0) return -1;
-  static std::uint8_t screen[320 * 200];
   const double start = wall_ms();
   for (int n = 0; n < 9; ++n) {
     unsigned char name[16];
@@ -157,31 +179,50 @@ double page_floor_ms(const std::string& disk, const std::array<std::int16_t, 256
     std::int16_t words[572];
     if (pread(names, name, sizeof name, 16 * n) != sizeof name) break;
     if (pread(pictures, record, sizeof record, 572 * n) != sizeof record) break;
-    const int x = 32 + 96 * (n % 3);
-    const int y = 17 + 64 * (n / 3);
+    if (screen == nullptr) continue;
+    const int x = picture_x(n);
+    const int y = picture_y(n);
     for (int c = 0; c < 11; ++c) {
       const auto glyph = orrery::glyph_8x8(name[c]);
-      for (int gy = 0; gy < 8; ++gy)
-        for (int gx = 0; gx < 8; ++gx)
-          screen[((y + 4) / 8 * 8 - 8 + gy) * 320 + x + 8 * c + gx] =
-              static_cast<std::uint8_t>(((glyph[static_cast<std::size_t>(gy)] >> (7 - gx)) & 1) * 3);
+      for (int gy = 0; gy < 8; ++gy) {
+        std::memcpy(screen + (label_y(n) + gy) * 320 + x + 8 * c, tables.glyph_row[glyph[static_cast<std::size_t>(gy)]], 8);
+      }
     }
     for (int i = 0; i < 572; ++i) words[i] = table[record[i]];
     const auto* bytes = reinterpret_cast<const unsigned char*>(words);
     for (int dy = 0; dy < 52; ++dy)
-      for (int k = 0; k < 22; ++k)
-        for (int p = 0; p < 4; ++p)
-          screen[(y + dy) * 320 + x + 4 * k + p] = static_cast<std::uint8_t>((bytes[dy * 22 + k] >> (6 - 2 * p)) & 3);
+      for (int k = 0; k < 22; ++k) std::memcpy(screen + (y + dy) * 320 + x + 4 * k, tables.picture_byte[bytes[dy * 22 + k]], 4);
   }
   const double took = wall_ms() - start;
   close(names);
   close(pictures);
-  return took + screen[0] * 0.0;
+  return took;
+}
+
+// Whether the floor's screen shows the page's labels and pictures as the
+// viewer's frame does.
+bool same_page(const orrery::Frame& frame, const std::vector<std::uint8_t>& screen) {
+  const auto same_box = [&](int x, int y, int width, int height) {
+    for (int row = y; row < y + height; ++row) {
+      const auto at = static_cast<std::ptrdiff_t>(row * 320 + x);
+      if (!std::equal(screen.begin() + at, screen.begin() + at + width, frame.pixels.begin() + at)) return false;
+    }
+    return true;
+  };
+  for (int n = 0; n < 9; ++n) {
+    if (!same_box(picture_x(n), label_y(n), 8 * clipview::label_bytes, 8) ||
+        !same_box(picture_x(n), picture_y(n), clipview::picture_width_px, clipview::picture_height_px)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 int page(const std::string& disk) {
   std::vector<double> viewer_ms;
   std::vector<double> floor_ms;
+  std::vector<double> reads_ms;
+  std::vector<std::uint8_t> floor_screen(orrery::graphics_width_px * orrery::graphics_height_px);
   // One viewer, its library opened again before each page (not timed),
   // as the floor's files are opened outside its time.
   Viewer viewer(disk);
@@ -192,13 +233,19 @@ int page(const std::string& disk) {
     const double start = wall_ms();
     viewer.page(0);
     viewer_ms.push_back(wall_ms() - start);
-    floor_ms.push_back(page_floor_ms(disk, viewer.view.double_table));
+    floor_ms.push_back(page_floor_ms(disk, viewer.view.double_table, floor_screen.data()));
+    reads_ms.push_back(page_floor_ms(disk, viewer.view.double_table, nullptr));
+  }
+  if (!same_page(viewer.rt.frame(), floor_screen)) {
+    std::fprintf(stderr, "orrery_pictures_bench: the floor's page differs from the viewer's\n");
+    return 1;
   }
   const double v = median(viewer_ms);
   const double f = median(floor_ms);
+  const double r = median(reads_ms);
   std::printf("clipview's page (nine records read, their labels and pictures drawn): %.4f ms; the same reads and "
-              "copies in C %.4f ms (%.1fx)\n",
-              v, f, v / f);
+              "copies in C %.4f ms (%.1fx), the same pixels; the reads alone %.4f ms (%.1fx)\n",
+              v, f, v / f, r, v / r);
   return 0;
 }
 

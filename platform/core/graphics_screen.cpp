@@ -68,12 +68,13 @@ bool cell_blank(const Frame& frame, int row, int col) {
 }
 
 // The cells that the pixel box [x0, x1] x [y0, y1] (inclusive, on screen)
-// touches, after it was drawn.
+// touches, after it was drawn. A blank's glyph is all background, so for a
+// cell holding one the test for a blank cell decides alone.
 void settle_cells(Frame& frame, int x0, int y0, int x1, int y1) {
   for (int row = y0 / cell_px + 1; row <= y1 / cell_px + 1; ++row) {
     for (int col = x0 / cell_px + 1; col <= x1 / cell_px + 1; ++col) {
       Cell& cell = frame.cell(row, col);
-      if (cell.ch != 0 && cell_shows(frame, row, col, cell.ch)) continue;
+      if (cell.ch != 0 && cell.ch != ' ' && cell_shows(frame, row, col, cell.ch)) continue;
       cell.ch = cell_blank(frame, row, col) ? ' ' : 0;
     }
   }
@@ -88,6 +89,41 @@ std::uint8_t combine(std::uint8_t beneath, std::uint8_t drawn, int action) {
     case image_action::combine_and: return static_cast<std::uint8_t>(beneath & drawn);
     default: return beneath;
   }
+}
+
+// Data byte i of an image: the bytes of each word low-order first.
+std::uint8_t data_byte(std::span<const std::int16_t> image, std::size_t i) {
+  const auto word = static_cast<std::uint16_t>(image[2 + i / 2]);
+  return static_cast<std::uint8_t>(word >> (8 * (i % 2)));
+}
+
+// The four pixels of each value of a byte, as they lie in memory: the
+// leftmost in its top bits.
+const std::array<std::array<std::uint8_t, 4>, 256> byte_pixels = [] {
+  std::array<std::array<std::uint8_t, 4>, 256> table{};
+  for (std::size_t value = 0; value < table.size(); ++value) {
+    for (std::size_t p = 0; p < 4; ++p) table[value][p] = static_cast<std::uint8_t>((value >> (6 - 2 * p)) & 3);
+  }
+  return table;
+}();
+
+// The pixels of count data bytes of an image, from byte first on, four a
+// byte into out; a word at a time where whole words are wanted.
+void unpack_bytes(std::span<const std::int16_t> image, std::size_t first, std::size_t count, std::uint8_t* out) {
+  if (count == 0) return;
+  if (first % 2 != 0) {  // a row that starts in a word's high byte
+    std::memcpy(out, byte_pixels[data_byte(image, first)].data(), 4);
+    ++first;
+    --count;
+    out += 4;
+  }
+  const std::int16_t* words = image.data() + 2 + first / 2;
+  for (std::size_t w = 0; w < count / 2; ++w) {
+    const auto word = static_cast<std::uint16_t>(words[w]);
+    std::memcpy(out + 8 * w, byte_pixels[word & 0xFF].data(), 4);
+    std::memcpy(out + 8 * w + 4, byte_pixels[word >> 8].data(), 4);
+  }
+  if (count % 2 != 0) std::memcpy(out + 4 * (count - 1), byte_pixels[data_byte(image, first + count - 1)].data(), 4);
 }
 
 std::string position(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
@@ -163,37 +199,26 @@ void put_image(Frame& frame, int x, int y, std::span<const std::int16_t> image, 
   }
   if (width_px == 0 || height_px == 0) return;
 
-  // The data bytes, low-order byte of each word first, then four pixels
-  // from each byte, the leftmost in its top bits.
-  const auto data_byte = [&image](std::size_t i) {
-    const auto word = static_cast<std::uint16_t>(image[2 + i / 2]);
-    return static_cast<std::uint8_t>(i % 2 == 0 ? word & 0xFF : word >> 8);
-  };
-  // The four pixels of each value of a byte, as they lie in memory.
-  static const auto byte_pixels = [] {
-    std::array<std::array<std::uint8_t, 4>, 256> table{};
-    for (std::size_t value = 0; value < table.size(); ++value) {
-      for (std::size_t p = 0; p < 4; ++p) table[value][p] = static_cast<std::uint8_t>((value >> (6 - 2 * p)) & 3);
-    }
-    return table;
-  }();
+  // A copied row is unpacked straight onto the screen, all but the pixels
+  // of a last part byte; any other action unpacks a row first, then
+  // combines it with what lies beneath. A row that fits the screen has at
+  // most graphics_width_px pixels.
+  std::array<std::uint8_t, graphics_width_px> drawn{};
   const auto whole_bytes = static_cast<std::size_t>(width_px / 4);
   const auto left_over = static_cast<std::size_t>(width_px % 4);
   for (int dy = 0; dy < height_px; ++dy) {
-    std::uint8_t* out = pixel_row(frame, y + dy) + x;
     const std::size_t row_start = static_cast<std::size_t>(dy) * row_bytes;
-    const auto draw = [&](std::size_t k, std::size_t count) {
-      const auto& drawn = byte_pixels[data_byte(row_start + k)];
-      for (std::size_t p = 0; p < count; ++p) out[4 * k + p] = combine(out[4 * k + p], drawn[p], action);
-    };
+    std::uint8_t* out = pixel_row(frame, y + dy) + x;
     if (action == image_action::copy) {
-      for (std::size_t k = 0; k < whole_bytes; ++k) {
-        std::memcpy(out + 4 * k, byte_pixels[data_byte(row_start + k)].data(), 4);
+      unpack_bytes(image, row_start, whole_bytes, out);
+      if (left_over != 0) {
+        unpack_bytes(image, row_start + whole_bytes, 1, drawn.data());
+        std::memcpy(out + 4 * whole_bytes, drawn.data(), left_over);
       }
     } else {
-      for (std::size_t k = 0; k < whole_bytes; ++k) draw(k, 4);
+      unpack_bytes(image, row_start, row_bytes, drawn.data());
+      for (int p = 0; p < width_px; ++p) out[p] = combine(out[p], drawn[static_cast<std::size_t>(p)], action);
     }
-    if (left_over != 0) draw(whole_bytes, left_over);
   }
   settle_cells(frame, x, y, x + width_px - 1, y + height_px - 1);
 }

@@ -144,6 +144,8 @@ void TextScreen::line_end() {
   changed();
 }
 
+// The callers of put mark the frame changed once, after all their
+// characters: a run of text is one change.
 void TextScreen::put(std::uint8_t ch) {
   write_cell(frame_.cursor_row, frame_.cursor_col, Cell{ch, attribute()});
   // Writing into the last column moves the cursor on at once.
@@ -152,7 +154,6 @@ void TextScreen::put(std::uint8_t ch) {
   } else {
     ++frame_.cursor_col;
   }
-  changed();
 }
 
 void TextScreen::step_left() {
@@ -177,6 +178,7 @@ void TextScreen::write_run(const Text& text, std::size_t begin, std::size_t end)
   const auto room = static_cast<std::size_t>(frame_.width - frame_.cursor_col + 1);
   if (frame_.cursor_col > 1 && end - begin > room) line_end();
   for (std::size_t i = begin; i < end; ++i) put(static_cast<std::uint8_t>(text[i]));
+  changed();
 }
 
 void TextScreen::print_text(const Text& text) {
@@ -199,11 +201,15 @@ void TextScreen::tab_to(int column) {
   if (column > frame_.width) column = (column - 1) % frame_.width + 1;
   if (column < 1) column = 1;
   if (frame_.cursor_col > column) line_end();
+  if (frame_.cursor_col >= column) return;
   while (frame_.cursor_col < column) put(' ');
+  changed();
 }
 
 void TextScreen::skip(int count) {
+  if (count <= 0) return;
   for (int i = 0; i < count; ++i) put(' ');
+  changed();
 }
 
 void TextScreen::set_text_window(int top_row, int bottom_row) {

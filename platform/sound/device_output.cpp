@@ -25,12 +25,15 @@ namespace orrery {
 
 namespace {
 
-// 1,920 samples are 40 ms at 48,000 a second: the audio thread wakes 25
-// times a second, and a note silenced by a key (Space or Esc during music)
-// stops within the one buffer the device is playing, 40 ms, inside the 50 ms
-// in which a key must act. (A whole number of milliseconds also keeps SDL's
-// test drivers, which sleep whole milliseconds a buffer, from running fast.)
-constexpr int buffer_samples = 1920;
+// 1,024 samples are 21.3 ms at 48,000 a second: the audio thread wakes 47
+// times a second (buffers of 10 ms woke it 97 times). A note silenced by a
+// key (Space or Esc during music) is rendered silent in the device's next
+// buffer, then heard after the buffer a sound card still holds: at most two
+// buffers and the 2 ms ramp, about 45 ms, inside the 50 ms in which a key
+// must act (bench/music measures it). Buffers of 40 ms, waking half as
+// often, take up to 83 ms. SDL's test drivers (dummy, disk) keep time only
+// with a power of two: 1,920 ran their clock 5 % slow.
+constexpr int buffer_samples = 1024;
 // How many buffers of a foreground string are left to the device when play
 // hands back: the one it may be rendering, the next, and one more for a
 // program that wakes a little late, so the next string is queued before the

@@ -252,6 +252,28 @@ TEST(GraphicsScreen, PutImageUnpacksBytesLowOrderFirstAndSkipsTheRowPadding) {
   EXPECT_EQ(lit_outside(rt.frame(), 0, 0, 25, 11), 2);
 }
 
+TEST(GraphicsScreen, PutImageRowsThatStartInAWordsHighByte) {
+  // Rows of 9 pixels take three bytes: the second row starts in the high
+  // byte of a word and ends in a part byte, copied or combined alike.
+  const auto img = image(18, 2, {0x1B, 0xE4, 0xC0, 0xE4, 0x1B, 0x40});
+  const struct {
+    int action;
+    const char* expected;
+  } cases[] = {
+      {image_action::copy, "0123321032\n3210012312\n"},
+      {image_action::combine_xor, "2301103212\n1032230132\n"},
+  };
+  for (const auto& c : cases) {
+    auto run = make_run();
+    Runtime& rt = run.rt();
+    rt.set_screen_mode(1);
+    rt.draw_line(40, 20, 49, 21, 2);
+    rt.put_image(40, 20, img, c.action);
+    EXPECT_EQ(picture(rt.frame(), 40, 20, 10, 2), c.expected) << "action " << c.action;
+    EXPECT_EQ(lit_outside(rt.frame(), 40, 20, 49, 21), 0) << "action " << c.action;
+  }
+}
+
 TEST(GraphicsScreen, RefusedCallsFailClearlyAndDrawNothing) {
   const std::vector<std::int16_t> picture_88x52 = image(176, 52, std::vector<std::uint8_t>(22 * 52, 0xFF));
   std::vector<std::int16_t> short_by_one = picture_88x52;
@@ -338,6 +360,9 @@ TEST(GraphicsScreen, ScreenCharKnowsACharacterOnlyWhileItsPixelsShowIt) {
        },
        3, 'C'},
       {"an image over a blank cell", [](Runtime& rt) { rt.put_image(32, 0, image(2, 1, {0x40}), 2); }, 5, 0},
+      {"a copied image of colour 0 over a glyph leaves a blank",
+       [](Runtime& rt) { rt.put_image(8, 0, image(16, 8, std::vector<std::uint8_t>(16, 0)), image_action::copy); },
+       2, ' '},
       {"text written again over a drawing",
        [](Runtime& rt) {
          rt.draw_line(0, 0, 319, 7, 1);
