@@ -51,17 +51,14 @@ class ChafaSymbolCanvas final : public SymbolCanvas {
                                  width_px_ * 4);
   }
   char32_t symbol_at(int x) const override { return chafa_canvas_get_char_at(canvas_, x, 0); }
-  std::uint32_t foreground_at(int x) const override { return colours_at(x).first; }
-  std::uint32_t background_at(int x) const override { return colours_at(x).second; }
-
- private:
-  std::pair<std::uint32_t, std::uint32_t> colours_at(int x) const {
+  Colours colours_at(int x) const override {
     gint foreground = 0;
     gint background = 0;
     chafa_canvas_get_colors_at(canvas_, x, 0, &foreground, &background);
     return {static_cast<std::uint32_t>(foreground), static_cast<std::uint32_t>(background)};
   }
 
+ private:
   int width_px_;
   ChafaCanvas* canvas_ = nullptr;
 };

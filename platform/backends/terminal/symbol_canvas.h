@@ -26,9 +26,12 @@ class SymbolCanvas {
   virtual void draw(const std::uint8_t* rgba) = 0;
   // Cell x of the row as drawn: its symbol and its two colours (0xRRGGBB),
   // which may be blends of the pixels' colours.
+  struct Colours {
+    std::uint32_t foreground;
+    std::uint32_t background;
+  };
   virtual char32_t symbol_at(int x) const = 0;
-  virtual std::uint32_t foreground_at(int x) const = 0;
-  virtual std::uint32_t background_at(int x) const = 0;
+  virtual Colours colours_at(int x) const = 0;
 };
 
 // The pixels of a cell across and down.

@@ -178,8 +178,9 @@ void SymbolPicture::compose(const Frame& frame) {
       TermCell& cell = symbols_[mixed[first + k]];
       const unsigned mask = masks[first + k];
       cell.glyph = canvas_->symbol_at(x);
-      cell.foreground = static_cast<std::uint8_t>(nearest_colour_of(canvas_->foreground_at(x), mask));
-      cell.background = static_cast<std::uint8_t>(nearest_colour_of(canvas_->background_at(x), mask));
+      const SymbolCanvas::Colours colours = canvas_->colours_at(x);
+      cell.foreground = static_cast<std::uint8_t>(nearest_colour_of(colours.foreground, mask));
+      cell.background = static_cast<std::uint8_t>(nearest_colour_of(colours.background, mask));
       // Of two colours, the symbol shows one in front of the other.
       if (std::popcount(mask) == 2 && cell.foreground == cell.background) {
         cell.background = static_cast<std::uint8_t>(std::countr_zero(mask & ~(1u << cell.foreground)));
