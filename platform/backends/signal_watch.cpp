@@ -117,9 +117,15 @@ void resume_screen() {
   suspended = 0;
 }
 
+void set_action(int number, void (*handler)(int));
+
+// The handlers: of C linkage for sigaction, and of this file alone, so that
+// no library a module loads takes them for its own.
+extern "C" {
+
 // SIGQUIT and the like: the terminal as the shell had it, then the signal's
 // own end (a core dump where it makes one).
-extern "C" void restore_and_end(int number) {
+static void restore_and_end(int number) {
   const pid_t command_group = running_command_group.load();
   if (command_group > 0) kill(-command_group, SIGKILL);
   if (suspended == 0) put_terminal(suspend_bytes, suspend_modes_set ? &suspend_modes : nullptr);
@@ -131,7 +137,7 @@ extern "C" void restore_and_end(int number) {
   raise(number);
 }
 
-extern "C" void note_signal(int number) {
+static void note_signal(int number) {
   const int saved_errno = errno;
   switch (number) {
     case SIGINT: case SIGTERM: case SIGHUP:
@@ -152,11 +158,9 @@ extern "C" void note_signal(int number) {
   errno = saved_errno;
 }
 
-void set_action(int number, void (*handler)(int));
-
 // Ctrl-Z: leave the screen to the shell and stop; everything here is safe
 // in a handler. Continued, the SIGCONT handler asks for a repaint.
-extern "C" void suspend_now(int) {
+static void suspend_now(int) {
   const int saved_errno = errno;
   const std::sig_atomic_t continues_before = continue_count;
   // The shell may have taken the terminal back already (it saw the rest of
@@ -175,6 +179,8 @@ extern "C" void suspend_now(int) {
   }
   errno = saved_errno;
 }
+
+}  // extern "C"
 
 void set_action(int number, void (*handler)(int)) {
   struct sigaction action{};
