@@ -81,6 +81,7 @@ class PlayerPane : public ::testing::Test {
 };
 
 TEST_F(PlayerPane, ControlCDuringANoteEndsTheProgramAndSilencesTheSoundAtOnce) {
+  if (!ORRERY_BUILD_HAS_SOUND_DEVICE) GTEST_SKIP() << "this build has no sound device";
   const fs::path raw = folder_ / "device.raw";
   // One whole note at tempo 32: 7.5 seconds.
   start("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw.string(), "t32mlo3a1");
@@ -103,8 +104,8 @@ TEST_F(PlayerPane, ControlCDuringANoteEndsTheProgramAndSilencesTheSoundAtOnce) {
 }
 
 TEST_F(PlayerPane, ForegroundStringsFollowOneAnotherOnTheDeviceWithoutAGap) {
-  // Quarters at tempo 140 (428.57 ms) end inside the device's 10 ms
-  // buffers, and legato carries over from one play to the next: the three
+  if (!ORRERY_BUILD_HAS_SOUND_DEVICE) GTEST_SKIP() << "this build has no sound device";
+  // Quarters at tempo 140 (428.57 ms) end inside the device's buffers, and legato carries over from one play to the next: the three
   // strings are one unbroken wave, with no break where one play returned
   // and the next began.
   const fs::path raw = folder_ / "device.raw";
@@ -129,6 +130,7 @@ TEST_F(PlayerPane, ForegroundStringsFollowOneAnotherOnTheDeviceWithoutAGap) {
 }
 
 TEST_F(PlayerPane, TheDeviceIsClosedWhileTheProgramWaitsPollsOrPauses) {
+  if (!ORRERY_BUILD_HAS_SOUND_DEVICE) GTEST_SKIP() << "this build has no sound device";
   const std::string socket = socket_;
   for (const std::string way : {"wait", "poll", "pause"}) {
     SCOPED_TRACE(way);

@@ -382,9 +382,12 @@ TEST(TerminalUnderTmuxSignals, AnEndingSignalAlsoEndsThePrinterCommand) {
 
 TEST_F(TerminalUnderTmux, TerminalThatCannotPlaceTheCursorIsRefused) {
   pane.start_viewer("", "TERM=dumb");
-  // A person is pointed to the window; script mode is for tests.
-  const std::string message = "key_viewer: cannot use the terminal \"dumb\": it cannot place the cursor (use "
-                              "ORRERY_DISPLAY=window for a window, or ORRERY_DISPLAY=headless for script mode)";
+  // A person is pointed to the window, where the build has one; script
+  // mode is for tests.
+  const std::string message =
+      std::string("key_viewer: cannot use the terminal \"dumb\": it cannot place the cursor (use ") +
+      (ORRERY_BUILD_HAS_WINDOW ? "ORRERY_DISPLAY=window for a window, or " : "") +
+      "ORRERY_DISPLAY=headless for script mode)";
   EXPECT_TRUE(pane.wait_for([&](const std::string&) {
     // Lines the pane wrapped, joined again.
     return pane.tmux({"capture-pane", "-p", "-J", "-t", "0"}).out.find(message) != std::string::npos;

@@ -51,14 +51,4 @@ double next_blink_turn_ms(double time_ms, bool cursor_blinks, bool text_blinks) 
   return time_of_frame((frame_number(time_ms) / period_frames + 1) * period_frames);
 }
 
-bool any_blinking_cell(const Frame& frame) {
-  if (frame.mode != 0) return false;
-  for (int row = 1; row <= screen_rows; ++row) {
-    for (int col = 1; col <= frame.width; ++col) {
-      if ((frame.cell(row, col).attr & 0x80) != 0) return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace orrery

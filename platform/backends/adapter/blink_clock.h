@@ -7,7 +7,8 @@
 
 namespace orrery {
 
-// Whether any cell of the frame blinks (text modes only).
+// Whether any cell of the text screen blinks (attribute bit 7; text modes
+// only).
 bool frame_has_blinking_text(const Frame& frame);
 
 // Whether the frame shows a cursor, which then blinks: a text mode, the
@@ -21,8 +22,5 @@ BlinkPhases phases_at(double time_ms);
 // cursor_blinks (text turns on every second turn of it), else the text's;
 // infinity when neither blinks.
 double next_blink_turn_ms(double time_ms, bool cursor_blinks, bool text_blinks);
-
-// Whether the frame has a blinking cell on the text screen (attribute bit 7).
-bool any_blinking_cell(const Frame& frame);
 
 }  // namespace orrery

@@ -6,7 +6,7 @@
 namespace orrery {
 
 void TextBlink::frame_shown(const Frame& frame, bool terminal_blinks, double now_ms) {
-  const bool any_blinking = !terminal_blinks && any_blinking_cell(frame);
+  const bool any_blinking = !terminal_blinks && frame_has_blinking_text(frame);
   if (any_blinking && !running()) {
     follow_clock(now_ms);
   } else if (!any_blinking) {
