@@ -158,9 +158,12 @@ TEST_F(PlayerPane, WithoutASoundDeviceTheMusicKeepsItsTimeAndSaysWhyAfterTheScre
   ASSERT_TRUE(eventually([&] { return screen().find("played") != std::string::npos; })) << screen();
   tmux({"send-keys", "Escape"});
   EXPECT_EQ(status(), 0);
+  // Why, in SDL's words, or the build's where it has no sound device.
   EXPECT_EQ(read_file(folder_ / "stderr"),
-            "orrery_music_player: no sound device, so the music was silent: Audio target 'no-such-driver' not "
-            "available\n");
+            std::string("orrery_music_player: no sound device, so the music was silent: ") +
+                (ORRERY_BUILD_HAS_SOUND_DEVICE ? "Audio target 'no-such-driver' not available"
+                                               : "this build has no sound device output") +
+                "\n");
 }
 
 }  // namespace
