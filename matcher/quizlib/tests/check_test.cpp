@@ -3,18 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "matcher/quizlib/catalogue.h"
 #include "matcher/quizlib/quiz_check.h"
 #include "matcher/quizlib/safe_file.h"
+#include "matcher/quizlib/tests/quiz_folder.h"
 
 namespace {
 
@@ -33,27 +31,8 @@ std::string catalogue_of(const std::string& entries, const std::string& count = 
   return crlf({"free", "free", count}) + entries + "0\r\n";
 }
 
-// A folder of its own for each test, removed after it.
-class Folder : public ::testing::Test {
+class Folder : public quizlib_test::QuizFolder {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quizlib-check-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(folder / name, std::ios::binary) << bytes;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(folder / name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
   // Every problem and note of the check, a line each, quizzes after the catalogue's.
   std::string checked(const std::map<std::string, std::string>& files) {
     for (const auto& [name, bytes] : files) write(name, bytes);
@@ -67,7 +46,6 @@ class Folder : public ::testing::Test {
     for (const auto& quiz : report.quizzes) add(quiz.quiz);
     return text;
   }
-  fs::path folder;
 };
 
 using CheckTest = Folder;

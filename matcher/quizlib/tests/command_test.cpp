@@ -2,38 +2,29 @@
 // what each prints, its exit status, and the files it leaves.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "matcher/quizlib/tests/quiz_folder.h"
 #include "tests/support/command_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using orrery::testing::CommandResult;
-using orrery::testing::file_text;
 using orrery::testing::run_command;
 
 const std::string rivers_source = "CITY\tRIVER\nParis\tSeine\nRome\tTiber\nZ\xC3\xBCrich\tLimmat\n";
 
-class QuizlibCommand : public ::testing::Test {
+class QuizlibCommand : public quizlib_test::QuizFolder {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quizlib-command-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
+    QuizFolder::SetUp();
+    if (HasFatalFailure()) return;
     fs::create_directory(folder / "disk");
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
   }
   CommandResult quizlib(std::vector<std::string> args, const std::map<std::string, std::string>& env = {}) {
     args.insert(args.begin(), QUIZLIB_PATH);
@@ -42,10 +33,6 @@ class QuizlibCommand : public ::testing::Test {
     for (const auto& [name, value] : env) all[name] = value;
     return run_command(args, folder.string(), all);
   }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(folder / name, std::ios::binary) << bytes;
-  }
-  std::string read(const std::string& name) const { return file_text(folder / name); }
   std::vector<std::string> entries() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -59,7 +46,6 @@ class QuizlibCommand : public ::testing::Test {
     write("source.txt", rivers_source);
     ASSERT_EQ(quizlib({"make", name, "source.txt"}).status, 0);
   }
-  fs::path folder;
 };
 
 TEST_F(QuizlibCommand, MakeWritesTheQuizFormat) {

@@ -3,20 +3,18 @@
 // selection screen, the board and the score show exactly what was written.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "matcher/quizlib/tests/quiz_folder.h"
 #include "matcher/tests/matcher_run.h"
 #include "platform/codepage437.h"
 #include "tests/support/command_run.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace matcher_test;
 using orrery::testing::run_command;
 
@@ -47,24 +45,18 @@ std::string columns(const std::string& row, int from, int count) {
   return text;
 }
 
-class PlayTest : public ::testing::Test {
+class PlayTest : public quizlib_test::QuizFolder {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quizlib-play-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    std::ofstream(folder / "cities.csv", std::ios::binary) << source;
+    QuizFolder::SetUp();
+    if (HasFatalFailure()) return;
+    write("cities.csv", source);
     const std::map<std::string, std::string> env = {{"ORRERY_DISK", ""}};
     const auto made = run_command({QUIZLIB_PATH, "make", "CITIES.QZ", "cities.csv"}, folder.string(), env);
     ASSERT_EQ(made.status, 0) << made.err;
     const auto added = run_command({QUIZLIB_PATH, "add", ".", "Villes, fleuves", "CITIES.QZ"}, folder.string(), env);
     ASSERT_EQ(added.status, 0) << added.err;
-    files = {{"UTILITY.DAT", orrery::testing::file_text(folder / "UTILITY.DAT")},
-             {"CITIES.QZ", orrery::testing::file_text(folder / "CITIES.QZ")}};
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
+    files = {{"UTILITY.DAT", read("UTILITY.DAT")}, {"CITIES.QZ", read("CITIES.QZ")}};
   }
   // The answers standing on the board, position by position.
   static std::vector<std::string> answers_on(const orrery::testing::Dump& board) {
@@ -72,7 +64,6 @@ class PlayTest : public ::testing::Test {
     for (int p = 1; p <= 4; ++p) answers.push_back(columns(board.row(p + 2), 21, 19));
     return answers;
   }
-  fs::path folder;
   Files files;
 };
 
