@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "platform/ascii_case.h"
+
 namespace orrery {
 namespace {
 
@@ -187,7 +189,7 @@ KeyMeaning altgr_key_meaning(std::uint8_t scan_code, std::uint8_t shift_state) {
 }
 
 KeyMeaning ctrl_letter_meaning(char letter, std::uint8_t scan_code, std::uint8_t shift_state) {
-  const char lower = letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
+  const char lower = ascii_lower(letter);
   if (lower < 'a' || lower > 'z') return {};
   KeyMeaning meaning = key_meaning(character_key(static_cast<std::uint8_t>(lower)).scan_code, shift_state);
   meaning.key.scan_code = scan_code;

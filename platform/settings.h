@@ -31,18 +31,11 @@ enum class Setting {
 };
 
 struct SettingEntry {
-  enum class Kind {
-    text,     // any text: a file name, a command
-    choice,   // one of the words of values ("auto, off or wav:PATH"); a
-              // word ending in ":PATH" stands for that prefix and a path
-    seconds,  // a number of seconds, whole or with a point, within low..high
-    whole,    // a whole number within low..high
-  };
   Setting setting;
   const char* name;           // the environment variable
-  Kind kind;
   const char* default_value;  // what an unset setting is taken as; "" for nothing
-  const char* values;         // what it takes, as --help and a refusal say it
+  const char* values;         // what it takes, as --help and a refusal say it; for a choice,
+                              // its words, where one ending in ":PATH" stands for that prefix and a path
   const char* help;           // what it is for
   double low = 0;             // seconds and whole numbers: the range
   double high = 0;
@@ -51,36 +44,36 @@ struct SettingEntry {
 };
 
 inline constexpr SettingEntry setting_table[] = {
-    {Setting::display, "ORRERY_DISPLAY", SettingEntry::Kind::text, "auto", "auto, terminal, window or headless",
+    {Setting::display, "ORRERY_DISPLAY", "auto", "auto, terminal, window or headless",
      "where it shows: auto is the terminal, else a window"},
-    {Setting::keys, "ORRERY_KEYS", SettingEntry::Kind::text, "", "a file", "script mode: the key script to type"},
-    {Setting::dump, "ORRERY_DUMP", SettingEntry::Kind::text, "", "a file",
+    {Setting::keys, "ORRERY_KEYS", "", "a file", "script mode: the key script to type"},
+    {Setting::dump, "ORRERY_DUMP", "", "a file",
      "script mode: the file that receives screen dumps"},
-    {Setting::log, "ORRERY_LOG", SettingEntry::Kind::text, "", "a file",
+    {Setting::log, "ORRERY_LOG", "", "a file",
      "script mode: the file that receives the event log"},
-    {Setting::clock, "ORRERY_CLOCK", SettingEntry::Kind::seconds, "0",
+    {Setting::clock, "ORRERY_CLOCK", "0",
      "a number of seconds past midnight, below 86400", "script mode: the clock's time at the start", 0, 86'400,
      true, false},
-    {Setting::printer, "ORRERY_PRINTER", SettingEntry::Kind::text, "lpt1.txt", "a file, or |command",
+    {Setting::printer, "ORRERY_PRINTER", "lpt1.txt", "a file, or |command",
      "where printouts go: a file, or a command for each job"},
-    {Setting::printer_timeout, "ORRERY_PRINTER_TIMEOUT", SettingEntry::Kind::seconds, "10",
+    {Setting::printer_timeout, "ORRERY_PRINTER_TIMEOUT", "10",
      "a number of seconds above 0, at most 3600", "how long a printer may keep the program waiting", 0, 3600,
      false, true},
-    {Setting::menu, "ORRERY_MENU", SettingEntry::Kind::text, "", "a command",
+    {Setting::menu, "ORRERY_MENU", "", "a command",
      "the command that the menu program GOMENU stands for"},
-    {Setting::menu_mark, "ORRERY_MENU_MARK", SettingEntry::Kind::text, "", "a program's name",
+    {Setting::menu_mark, "ORRERY_MENU_MARK", "", "a program's name",
      "where the menu's mark starts (the menu sets it)"},
-    {Setting::disk, "ORRERY_DISK", SettingEntry::Kind::text, "", "a folder (by default the disk beside the programs)",
+    {Setting::disk, "ORRERY_DISK", "", "a folder (by default the disk beside the programs)",
      "the sample disk, for input files not found here"},
-    {Setting::sound, "ORRERY_SOUND", SettingEntry::Kind::choice, "auto", "auto, off or wav:PATH",
+    {Setting::sound, "ORRERY_SOUND", "auto", "auto, off or wav:PATH",
      "the sound: the device, none, or a WAV file"},
-    {Setting::volume, "ORRERY_VOLUME", SettingEntry::Kind::whole, "50", "a whole number from 0 to 100",
+    {Setting::volume, "ORRERY_VOLUME", "50", "a whole number from 0 to 100",
      "the loudness of the sound", 0, 100},
-    {Setting::colours, "ORRERY_COLORS", SettingEntry::Kind::choice, "auto", "truecolor, 256, 16 or auto",
+    {Setting::colours, "ORRERY_COLORS", "auto", "truecolor, 256, 16 or auto",
      "the terminal's colours"},
-    {Setting::graphics, "ORRERY_GRAPHICS", SettingEntry::Kind::choice, "auto", "auto, sixel, kitty or symbols",
+    {Setting::graphics, "ORRERY_GRAPHICS", "auto", "auto, sixel, kitty or symbols",
      "the terminal's way to show the graphics screen"},
-    {Setting::aspect, "ORRERY_ASPECT", SettingEntry::Kind::choice, "square", "square or 4:3",
+    {Setting::aspect, "ORRERY_ASPECT", "square", "square or 4:3",
      "the window's picture: square pixels, or a monitor's 4:3"},
 };
 

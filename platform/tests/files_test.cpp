@@ -26,6 +26,12 @@ using testing::file1;
 using testing::make_run;
 using testing::TempFolder;
 
+// A run whose disk folder is disk.
+testing::TestRun make_run_on_disk(const std::filesystem::path& disk) {
+  Settings settings;
+  settings.disk = disk.string();
+  return make_run(settings);
+}
 
 TEST(Files, ReadLineAcceptsEveryLineEndAndStopsAtCtrlZ) {
   const struct {
@@ -101,9 +107,8 @@ TEST(Files, NamesMatchWithoutCaseAndInputFallsBackToTheDiskFolder) {
   folder.write("disk/utility.dat", "not this one\r\n");
   folder.write("Mixed.txt", "exact\r\n");
   folder.write("MIXED.TXT", "upper\r\n");
-  Settings settings;
-  settings.disk = (folder.path() / "disk").string();
-  auto run = make_run(settings);
+  const std::string disk = (folder.path() / "disk").string();
+  auto run = make_run_on_disk(disk);
   Runtime& rt = run.rt();
   const struct {
     const char* name;
@@ -119,7 +124,7 @@ TEST(Files, NamesMatchWithoutCaseAndInputFallsBackToTheDiskFolder) {
     rt.close_file(file1);
   }
   EXPECT_EQ(failure_of([&] { rt.open_file("MISSING.DAT", FileMode::input, file1); }),
-            "cannot open MISSING.DAT: not in the current folder nor in the disk folder " + settings.disk +
+            "cannot open MISSING.DAT: not in the current folder nor in the disk folder " + disk +
                 "; ORRERY_DISK names another");
   // The disk folder serves only names without a folder of their own.
   EXPECT_EQ(failure_of([&] { rt.open_file("sub/QUIZ.QZ", FileMode::input, file1); }),
@@ -141,9 +146,7 @@ TEST(Files, EveryFolderOfAPathIsMatchedWithoutCase) {
   TempFolder folder;
   folder.write("pics/pets.nam", "names\r\n");
   folder.write("pics/Deep/Note.txt", "deep\r\n");
-  Settings settings;
-  settings.disk = (folder.path() / "disk").string();
-  auto run = make_run(settings);
+  auto run = make_run_on_disk(folder.path() / "disk");
   Runtime& rt = run.rt();
   const std::string absolute = (folder.path() / "PICS" / "deep" / "NOTE.TXT").string();
   for (const std::string& name : {std::string("PICS/PETS.nam"), std::string("./Pics/pets.NAM"),
@@ -251,9 +254,7 @@ TEST(Files, TheDiskFolderIsOnlyReadAndWhatIsWrittenGoesToTheCurrentFolder) {
   const std::filesystem::path disk = folder.path() / "disk";
   // As an installed disk is: nothing in it may be written.
   std::filesystem::permissions(disk / "SAMPLE.NAM", std::filesystem::perms::owner_read);
-  Settings settings;
-  settings.disk = disk.string();
-  auto run = make_run(settings);
+  auto run = make_run_on_disk(disk);
   Runtime& rt = run.rt();
 
   // A library of the disk is read from there; one of the current folder wins.
@@ -338,9 +339,7 @@ TEST(Files, RandomFilesAreFoundHereThenOnTheDiskAndCreatedOnlyHere) {
   folder.write("disk/SAMPLE.NAM", std::string(32, 'd'));
   folder.write("disk/BOTH.NAM", std::string(16, 'd'));
   folder.write("both.nam", std::string(48, 'h'));
-  Settings settings;
-  settings.disk = (folder.path() / "disk").string();
-  auto run = make_run(settings);
+  auto run = make_run_on_disk(folder.path() / "disk");
   Runtime& rt = run.rt();
   const struct {
     const char* name;
@@ -371,9 +370,7 @@ TEST(Files, RandomFilesAreFoundHereThenOnTheDiskAndCreatedOnlyHere) {
 // "abcd", 1 for other bytes, 2 when the run failed.
 int read_sample_from(const std::string& disk) {
   try {
-    Settings settings;
-    settings.disk = disk;
-    auto run = make_run(settings);
+    auto run = make_run_on_disk(disk);
     run.rt().open_file("sample.dat", FileMode::random, file1, 4);
     run.rt().define_fields(file1, {4});
     run.rt().get_record(file1);
@@ -440,9 +437,7 @@ TEST(Files, FilesThatCannotBeHadNameTheCause) {
   const int result = as_unprivileged_user({folder.path()}, [&] {
     if (::chdir(here.c_str()) != 0) return 3;
     if (::access(".", W_OK) == 0) return cannot_drop_root;
-    Settings settings;
-    settings.disk = locked.string();
-    auto run = make_run(settings);
+    auto run = make_run_on_disk(locked);
     const std::string made = failure_of([&] { run.rt().open_file("NEW.NAM", FileMode::random, file1, 16); });
     if (made != "cannot open NEW.NAM: permission denied") {
       std::fprintf(stderr, "%s\n", made.c_str());
