@@ -133,8 +133,12 @@ void Runtime::close_file(File file) {
       if (command) backend.repaint();
     }
   } repaint{*s.backend, s.settings.printer.starts_with('|')};
+  // A job that lost part of its text closes without being delivered.
+  const int delivered_before = s.printer_record.delivered;
   noting_printer_failure(*s.backend, [&] { closing.output->close(); });
-  s.backend->printout_delivered("printout " + s.printer_record.last_destination);
+  if (s.printer_record.delivered > delivered_before) {
+    s.backend->printout_delivered("printout " + s.printer_record.last_destination);
+  }
 }
 
 namespace {

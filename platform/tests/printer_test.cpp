@@ -77,6 +77,17 @@ TEST(Printer, EachDeliveredJobIsToldWithTheWholePathOfItsFile) {
   }
 }
 
+// A job whose text could not be written is not told as delivered, though
+// its file closes.
+TEST(Printer, AJobThatCouldNotBeWrittenIsNotToldAsDelivered) {
+  auto run = make_run(printer_settings("/dev/full"));
+  Runtime& rt = run.rt();
+  rt.open_file("lpt1:", FileMode::output, file1);
+  EXPECT_THROW(rt.write_line(file1, std::string(8192, 'x')), PrinterFailure);
+  rt.close_file(file1);
+  EXPECT_TRUE(run.backend->printouts.empty()) << run.backend->printouts.front();
+}
+
 TEST(Printer, ACommandThatReadsNothingDoesNotEndThisProgram) {
   // The job is larger than a pipe holds; writing to a command that has gone
   // must not raise SIGPIPE here.
