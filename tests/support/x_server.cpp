@@ -28,7 +28,9 @@ using namespace std::chrono_literals;
 // wait polls for its condition and ends as soon as it holds.
 constexpr auto patience = 30s;
 
-bool holds_in_time(const std::function<bool()>& holds, std::chrono::milliseconds step) {
+}  // namespace
+
+bool eventually(const std::function<bool()>& holds, std::chrono::milliseconds step) {
   const auto deadline = std::chrono::steady_clock::now() + patience;
   while (std::chrono::steady_clock::now() < deadline) {
     if (holds()) return true;
@@ -36,8 +38,6 @@ bool holds_in_time(const std::function<bool()>& holds, std::chrono::milliseconds
   }
   return holds();
 }
-
-}  // namespace
 
 ToolRun run_on_display(const std::vector<std::string>& args, const std::string& display) {
   int fds[2];
@@ -102,7 +102,7 @@ WindowManager::WindowManager(const std::string& display) {
     execlp("openbox", "openbox", "--sm-disable", nullptr);
     _exit(127);
   }
-  ready_ = holds_in_time([&] {
+  ready_ = eventually([&] {
     return run_on_display({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, display).output.find("window id") !=
            std::string::npos;
   }, 50ms);
@@ -145,7 +145,7 @@ Xvfb::Xvfb() {
   close(fds[0]);
   if (number.empty()) return;
   // Ready by its own word; the tests start only once a client gets in.
-  if (holds_in_time([&] { return display_answers(":" + number); }, 50ms)) display_ = ":" + number;
+  if (eventually([&] { return display_answers(":" + number); }, 50ms)) display_ = ":" + number;
 }
 
 Xvfb::~Xvfb() {
@@ -223,7 +223,7 @@ std::optional<int> WindowProgram::status() {
 }
 
 std::optional<int> WindowProgram::wait_for_end() {
-  holds_in_time([&] { return status().has_value(); }, 20ms);
+  eventually([&] { return status().has_value(); }, 20ms);
   return status();
 }
 

@@ -6,13 +6,19 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace orrery::testing {
+
+// Polls until the condition holds, thirty seconds at the most; whether it
+// held. Every wait of the window tests is one of these.
+bool eventually(const std::function<bool()>& holds, std::chrono::milliseconds step = std::chrono::milliseconds(50));
 
 // Xvfb picks a free display number and says which through -displayfd, so
 // tests run side by side never clash.

@@ -12,13 +12,8 @@ namespace {
 
 using Kind = KeyAction::Kind;
 
-std::string describe(const KeyPress& key) {
-  std::string codes;
-  for (const char c : key.chars) codes += std::to_string(static_cast<unsigned char>(c)) + " ";
-  return codes + "scan " + std::to_string(key.scan_code) + " shift " + std::to_string(key.shift_state);
-}
-
 using testing::chr;
+using testing::describe_keys;
 using testing::ext;
 
 TEST(SdlKeys, KeysGoingDown) {
@@ -78,7 +73,8 @@ TEST(SdlKeys, KeysGoingDown) {
     const KeyAction action = key_down_action(c.scancode, c.keycode, c.modifiers);
     EXPECT_EQ(action.kind, c.kind) << c.name;
     if (c.kind == Kind::deliver) {
-      EXPECT_EQ(action.key, c.key) << c.name << ": got " << describe(action.key) << ", want " << describe(c.key);
+      EXPECT_EQ(action.key, c.key) << c.name << ": got " << describe_keys({action.key}) << ", want "
+                                   << describe_keys({c.key});
     }
     if (c.kind == Kind::text_follows) {
       EXPECT_EQ(action.scan_code, c.text_scan) << c.name;
@@ -131,7 +127,7 @@ TEST(SdlKeys, TypedTextInCodePage437) {
         text_keys(c.text, static_cast<std::uint8_t>(c.scan), static_cast<std::uint8_t>(c.shift));
     ASSERT_EQ(keys.size(), c.keys.size()) << c.text;
     for (std::size_t i = 0; i < keys.size(); ++i) {
-      EXPECT_EQ(keys[i], c.keys[i]) << c.text << " key " << i << ": got " << describe(keys[i]);
+      EXPECT_EQ(keys[i], c.keys[i]) << c.text << " key " << i << ": got " << describe_keys({keys[i]});
     }
   }
 }

@@ -30,16 +30,13 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Generous: the sanitizer build starts slowly on a loaded machine. Every
-// wait polls for its condition and ends as soon as it holds.
-constexpr auto patience = 30s;
-
 // The adapter's colours as a monitor shows them, written out here so that
 // a wrong entry in the back end's table shows up.
 constexpr std::uint32_t palette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
                                        0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 using orrery::testing::Capture;
+using orrery::testing::eventually;
 using orrery::testing::file_text;
 using orrery::testing::parse_ppm;
 using orrery::testing::process_ended;
@@ -49,15 +46,6 @@ using orrery::testing::ToolRun;
 using orrery::testing::WindowManager;
 using orrery::testing::Xvfb;
 using Program = orrery::testing::WindowProgram;
-
-bool eventually(const std::function<bool()>& holds, std::chrono::milliseconds step = 50ms) {
-  const auto deadline = std::chrono::steady_clock::now() + patience;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (holds()) return true;
-    std::this_thread::sleep_for(step);
-  }
-  return holds();
-}
 
 using orrery::testing::paint_cell;
 using orrery::testing::Picture;
@@ -146,6 +134,23 @@ class WindowUnderXvfb : public ::testing::Test {
     std::string name = tool({"xdotool", "getwindowname", window}).output;
     while (!name.empty() && name.back() == '\n') name.pop_back();
     return name;
+  }
+
+  // The window's place and size as xwininfo gives them ("-geometry WxH+X+Y").
+  std::string geometry_of(const std::string& window) const {
+    const std::string text = tool({"xwininfo", "-id", window}).output;
+    const auto at = text.find("-geometry");
+    return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+  }
+
+  // Esc until the menu is back: a key typed before a program's first list
+  // is up may be cleared away with its title screen.
+  bool back_to_menu(const std::string& window) const {
+    return eventually([&] {
+      if (title_of(window) == "Orrery") return true;
+      keys(window, {"Escape"});
+      return false;
+    }, 300ms);
   }
 
   std::optional<Capture> capture(const std::string& window) const {
@@ -423,13 +428,7 @@ TEST_F(WindowUnderXvfb, TheOrreryCommandKeepsOneWindowFromProgramToProgram) {
   ASSERT_FALSE(window.empty()) << orrery->err();
   keys(window, {"m", "Return"});
   EXPECT_TRUE(eventually([&] { return title_of(window) == "Orrery \u2013 Geodrill"; })) << title_of(window);
-  // Esc until the menu is back: a key typed before the quiz list is up may
-  // be cleared away with the title screen.
-  EXPECT_TRUE(eventually([&] {
-    if (title_of(window) == "Orrery") return true;
-    keys(window, {"Escape"});
-    return false;
-  }, 300ms)) << title_of(window);
+  EXPECT_TRUE(back_to_menu(window)) << title_of(window);
   EXPECT_EQ(windows_of(orrery->pid()), std::vector<std::string>{window});
   keys(window, {"Escape"});
   EXPECT_EQ(orrery->wait_for_end(), 0) << orrery->err();
@@ -453,11 +452,7 @@ TEST_F(WindowUnderXvfb, TheOneWindowKeepsFullScreenSizeAndPlaceFromProgramToProg
   const auto full_screen = [&] {
     return tool({"xprop", "-id", window, "_NET_WM_STATE"}).output.find("_NET_WM_STATE_FULLSCREEN") != std::string::npos;
   };
-  const auto geometry = [&] {
-    const std::string text = tool({"xwininfo", "-id", window}).output;
-    const auto at = text.find("-geometry");
-    return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
-  };
+  const auto geometry = [&] { return geometry_of(window); };
   // Each state as the menu had it, then in matcher, then in the menu again.
   const auto keeps = [&](const std::string& state) {
     const std::string before = geometry();
@@ -467,11 +462,7 @@ TEST_F(WindowUnderXvfb, TheOneWindowKeepsFullScreenSizeAndPlaceFromProgramToProg
     EXPECT_EQ(windows_of(orrery->pid()), std::vector<std::string>{window}) << state;
     EXPECT_EQ(full_screen(), full) << state << ", in matcher";
     EXPECT_EQ(geometry(), before) << state << ", in matcher";
-    EXPECT_TRUE(eventually([&] {
-      if (title_of(window) == "Orrery") return true;
-      keys(window, {"Escape"});
-      return false;
-    }, 300ms)) << state << ": " << title_of(window);
+    EXPECT_TRUE(back_to_menu(window)) << state << ": " << title_of(window);
     EXPECT_EQ(windows_of(orrery->pid()), std::vector<std::string>{window}) << state;
     EXPECT_EQ(full_screen(), full) << state << ", back in the menu";
     EXPECT_EQ(geometry(), before) << state << ", back in the menu";
@@ -582,11 +573,7 @@ TEST_F(WindowUnderXvfb, AltEnterCoversTheScreenAndComesBackWithoutAWindowManager
   const std::string window = window_of(probe->pid());
   ASSERT_FALSE(window.empty()) << probe->err();
   const Picture picture = probe_graphics_picture();
-  const auto geometry = [&] {
-    const std::string text = tool({"xwininfo", "-id", window}).output;
-    const auto at = text.find("-geometry");
-    return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
-  };
+  const auto geometry = [&] { return geometry_of(window); };
   std::string difference;
   ASSERT_EQ(wait_for_picture(window, {picture}, 0, difference), 0) << difference;
   const std::string windowed = geometry();
@@ -603,6 +590,7 @@ TEST_F(WindowUnderXvfb, AltEnterCoversTheScreenAndComesBackWithoutAWindowManager
   EXPECT_EQ(probe->out(), "key 0 68 scan 68 shift 0\n") << "Alt+Enter is not a key of the program";
 }
 
+// The monitor's proportions: rows taller, columns at a whole scale, the
 // picture as sharp as ever, also after a resize.
 TEST_F(WindowUnderXvfb, FourByThreeShowsTheRowsTallerAndEveryPixelSharp) {
   auto probe = start(ORRERY_WINDOW_PROBE, {"--mode1"}, {{"ORRERY_ASPECT", "4:3"}});
