@@ -1,18 +1,10 @@
 // bench/web's measures in the browser: navigation to the menu's first frame,
 // and task time while waiting for a key and while carols plays.
-import { launchBrowser, pause, serveSite } from '../web/tests/support.mjs';
+import { launchBrowser, openPage, pause, serveSite } from '../web/tests/support.mjs';
 
 const [site, seconds, loads] = [process.argv[2], Number(process.argv[3]), Number(process.argv[4])];
 const server = await serveSite(site);
 const browser = await launchBrowser();
-
-async function fresh(address) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport({ width: 1400, height: 1000 });
-  await page.goto(server.url + address, { waitUntil: 'load' });
-  return page;
-}
 
 async function firstFrame(page) {
   let first = null;
@@ -29,7 +21,7 @@ function report(what, times) {
 const firstVisits = [];
 const returns = [];
 for (let n = 0; n < loads; n += 1) {
-  const page = await fresh('');
+  const page = await openPage(browser, server.url);
   firstVisits.push(await firstFrame(page));
   await pause(500);
   await page.goto(server.url, { waitUntil: 'load' });
@@ -40,7 +32,7 @@ report('first visit', firstVisits);
 report('visit again', returns);
 
 async function taskShare(address, what) {
-  const page = await fresh(address);
+  const page = await openPage(browser, server.url + address);
   await pause(1500);
   const cdp = await page.createCDPSession();
   await cdp.send('Performance.enable');

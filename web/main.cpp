@@ -12,6 +12,7 @@
 #include "balancer/program.h"
 #include "carols/program.h"
 #include "clipview/program.h"
+#include "gomenu/menu.h"
 #include "gomenu/program.h"
 #include "matcher/program.h"
 #include "platform/backends/web/web_backend.h"
@@ -54,7 +55,7 @@ int main() {
     std::string command;
     for (const std::string& word : words) command += (command.empty() ? "" : " ") + word;
     // Back in the menu, the mark is on the program left, however it began.
-    if (program != page_programs.front()) ::setenv("ORRERY_MENU_MARK", program->info.name, 1);
+    if (program != page_programs.front()) ::setenv(gomenu::mark_variable, program->info.name, 1);
     orrery::page_program_started(command, program->info.name);
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  canvasColours, launchBrowser, openPage, pause, picturesOf, scriptRun, serveSite, setting, waitForPicture,
+  folderWith, launchBrowser, openPage, pause, picturesOf, scriptRun, serveSite, setting, waitForPicture,
 } from './support.mjs';
 
 let site;
@@ -34,6 +34,9 @@ const firstScreens = [
   // clipview's first page is on the graphics screen (mode 1).
   { address: '#clipview/sample', program: 'clipview', args: ['SAMPLE'], keys: '' },
 ];
+
+// The menu's screen with its mark on a program.
+const menuWithMark = (mark) => picturesOf(scriptRun('gomenu', [], '', { env: { ORRERY_MENU_MARK: mark } }).dump);
 
 test('every program\'s first screen on the canvas is the screen of script mode', async () => {
   for (const screen of firstScreens) {
@@ -85,8 +88,7 @@ test('keys arrive as the codes of the machine\'s keyboard and stay out of the br
   }
   // Esc went to carols' trap: the program leaves for the menu, whose mark
   // is on CAROLS.
-  await waitForPicture(page, picturesOf(scriptRun('gomenu', [], '', { env: { ORRERY_MENU_MARK: 'carols' } }).dump),
-    'the menu after carols');
+  await waitForPicture(page, menuWithMark('carols'), 'the menu after carols');
   assert.equal(await page.evaluate(() => location.hash), '');
   assert.deepEqual(page.errors, []);
   await page.browserContext().close();
@@ -114,8 +116,6 @@ const balancerToPrintout = (() => {
   } Enter Enter Enter Enter Space`;
   return { typed, script };
 })();
-
-const menuWithMark = (mark) => picturesOf(scriptRun('gomenu', [], '', { env: { ORRERY_MENU_MARK: mark } }).dump);
 
 test('the screen saved as a picture is the canvas, 640 x 400', async () => {
   const page = await openPage(browser, site.url);
@@ -147,8 +147,8 @@ test('a whole round of the disk in one page, and a printout that outlasts a relo
   await waitForPicture(page, picturesOf(scriptRun('gomenu', [], '').dump), 'the menu');
   // The reader's own quiz, opened from the computer.
   const chooser = await page.$('#open');
-  const folder = scriptRun('gomenu', [], '', { files: ownQuiz }).dump.replace(/dump\.txt$/, '');
-  await chooser.uploadFile(`${folder}UTILITY.DAT`, `${folder}ONE.QZ`);
+  const folder = folderWith(ownQuiz);
+  await chooser.uploadFile(`${folder}/UTILITY.DAT`, `${folder}/ONE.QZ`);
   await pause(300);
 
   await keys(page, ['ArrowDown', 'Enter']);
@@ -217,8 +217,8 @@ test('a run-time failure shows its message on the page, which offers the menu; s
   const page = await openPage(browser, `${site.url}#matcher`);
   await waitForPicture(page, picturesOf(scriptRun('matcher', [], '').dump), 'matcher\'s title');
   const bad = { 'UTILITY.DAT': 'Quizzes\r\nname, file\r\nxyz\r\n' };
-  const folder = scriptRun('gomenu', [], '', { files: bad }).dump.replace(/dump\.txt$/, '');
-  await (await page.$('#open')).uploadFile(`${folder}UTILITY.DAT`);
+  const folder = folderWith(bad);
+  await (await page.$('#open')).uploadFile(`${folder}/UTILITY.DAT`);
   await pause(300);
   await keys(page, ['Enter']);
   const message = 'UTILITY.DAT, line 3: the number of quizzes must be a whole number from 1 to 12, not "xyz"';

@@ -55,11 +55,17 @@ export async function openPage(browser, url) {
   return page;
 }
 
+// A fresh folder holding files (name: text); its path.
+export function folderWith(files) {
+  const folder = mkdtempSync(join(tmpdir(), 'orrery-web-test-'));
+  for (const [name, text] of Object.entries(files)) writeFileSync(join(folder, name), text, 'latin1');
+  return folder;
+}
+
 // A native program in script mode: keys (a key script) in a fresh folder
 // holding files; the dump file's path, the log's lines and the printout.
 export function scriptRun(program, args, keys, { files = {}, env = {} } = {}) {
-  const folder = mkdtempSync(join(tmpdir(), 'orrery-web-test-'));
-  for (const [name, text] of Object.entries(files)) writeFileSync(join(folder, name), text, 'latin1');
+  const folder = folderWith(files);
   writeFileSync(join(folder, 'keys.txt'), keys);
   const run = spawnSync(setting(`ORRERY_${program.toUpperCase()}`), args, {
     cwd: folder,
