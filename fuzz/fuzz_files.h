@@ -30,4 +30,9 @@ inline void write_file(const char* name, const std::uint8_t* data, std::size_t s
   std::fclose(file);
 }
 
+// Writes the text's bytes to the file name in the working folder.
+inline void write_text(const char* name, const std::string& text) {
+  write_file(name, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
 }  // namespace orrery_fuzz

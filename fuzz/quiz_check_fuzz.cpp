@@ -16,9 +16,7 @@ namespace {
 const std::string good_quiz = "CITY\r\nRIVER\r\n2\r\nParis\r\nSeine\r\nRome\r\nTiber\r\n";
 const std::string good_catalogue = "free\r\nfree\r\n1\r\nRivers,QUIZ.QZ\r\n0\r\n";
 
-void write_text(const char* name, const std::string& text) {
-  orrery_fuzz::write_file(name, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-}
+using orrery_fuzz::write_text;
 
 }  // namespace
 

@@ -29,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (refused.reasons().empty()) std::abort();
     return 0;
   }
-  const std::string bytes = quizlib::quiz_file_bytes(made.quiz);
-  orrery_fuzz::write_file("MADE.QZ", reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  orrery_fuzz::write_text("MADE.QZ", quizlib::quiz_file_bytes(made.quiz));
   quizlib::MatcherReader reader("", "");
   const quizlib::QuizReport report = quizlib::check_quiz(reader, "MADE.QZ");
   if (!report.ok() || reader.load_quiz("MADE.QZ").pairs != made.quiz.pairs) std::abort();
