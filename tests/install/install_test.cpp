@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -53,11 +54,11 @@ std::vector<std::string> installed_tools() { return names_in(ORRERY_TOOLS); }
 // The modules that programs load when a run needs one, beside the programs.
 std::vector<std::string> installed_modules() { return names_in(ORRERY_MODULES); }
 
-bool is_installed(const std::string& program) {
-  for (const std::string& name : installed_programs())
-    if (name == program) return true;
-  return false;
+bool listed(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
 }
+
+bool is_installed(const std::string& program) { return listed(installed_programs(), program); }
 
 class Installation : public ::testing::Test {
  protected:
@@ -385,9 +386,7 @@ TEST_F(Installation, TheInstalledDiskIsNeverWritten) {
 // quizlib, in bin, finds the installed disk beside the programs: its check
 // without a catalogue reads the disk's, as matcher started there would.
 TEST_F(Installation, QuizlibChecksTheInstalledDisk) {
-  bool installed = false;
-  for (const std::string& name : installed_tools()) installed = installed || name == "quizlib";
-  if (!installed) GTEST_SKIP() << "quizlib is not built";
+  if (!listed(installed_tools(), "quizlib")) GTEST_SKIP() << "quizlib is not built";
   const CommandResult checked = run({(prefix() / "bin/quizlib").string(), "check"}, outside());
   EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
   EXPECT_TRUE(checked.out.ends_with("UTILITY.DAT: no problems\n")) << checked.out;

@@ -2,9 +2,7 @@
 // anything is installed or built; --help says how to use it.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 
 #include "tests/support/command_run.h"
@@ -40,10 +38,7 @@ TEST(ToolsRun, RefusesAWrongProgramAtOnceAndExplainsItself) {
 // The line that tools/run shows while it builds, with the names it fills
 // in, fits a terminal of 80 columns.
 TEST(ToolsRun, TheBuildingLineFitsEightyColumns) {
-  std::ifstream in(ORRERY_TOOLS_RUN);
-  std::ostringstream read;
-  read << in.rdbuf();
-  const std::string script = read.str();
+  const std::string script = orrery::testing::file_text(ORRERY_TOOLS_RUN);
   const std::regex echo_line("echo \"(Building[^\"]*)\"");
   int lines = 0;
   for (std::sregex_iterator it(script.begin(), script.end(), echo_line), end; it != end; ++it) {
