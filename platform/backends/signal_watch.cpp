@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -40,9 +41,15 @@ volatile std::sig_atomic_t suspended = 0;
 constexpr std::array<int, 13> ending_signals = {SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF,
                                                 SIGXCPU,   SIGXFSZ, SIGPOLL, SIGPWR,  SIGSTKFLT, SIGABRT};
 
-constexpr std::array<int, 6 + ending_signals.size()> watched_signals = {
-    SIGINT,  SIGTERM, SIGHUP,  SIGWINCH, SIGTSTP, SIGCONT,  SIGQUIT,   SIGUSR1, SIGUSR2,
-    SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPOLL, SIGPWR, SIGSTKFLT, SIGABRT};
+// The signals answered outside the handler (and the suspend key's), then
+// the ending ones: one list, so that no ending signal is left unwatched.
+constexpr std::array<int, 6> answered_signals = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
+constexpr auto watched_signals = [] {
+  std::array<int, answered_signals.size() + ending_signals.size()> all{};
+  const auto rest = std::copy(answered_signals.begin(), answered_signals.end(), all.begin());
+  std::copy(ending_signals.begin(), ending_signals.end(), rest);
+  return all;
+}();
 std::array<struct sigaction, watched_signals.size()> previous_actions{};
 
 bool is_ending_signal(int number) {

@@ -27,6 +27,9 @@ int foreground_of(std::uint8_t attr) { return attr & 0x0F; }
 int background_of(std::uint8_t attr) { return (attr >> 4) & 0x07; }
 bool blinks(std::uint8_t attr) { return (attr & 0x80) != 0; }
 
+// The columns of a text screen: 40, else the full 80.
+int text_columns(const Frame& frame) { return frame.width == 40 ? 40 : max_columns; }
+
 // At most this many lines, so that the box with a blank row above and
 // below stays on the screen; a longer message is cut, its end shown as "...".
 constexpr auto notice_max_lines = static_cast<std::size_t>(screen_rows - 2);
@@ -73,7 +76,7 @@ ScreenPicture::ScreenPicture()
     : colours_(static_cast<std::size_t>(picture_width_px * picture_height_px), 0) {}
 
 std::vector<PictureRect> ScreenPicture::paint(const Frame& frame, BlinkPhases phases) {
-  const int width = frame.mode == 1 || frame.width == 40 ? 40 : max_columns;
+  const int width = frame.mode == 1 ? 40 : text_columns(frame);
   if (frame.mode != mode_ || width != width_) valid_ = false;
   std::vector<PictureRect> damage;
   if (frame.mode == 1) {
@@ -91,7 +94,7 @@ std::vector<PictureRect> ScreenPicture::paint(const Frame& frame, BlinkPhases ph
 std::vector<PictureRect> ScreenPicture::paint_blink_turn(const Frame& frame, BlinkPhases phases) {
   const int row = frame.cursor_row;
   const int col = frame.cursor_col;
-  const int width = frame.width == 40 ? 40 : max_columns;
+  const int width = text_columns(frame);
   if (!valid_ || frame.mode != 0 || mode_ != 0 || width != width_ || (text_blinks_ && phases.text_on != text_on_) ||
       row < 1 || row > screen_rows || col < 1 || col > width) {
     return paint(frame, phases);
@@ -125,7 +128,7 @@ ScreenPicture::CellLook ScreenPicture::look_of(const Frame& frame, BlinkPhases p
 }
 
 void ScreenPicture::paint_text(const Frame& frame, BlinkPhases phases, std::vector<PictureRect>& damage) {
-  const int width = frame.width == 40 ? 40 : max_columns;
+  const int width = text_columns(frame);
   const int cell_width_px = picture_width_px / width;
   text_blinks_ = false;
   text_on_ = phases.text_on;
