@@ -40,6 +40,10 @@ class PixelBackend : public RealTimeBackend {
     return next_blink_turn_ms(now, frame_shows_cursor(shown_), blinking_cells_);
   }
 
+  // The colour around the picture: the text modes' border; graphics modes
+  // have none.
+  int border_of_shown() const { return shown_.mode == 0 ? shown_.border : 0; }
+
   Frame shown_;
   bool has_shown_ = false;
   bool frame_changed_ = false;  // since the last paint

@@ -172,7 +172,7 @@ class WebBackend final : public PixelBackend {
   }
 
   void present(const std::vector<PictureRect>& damage) {
-    const int border = shown_.mode == 0 ? shown_.border : 0;
+    const int border = border_of_shown();
     for (const PictureRect& rect : damage) {
       for (int y = rect.y; y < rect.y + rect.height; ++y) {
         for (int x = rect.x; x < rect.x + rect.width; ++x) {

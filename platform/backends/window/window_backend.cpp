@@ -155,7 +155,7 @@ class WindowBackend final : public PixelBackend {
     if (!frame_changed_ && phases == painted_phases_ && !view_->needs_repaint()) return;
     const std::vector<PictureRect> damage =
         frame_changed_ ? picture_.paint(shown_, phases) : picture_.paint_blink_turn(shown_, phases);
-    view_->present(picture_, damage, shown_.mode == 0 ? shown_.border : 0);
+    view_->present(picture_, damage, border_of_shown());
     frame_changed_ = false;
     painted_phases_ = phases;
   }
@@ -340,7 +340,7 @@ class WindowBackend final : public PixelBackend {
   void show_failure() noexcept {
     try {
       const PictureRect rect = picture_.paint_notice(failure_message_);
-      view_->present(picture_, {rect}, shown_.mode == 0 ? shown_.border : 0);
+      view_->present(picture_, {rect}, border_of_shown());
       view_->set_title(title_with(failure_message_));
       const double until_ms = now_ms() + failure_notice_ms;
       for (double now = now_ms(); now < until_ms; now = now_ms()) {
@@ -353,7 +353,7 @@ class WindowBackend final : public PixelBackend {
         }
         if (event.type == SDL_WINDOWEVENT) {
           view_->repaint_all();
-          view_->present(picture_, {}, shown_.mode == 0 ? shown_.border : 0);
+          view_->present(picture_, {}, border_of_shown());
         }
       }
     } catch (...) {
