@@ -20,10 +20,16 @@ const types = {
   '.css': 'text/css', '.svg': 'image/svg+xml',
 };
 
-// A static server of the site folder on 127.0.0.1, on a port of its own.
-export async function serveSite(folder) {
+// A static server of the site folder on 127.0.0.1, on a port of its own;
+// pages (path: HTML) are served beside it.
+export async function serveSite(folder, { pages = {} } = {}) {
   const server = createServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
+    if (Object.hasOwn(pages, path)) {
+      response.writeHead(200, { 'Content-Type': 'text/html' });
+      response.end(pages[path]);
+      return;
+    }
     const file = join(folder, path.endsWith('/') ? `${path}index.html` : path);
     if (!file.startsWith(folder) || !existsSync(file)) {
       response.writeHead(404);
@@ -44,13 +50,15 @@ export async function launchBrowser() {
   return puppeteer.launch({ executablePath: process.env.ORRERY_CHROMIUM || '/usr/bin/chromium', args, headless: true });
 }
 
-// A page of its own (its own storage), 1400 x 1000, its errors collected.
-export async function openPage(browser, url) {
+// A page of its own (its own storage), 1400 x 1000 unless a viewport is
+// given (puppeteer's: size, deviceScaleFactor, isMobile, hasTouch), its
+// errors collected.
+export async function openPage(browser, url, { viewport = { width: 1400, height: 1000 } } = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error.message));
-  await page.setViewport({ width: 1400, height: 1000 });
+  await page.setViewport(viewport);
   await page.goto(url, { waitUntil: 'load' });
   return page;
 }
@@ -133,3 +141,26 @@ export async function waitForPicture(page, pictures, what, timeoutMs = 10000) {
 }
 
 export const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Presses keys of a key script's kind: names of puppeteer's keys, "text",
+// and waits.
+export async function keys(page, script) {
+  for (const token of script) {
+    if (typeof token === 'number') await pause(token);
+    else if (token.startsWith('"')) await page.keyboard.type(token.slice(1, -1));
+    else await page.keyboard.press(token);
+  }
+}
+
+// From balancer's title through the example of a balanced account to the
+// printout, as keys for the page and as a key script.
+export const balancerToPrintout = (() => {
+  const entries = ['3/31/88', '1000.00', '3/12', '250.00', '3/30', '100.5', '', '101', '75.25', '102', '24.75', '',
+    '1250.50'];
+  const typed = ['Enter'];
+  for (const entry of entries) typed.push(500, ...(entry ? [`"${entry}"`] : []), 'Enter');
+  typed.push(500, 'Enter', 500, 'Enter', 500, 'Enter', 500, 'Enter', 500, 'Space', 500);
+  const script = `Enter${entries.map((entry) => ` wait:500 ${entry ? `"${entry}" ` : ''}Enter`).join('')
+  } Enter Enter Enter Enter Space`;
+  return { typed, script };
+})();
