@@ -16,7 +16,7 @@
 
 #include "platform/backends/write_without_blocking.h"
 #include "platform/core/command_group.h"
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 
 namespace orrery {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "platform/backends/terminal/ncurses_wide.h"
 #include "platform/backends/write_without_blocking.h"
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 
 namespace orrery {
 namespace {

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/core/disk_folder.h"
-#include "platform/core/executable_folder.h"
+#include "platform/base/disk_folder.h"
+#include "platform/base/executable_folder.h"
 
 namespace orrery {
 namespace {
