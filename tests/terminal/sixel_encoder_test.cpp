@@ -1,6 +1,6 @@
 // The sixel encoder, read back by the tests' own sixel reader: every pixel
-// of the part asked for comes out in its colour, scaled, over what the
-// terminal showed; a pixel already shown is not sent.
+// of the part asked for comes out in its colour, scaled, over whatever the
+// terminal showed; given what it shows, a pixel already shown is not sent.
 #include "platform/backends/terminal/sixel_encoder.h"
 
 #include <gtest/gtest.h>
@@ -59,14 +59,15 @@ TEST(SixelEncoder, FramesComeBackPixelForPixelAtEveryScale) {
   };
   for (const auto& [name, frame] : frames) {
     for (const int scale : {1, 2, 3}) {
-      // On the cleared screen, then over a screen of white.
-      for (const int beneath_colour : {0, 3}) {
+      // Sent whole over a screen of what is none of the four colours (-1),
+      // then as the changes from a screen of white known to be shown.
+      for (const int beneath_colour : {-1, 3}) {
         const int width = frame.width * scale + 4;  // beyond the frame on both sides
         const int height = frame.height * scale + 5;
         const std::vector<std::uint8_t> beneath(frame.values.size(), static_cast<std::uint8_t>(beneath_colour));
         const std::string bytes =
             encode_sixel(SixelPixels{frame.values, frame.width, frame.height, scale},
-                         beneath_colour == 0 ? std::span<const std::uint8_t>{} : beneath, 0, 0, width, height);
+                         beneath_colour < 0 ? std::span<const std::uint8_t>{} : beneath, 0, 0, width, height);
         SixelCanvas canvas(width, height, beneath_colour);
         ASSERT_EQ(draw_sixel(canvas, bytes), "") << name;
         EXPECT_EQ(first_wrong(canvas, frame, scale, beneath_colour), "")
@@ -113,6 +114,10 @@ TEST(SixelEncoder, EachBandSelectsEachColourOnceAndRunsAreCounted) {
   const std::string two = encode_sixel(SixelPixels{halves.values, 8, 12, 1}, {}, 0, 0, 8, 12);
   ASSERT_NE(two.find("#1!4~"), std::string::npos) << two;
   EXPECT_EQ(two.substr(two.find("#1!4~")), "#1!4~$#2!4?!4~-#1!4~$#2!4?!4~\x1b\\");
+  // Black is a colour of its own, sent like the others.
+  const Pixels black = make_pixels(9, 6, [](int, int) { return 0; });
+  EXPECT_EQ(encode_sixel(SixelPixels{black.values, 9, 6, 1}, {}, 0, 0, 9, 6),
+            "\x1bP0;1;0q\"1;1;9;6#0;2;0;0;0#0!9~\x1b\\");
 }
 
 }  // namespace

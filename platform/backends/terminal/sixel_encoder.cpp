@@ -78,7 +78,7 @@ std::string encode_sixel(const SixelPixels& frame, std::span<const std::uint8_t>
         const int fx = source_x[static_cast<std::size_t>(x)];
         if (fx < 0) continue;
         const int colour = now[fx] & 3;
-        if (colour == (shown != nullptr ? shown[fx] & 3 : 0)) continue;
+        if (shown != nullptr && colour == (shown[fx] & 3)) continue;
         patterns[static_cast<std::size_t>(colour * width + x)] |= bit;
         in_band[static_cast<std::size_t>(colour)] = true;
       }
@@ -97,8 +97,8 @@ std::string encode_sixel(const SixelPixels& frame, std::span<const std::uint8_t>
   }
   // Bands that paint nothing at the end need not be gone down to.
   while (!body.empty() && body.back() == '-') body.pop_back();
-  // Pixel aspect 1:1, and the pixels the image does not set keep what
-  // the terminal shows there.
+  // Pixel aspect 1:1, and the pixels the image does not set (outside the
+  // frame, or as they were beneath) keep what the terminal shows there.
   std::string out = "\x1bP0;1;0q\"1;1;";
   append_number(out, width);
   out += ';';
