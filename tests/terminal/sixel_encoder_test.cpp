@@ -109,11 +109,22 @@ TEST(SixelEncoder, EachBandSelectsEachColourOnceAndRunsAreCounted) {
   const Pixels white = make_pixels(100, 6, [](int, int) { return 3; });
   const std::string bytes = encode_sixel(SixelPixels{white.values, 100, 6, 1}, {}, 0, 0, 100, 6);
   EXPECT_EQ(bytes, "\x1bP0;1;0q\"1;1;100;6#3;2;100;100;100#3!100~\x1b\\");
-  // Two colours in each of two bands.
+  // Two colours in each of two bands, sent whole: the commonest (the first
+  // of equals) paints the whole band, the other its own pixels over it.
   const Pixels halves = make_pixels(8, 12, [](int x, int) { return x < 4 ? 1 : 2; });
   const std::string two = encode_sixel(SixelPixels{halves.values, 8, 12, 1}, {}, 0, 0, 8, 12);
-  ASSERT_NE(two.find("#1!4~"), std::string::npos) << two;
-  EXPECT_EQ(two.substr(two.find("#1!4~")), "#1!4~$#2!4?!4~-#1!4~$#2!4?!4~\x1b\\");
+  ASSERT_NE(two.find("#1!8~"), std::string::npos) << two;
+  EXPECT_EQ(two.substr(two.find("#1!8~")), "#1!8~$#2!4?!4~-#1!8~$#2!4?!4~\x1b\\");
+  // Sent as changes, each colour paints only its own pixels.
+  const std::vector<std::uint8_t> cleared(halves.values.size(), 0);
+  const std::string changes = encode_sixel(SixelPixels{halves.values, 8, 12, 1}, cleared, 0, 0, 8, 12);
+  ASSERT_NE(changes.find("#1!4~"), std::string::npos) << changes;
+  EXPECT_EQ(changes.substr(changes.find("#1!4~")), "#1!4~$#2!4?!4~-#1!4~$#2!4?!4~\x1b\\");
+  // Where another colour has more of a band, it goes first.
+  const Pixels mostly_white = make_pixels(8, 6, [](int x, int) { return x == 0 ? 1 : 3; });
+  const std::string white_first = encode_sixel(SixelPixels{mostly_white.values, 8, 6, 1}, {}, 0, 0, 8, 6);
+  ASSERT_NE(white_first.find("#3!8~"), std::string::npos) << white_first;
+  EXPECT_EQ(white_first.substr(white_first.find("#3!8~")), "#3!8~$#1~\x1b\\");
   // Black is a colour of its own, sent like the others.
   const Pixels black = make_pixels(9, 6, [](int, int) { return 0; });
   EXPECT_EQ(encode_sixel(SixelPixels{black.values, 9, 6, 1}, {}, 0, 0, 9, 6),

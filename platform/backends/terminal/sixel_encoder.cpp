@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <vector>
 
 #include "platform/backends/terminal/graphics_colours.h"
@@ -83,9 +84,26 @@ std::string encode_sixel(const SixelPixels& frame, std::span<const std::uint8_t>
         in_band[static_cast<std::size_t>(colour)] = true;
       }
     }
+    // Sent whole, a band's commonest colour paints every pixel of it first,
+    // in one run where it has the band to itself, and the others paint
+    // their own pixels over it: a later colour of a band overwrites.
+    std::array<int, colours> order{0, 1, 2, 3};
+    if (beneath.empty()) {
+      std::array<int, colours> count{};
+      for (int colour = 0; colour < colours; ++colour)
+        for (int x = 0; x < width; ++x)
+          count[static_cast<std::size_t>(colour)] +=
+              std::popcount(patterns[static_cast<std::size_t>(colour * width + x)]);
+      const int base = static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
+      std::uint8_t* base_patterns = patterns.data() + static_cast<std::size_t>(base * width);
+      for (int colour = 0; colour < colours; ++colour)
+        for (int x = 0; x < width && colour != base; ++x)
+          base_patterns[x] |= patterns[static_cast<std::size_t>(colour * width + x)];
+      std::rotate(order.begin(), order.begin() + base, order.begin() + base + 1);
+    }
     if (band > 0) body += '-';
     bool first = true;
-    for (int colour = 0; colour < colours; ++colour) {
+    for (const int colour : order) {
       if (!in_band[static_cast<std::size_t>(colour)]) continue;
       used[static_cast<std::size_t>(colour)] = true;
       if (!first) body += '$';
