@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "orrery_build.h"
 #include "platform/core/executable_folder.h"
 
 namespace orrery {

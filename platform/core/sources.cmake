@@ -8,6 +8,7 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/input_text.cpp
   core/keyboard.cpp
   core/loadable_module.cpp
+  core/module_file_check.cpp
   core/local_clock.cpp
   core/music_parser.cpp
   core/numbers.cpp

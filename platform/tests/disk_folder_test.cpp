@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "orrery_build.h"
 #include "platform/core/disk_folder.h"
 #include "platform/core/executable_folder.h"
 #include "platform/settings.h"
