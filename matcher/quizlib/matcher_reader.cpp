@@ -7,8 +7,8 @@
 
 #include "orrery_build.h"
 #include "platform/backends/null/null_backend.h"
-#include "platform/core/disk_folder.h"
-#include "platform/core/executable_folder.h"
+#include "platform/base/disk_folder.h"
+#include "platform/base/executable_folder.h"
 
 namespace quizlib {
 

@@ -2,7 +2,7 @@
 // build is taken; one of another version or another build, a file without
 // the table, a missing file and a file cut short are refused, each with its
 // reason.
-#include "platform/core/loadable_module.h"
+#include "platform/base/loadable_module.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/executable_folder.h"
+#include "platform/base/executable_folder.h"
 
 namespace orrery {
 namespace {

@@ -22,11 +22,11 @@
 #include <vector>
 
 #include "orrery_module_build.h"
-#include "platform/adapter_colours.h"
-#include "platform/backends/adapter/blink_clock.h"
-#include "platform/backends/adapter/pixel_backend.h"
+#include "platform/base/adapter_colours.h"
+#include "platform/backends/pixel/blink_clock.h"
+#include "platform/backends/pixel/pixel_backend.h"
 #include "platform/backends/window/png_file.h"
-#include "platform/backends/adapter/screen_picture.h"
+#include "platform/backends/pixel/screen_picture.h"
 #include "platform/backends/window/sdl_keys.h"
 #include "platform/backends/window/signal_waker.h"
 #include "platform/backends/window/window_title.h"

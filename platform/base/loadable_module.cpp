@@ -1,15 +1,15 @@
 // Loading a module: only from the program's own folder (or the installed
 // programs' folder, for the orrery command in bin/), never from a path that
 // the environment or the working folder could change.
-#include "platform/core/loadable_module.h"
+#include "platform/base/loadable_module.h"
 
 #include <dlfcn.h>
 
 #include <filesystem>
 
 #include "orrery_module_build.h"
-#include "platform/core/executable_folder.h"
-#include "platform/core/module_file_check.h"
+#include "platform/base/executable_folder.h"
+#include "platform/base/module_file_check.h"
 
 namespace orrery {
 

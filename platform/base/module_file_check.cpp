@@ -1,7 +1,7 @@
 // The check reads the ELF header, the program headers (the parts that are
 // mapped) and the place of the section headers, which a linker writes at
 // the end of the file.
-#include "platform/core/module_file_check.h"
+#include "platform/base/module_file_check.h"
 
 #include <link.h>
 
