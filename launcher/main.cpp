@@ -15,8 +15,8 @@
 #include "gomenu/menu_items.h"
 #include "gomenu/program.h"
 #include "matcher/program.h"
-#include "platform/core/words.h"
-#include "platform/visible_text.h"
+#include "platform/base/words.h"
+#include "platform/base/visible_text.h"
 
 namespace {
 

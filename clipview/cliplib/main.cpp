@@ -10,9 +10,9 @@
 #include "clipview/cliplib/one_bit.h"
 #include "clipview/cliplib/png_file.h"
 #include "clipview/library_format.h"
-#include "platform/codepage437.h"
+#include "platform/base/codepage437.h"
 #include "platform/core/run_files.h"
-#include "platform/visible_text.h"
+#include "platform/base/visible_text.h"
 
 namespace {
 

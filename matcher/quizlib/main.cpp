@@ -12,11 +12,11 @@
 #include "matcher/quizlib/quiz_source.h"
 #include "matcher/quizlib/quiz_text.h"
 #include "matcher/quizlib/safe_file.h"
-#include "platform/ascii_case.h"
+#include "platform/base/ascii_case.h"
 #include "platform/core/file_names.h"
 #include "platform/core/input_file.h"
-#include "platform/failure.h"
-#include "platform/visible_text.h"
+#include "platform/base/failure.h"
+#include "platform/base/visible_text.h"
 
 namespace {
 

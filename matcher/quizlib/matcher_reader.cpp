@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "platform/backends/null/null_backend.h"
-#include "platform/core/disk_folder.h"
-#include "platform/core/executable_folder.h"
+#include "platform/base/disk_folder.h"
+#include "platform/base/executable_folder.h"
 
 namespace quizlib {
 

@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "platform/core/command_group.h"
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 
 namespace orrery {
 namespace {

@@ -1,7 +1,7 @@
 // Loading a module from beside the program: a table of the program's own
 // version is taken; one of another version, a file without the table and a
 // missing file are refused, each with its reason.
-#include "platform/core/loadable_module.h"
+#include "platform/base/loadable_module.h"
 
 #include <gtest/gtest.h>
 

@@ -21,11 +21,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/adapter_colours.h"
-#include "platform/backends/adapter/blink_clock.h"
-#include "platform/backends/adapter/pixel_backend.h"
+#include "platform/base/adapter_colours.h"
+#include "platform/backends/pixel/blink_clock.h"
+#include "platform/backends/pixel/pixel_backend.h"
 #include "platform/backends/window/png_file.h"
-#include "platform/backends/adapter/screen_picture.h"
+#include "platform/backends/pixel/screen_picture.h"
 #include "platform/backends/window/sdl_keys.h"
 #include "platform/backends/window/signal_waker.h"
 #include "platform/backends/window/window_title.h"

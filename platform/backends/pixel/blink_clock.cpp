@@ -1,6 +1,6 @@
 // Whole frames of 1/60 s, so that both blinks keep in step as the
 // adapter's do, from one counter.
-#include "platform/backends/adapter/blink_clock.h"
+#include "platform/backends/pixel/blink_clock.h"
 
 #include <cmath>
 #include <limits>

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "platform/backends/adapter/blink_clock.h"
+#include "platform/backends/pixel/blink_clock.h"
 #include "platform/backends/real_time_backend.h"
 
 namespace orrery {

@@ -1,7 +1,7 @@
 // Number texts and the conversions the programs rely on, in single precision.
 #pragma once
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace orrery {
 

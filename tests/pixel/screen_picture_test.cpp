@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/adapter/screen_picture.h"
+#include "platform/backends/pixel/screen_picture.h"
 #include "platform/fonts/font.h"
 
 namespace orrery {

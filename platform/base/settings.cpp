@@ -1,6 +1,6 @@
 // The settings of a run, read from the environment so that a program started
 // in place of this one inherits them.
-#include "platform/settings.h"
+#include "platform/base/settings.h"
 
 #include <locale.h>
 
@@ -10,11 +10,11 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/core/disk_folder.h"
-#include "platform/core/executable_folder.h"
-#include "platform/core/words.h"
-#include "platform/failure.h"
-#include "platform/visible_text.h"
+#include "platform/base/disk_folder.h"
+#include "platform/base/executable_folder.h"
+#include "platform/base/words.h"
+#include "platform/base/failure.h"
+#include "platform/base/visible_text.h"
 
 namespace orrery {
 

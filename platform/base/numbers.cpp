@@ -1,6 +1,6 @@
 // Number texts and conversions in single precision: how numbers look on the
 // screen and on paper, and how texts typed or read from files become numbers.
-#include "platform/numbers.h"
+#include "platform/base/numbers.h"
 
 #include <cerrno>
 #include <cfloat>
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <locale.h>
 
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 
 namespace orrery {
 

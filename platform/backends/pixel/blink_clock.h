@@ -3,7 +3,7 @@
 // 8 (about 1.9 and 3.75 times a second, on and off).
 #pragma once
 
-#include "platform/backends/adapter/screen_picture.h"
+#include "platform/backends/pixel/screen_picture.h"
 
 namespace orrery {
 

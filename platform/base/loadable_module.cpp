@@ -1,13 +1,13 @@
 // Loading a module: only from the program's own folder (or the installed
 // programs' folder, for the orrery command in bin/), never from a path that
 // the environment or the working folder could change.
-#include "platform/core/loadable_module.h"
+#include "platform/base/loadable_module.h"
 
 #include <dlfcn.h>
 
 #include <filesystem>
 
-#include "platform/core/executable_folder.h"
+#include "platform/base/executable_folder.h"
 
 namespace orrery {
 

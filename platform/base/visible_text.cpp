@@ -1,11 +1,11 @@
 // Escapes are written the way C writes them, so that a user can tell what
 // byte stood there.
-#include "platform/visible_text.h"
+#include "platform/base/visible_text.h"
 
 #include <array>
 #include <cstdio>
 
-#include "platform/codepage437.h"
+#include "platform/base/codepage437.h"
 
 namespace orrery {
 

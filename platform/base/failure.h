@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace orrery {
 

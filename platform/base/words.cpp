@@ -1,5 +1,5 @@
 // A command line's words, split at blanks.
-#include "platform/core/words.h"
+#include "platform/base/words.h"
 
 namespace orrery {
 

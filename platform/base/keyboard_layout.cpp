@@ -1,11 +1,11 @@
 // The keyboard as one table: every key of the US keyboard by its scan code,
 // with what it gives alone and with Shift, Ctrl and Alt, as the machine's
 // keyboard services hand it to programs.
-#include "platform/keyboard_layout.h"
+#include "platform/base/keyboard_layout.h"
 
 #include <utility>
 
-#include "platform/ascii_case.h"
+#include "platform/base/ascii_case.h"
 
 namespace orrery {
 namespace {

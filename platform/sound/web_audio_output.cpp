@@ -6,7 +6,7 @@
 // wave runs on unbroken, as in the other outputs. Until the page's audio runs
 // (a browser starts it only after the reader acts) the music keeps its time
 // by the back end's clock, in silence.
-#include "platform/backends/web/web_audio_output.h"
+#include "platform/sound/web_audio_output.h"
 
 #include <emscripten.h>
 

@@ -1,5 +1,5 @@
 // The running executable's folder, from the kernel's link to it.
-#include "platform/core/executable_folder.h"
+#include "platform/base/executable_folder.h"
 
 #include <filesystem>
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/backends/adapter/blink_clock.h"
+#include "platform/backends/pixel/blink_clock.h"
 
 namespace orrery {
 namespace {

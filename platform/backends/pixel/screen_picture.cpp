@@ -2,14 +2,14 @@
 // x 16 in 40 columns, each glyph pixel doubled), graphics pixels as 2 x 2
 // blocks. A cell is painted again only when its look changes, so that a
 // blink phase costs only the cells that blink.
-#include "platform/backends/adapter/screen_picture.h"
+#include "platform/backends/pixel/screen_picture.h"
 
 #include <algorithm>
 #include <bit>
 #include <span>
 #include <string>
 
-#include "platform/adapter_colours.h"
+#include "platform/base/adapter_colours.h"
 #include "platform/fonts/font.h"
 
 namespace orrery {

@@ -1,10 +1,10 @@
 // The default disk folder, found from the running program's own place.
-#include "platform/core/disk_folder.h"
+#include "platform/base/disk_folder.h"
 
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/core/executable_folder.h"
+#include "platform/base/executable_folder.h"
 
 namespace orrery {
 

@@ -2,5 +2,5 @@
 # picture the colour adapter put on its monitor, with its blink clock and
 # cursor shapes; shared by every back end that shows pixels.
 list(APPEND ORRERY_PLATFORM_SOURCES
-  backends/adapter/blink_clock.cpp
-  backends/adapter/screen_picture.cpp)
+  backends/pixel/blink_clock.cpp
+  backends/pixel/screen_picture.cpp)

@@ -1,5 +1,5 @@
 // The code page 437 table, written once; the reverse map is derived from it.
-#include "platform/codepage437.h"
+#include "platform/base/codepage437.h"
 
 #include <array>
 #include <unordered_map>
