@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "orrery_build.h"
 #include "matcher/quizlib/catalogue.h"
 #include "matcher/quizlib/catalogue_lock.h"
 #include "matcher/quizlib/matcher_reader.h"
