@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "orrery_module_build.h"
 #include "platform/base/adapter_colours.h"
 #include "platform/backends/pixel/blink_clock.h"
 #include "platform/backends/pixel/pixel_backend.h"
@@ -380,6 +381,6 @@ std::unique_ptr<Backend> make_window_backend(const Settings& settings) {
                                                                  : PictureAspect::square);
 }
 
-extern "C" const WindowModule orrery_window_module{{ORRERY_VERSION}, &make_window_backend};
+extern "C" const WindowModule orrery_window_module{ORRERY_MODULE_HEADER, &make_window_backend};
 
 }  // namespace orrery
