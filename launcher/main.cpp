@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "orrery_build.h"
 #include "balancer/program.h"
 #include "carols/program.h"
 #include "clipview/program.h"

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "orrery_build.h"
 #include "platform/base/ascii_case.h"
 #include "platform/base/executable_folder.h"
 #include "platform/core/file_names.h"

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "orrery_module_build.h"
 #include "platform/base/adapter_colours.h"
 #include "platform/backends/pixel/blink_clock.h"
 #include "platform/backends/pixel/pixel_backend.h"
@@ -366,6 +367,6 @@ std::unique_ptr<Backend> make_window_backend(const Settings& settings) {
       settings.aspect == "4:3" ? PictureAspect::four_by_three : PictureAspect::square, settings.disk);
 }
 
-extern "C" const WindowModule orrery_window_module{{ORRERY_VERSION}, &make_window_backend};
+extern "C" const WindowModule orrery_window_module{ORRERY_MODULE_HEADER, &make_window_backend};
 
 }  // namespace orrery
