@@ -3,6 +3,5 @@
 list(APPEND ORRERY_PLATFORM_SOURCES
   backends/web/command_runner_refused.cpp
   backends/web/screen_text.cpp
-  backends/web/web_audio_output.cpp
   backends/web/web_backend.cpp
   backends/web/web_keys.cpp)
