@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,7 @@ int main() {
     if (program != page_programs.front()) ::setenv(gomenu::mark_variable, program->info.name, 1);
     orrery::page_program_started(command, program->info.name);
     orrery::RunEnding ending;
-    orrery::run_programs(page_programs, *program, {words.begin() + 1, words.end()}, &ending);
+    orrery::run_programs(page_programs, *program, std::span<const std::string>(words).subspan(1), &ending);
     after_run(ending);
     words = {"gomenu"};
   }
