@@ -1,7 +1,7 @@
 // Completing amount texts, rounding to cents and the amount test.
 #include "balancer/amounts.h"
 
-#include "platform/numbers.h"
+#include "platform/base/numbers.h"
 
 namespace balancer {
 

@@ -2,7 +2,7 @@
 // single-precision values rounded to whole cents one stored step at a time.
 #pragma once
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace balancer {
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstddef>
 
-#include "platform/numbers.h"
-#include "platform/types.h"
+#include "platform/base/numbers.h"
+#include "platform/base/types.h"
 
 namespace balancer {
 

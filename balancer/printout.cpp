@@ -3,7 +3,7 @@
 // with every entry kept, rather than ending the program.
 #include "balancer/balancer.h"
 #include "balancer/texts.h"
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 
 namespace balancer {
 

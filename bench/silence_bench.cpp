@@ -29,7 +29,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/settings.h"
+#include "platform/base/settings.h"
 #include "platform/sound/sound_output.h"
 
 namespace {

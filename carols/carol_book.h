@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace carols {
 

@@ -7,7 +7,7 @@
 #include "carols/carol_book.h"
 #include "carols/carols.h"
 #include "carols/tree_rows.h"
-#include "platform/keyboard_layout.h"
+#include "platform/base/keyboard_layout.h"
 
 namespace carols {
 

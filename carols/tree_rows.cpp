@@ -2,7 +2,7 @@
 // decorates the branches.
 #include "carols/tree_rows.h"
 
-#include "platform/numbers.h"
+#include "platform/base/numbers.h"
 
 namespace carols {
 

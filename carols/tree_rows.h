@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace carols {
 

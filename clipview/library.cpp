@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "clipview/clipview.h"
-#include "platform/numbers.h"
+#include "platform/base/numbers.h"
 
 namespace clipview {
 namespace {

@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
-#include "platform/failure.h"
-#include "platform/numbers.h"
+#include "platform/base/failure.h"
+#include "platform/base/numbers.h"
 
 namespace clipview {
 

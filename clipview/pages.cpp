@@ -1,7 +1,7 @@
 // The whole run of the viewer: the banners and the header, nine pictures a
 // page with their labels, the pause between pages, and the way out.
 #include "clipview/clipview.h"
-#include "platform/numbers.h"
+#include "platform/base/numbers.h"
 
 namespace clipview {
 namespace {

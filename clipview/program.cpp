@@ -5,7 +5,7 @@
 #include <string>
 
 #include "clipview/clipview.h"
-#include "platform/ascii_case.h"
+#include "platform/base/ascii_case.h"
 
 namespace orrery {
 

@@ -38,6 +38,11 @@ file(RELATIVE_PATH ORRERY_INSTALLED_DISK "/prefix/${ORRERY_PROGRAM_DIR}" "/prefi
 file(RELATIVE_PATH ORRERY_INSTALLED_DISK_FROM_BIN "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix/${ORRERY_DISK_DIR}")
 file(RELATIVE_PATH ORRERY_INSTALLED_PROGRAMS "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix/${ORRERY_PROGRAM_DIR}")
 
+# The version and those places reach the code through one generated header,
+# "orrery_build.h", in a folder of generated headers that every target reads.
+set(ORRERY_GENERATED_HEADERS "${PROJECT_BINARY_DIR}/generated")
+configure_file(cmake/orrery_build.h.in "${ORRERY_GENERATED_HEADERS}/orrery_build.h" @ONLY)
+
 # The compiler's options of every target: warnings, exact numbers, and the
 # sanitizers of the build.
 function(orrery_compile_settings target)
@@ -54,7 +59,7 @@ function(orrery_compile_settings target)
     # The page's module: exceptions end a run from inside the waits that
     # yield to the browser, which emscripten's own exceptions survive.
     $<$<BOOL:${EMSCRIPTEN}>:-fexceptions>)
-  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}" "${ORRERY_GENERATED_HEADERS}")
   if(ORRERY_FUZZ)
     target_compile_options(${target} PRIVATE
       -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
@@ -116,7 +121,7 @@ function(orrery_module target)
   orrery_module_code_settings(${target}_code)
   orrery_shared_headers(${target}_code orrery_module_headers orrery_module_code_settings
     HEADERS ${ORRERY_COMMON_HEADERS})
-  target_compile_definitions(${target}_code PRIVATE ORRERY_VERSION="${PROJECT_VERSION}")
+  add_dependencies(${target}_code orrery_module_build)
   target_link_libraries(${target}_code PUBLIC ${ARG_LIBRARIES})
   add_library(${target} MODULE $<TARGET_OBJECTS:${target}_code>)
   orrery_compile_settings(${target})

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/backends/headless/key_script.h"
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

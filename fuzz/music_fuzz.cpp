@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/core/music_parser.h"
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // The first string sets what carries over to the second, as a program's

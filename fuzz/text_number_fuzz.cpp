@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/numbers.h"
+#include "platform/base/numbers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const orrery::Text text(reinterpret_cast<const char*>(data), size);

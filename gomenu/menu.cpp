@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "gomenu/menu_items.h"
-#include "platform/ascii_case.h"
+#include "platform/base/ascii_case.h"
 
 namespace gomenu {
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "orrery_build.h"
 #include "balancer/program.h"
 #include "carols/program.h"
 #include "clipview/program.h"
@@ -16,8 +17,8 @@
 #include "gomenu/menu_items.h"
 #include "gomenu/program.h"
 #include "matcher/program.h"
-#include "platform/core/words.h"
-#include "platform/visible_text.h"
+#include "platform/base/words.h"
+#include "platform/base/visible_text.h"
 
 namespace {
 

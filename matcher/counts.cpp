@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "platform/numbers.h"
+#include "platform/base/numbers.h"
 
 namespace matcher {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace matcher {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "matcher/matcher_state.h"
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 #include "platform/runtime.h"
 
 namespace matcher {

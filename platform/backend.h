@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/failure.h"
-#include "platform/settings.h"
-#include "platform/types.h"
+#include "platform/base/failure.h"
+#include "platform/base/settings.h"
+#include "platform/base/types.h"
 
 namespace orrery {
 

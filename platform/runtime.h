@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/numbers.h"
-#include "platform/settings.h"
-#include "platform/types.h"
+#include "platform/base/numbers.h"
+#include "platform/base/settings.h"
+#include "platform/base/types.h"
 
 namespace orrery {
 

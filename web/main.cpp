@@ -18,8 +18,8 @@
 #include "gomenu/program.h"
 #include "matcher/program.h"
 #include "platform/backends/web/web_backend.h"
-#include "platform/ascii_case.h"
-#include "platform/core/words.h"
+#include "platform/base/ascii_case.h"
+#include "platform/base/words.h"
 #include "platform/program_main.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <system_error>
 
 #include "clipview/library_format.h"
-#include "platform/codepage437.h"
+#include "platform/base/codepage437.h"
 #include "platform/core/file_names.h"
 
 namespace cliplib {

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "orrery_build.h"
 #include "clipview/cliplib/library_files.h"
 #include "clipview/cliplib/one_bit.h"
 #include "clipview/cliplib/png_file.h"
 #include "clipview/library_format.h"
-#include "platform/codepage437.h"
+#include "platform/base/codepage437.h"
 #include "platform/core/run_files.h"
-#include "platform/visible_text.h"
+#include "platform/base/visible_text.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "clipview/clipview.h"
 #include "platform/backends/null/null_backend.h"
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "matcher/quizlib/quiz_text.h"
-#include "platform/codepage437.h"
+#include "platform/base/codepage437.h"
 
 namespace quizlib {
 namespace {

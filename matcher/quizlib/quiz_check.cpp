@@ -9,7 +9,7 @@
 #include "platform/core/file_names.h"
 #include "platform/core/input_file.h"
 #include "platform/core/input_text.h"
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 
 namespace quizlib {
 namespace {

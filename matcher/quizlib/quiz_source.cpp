@@ -7,7 +7,7 @@
 
 #include "matcher/matcher_state.h"
 #include "matcher/quizlib/quiz_text.h"
-#include "platform/ascii_case.h"
+#include "platform/base/ascii_case.h"
 
 namespace quizlib {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "platform/codepage437.h"
-#include "platform/visible_text.h"
+#include "platform/base/codepage437.h"
+#include "platform/base/visible_text.h"
 
 namespace quizlib {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace quizlib {
 

@@ -1,5 +1,5 @@
 // The names of the ways a run ends, as the event log writes them.
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 
 namespace orrery {
 

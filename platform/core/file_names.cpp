@@ -8,7 +8,7 @@
 #include <vector>
 #include <algorithm>
 
-#include "platform/ascii_case.h"
+#include "platform/base/ascii_case.h"
 
 namespace orrery {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 #include "platform/fonts/font.h"
 
 namespace orrery::graphics {

@@ -9,7 +9,7 @@
 #include <cerrno>
 
 #include "platform/core/file_names.h"
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 
 namespace orrery {
 

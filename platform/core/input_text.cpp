@@ -2,8 +2,8 @@
 // read the same; Ctrl-Z marks the end of a DOS text file.
 #include "platform/core/input_text.h"
 
-#include "platform/failure.h"
-#include "platform/numbers.h"
+#include "platform/base/failure.h"
+#include "platform/base/numbers.h"
 
 namespace orrery {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace orrery {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 
 namespace orrery {
 

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <optional>
 
-#include "platform/ascii_case.h"
-#include "platform/failure.h"
+#include "platform/base/ascii_case.h"
+#include "platform/base/failure.h"
 
 namespace orrery {
 

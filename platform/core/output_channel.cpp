@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "platform/core/file_names.h"
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 
 namespace orrery {
 

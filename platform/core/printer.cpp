@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/codepage437.h"
+#include "platform/base/codepage437.h"
 #include "platform/core/command_runner.h"
 #include "platform/core/file_names.h"
 #include "platform/core/interruptible_wait.h"
-#include "platform/core/words.h"
-#include "platform/failure.h"
+#include "platform/base/words.h"
+#include "platform/base/failure.h"
 
 namespace orrery {
 

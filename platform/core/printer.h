@@ -10,8 +10,8 @@
 #include "platform/backend.h"
 #include "platform/core/output_channel.h"
 #include "platform/core/printer_file.h"
-#include "platform/failure.h"
-#include "platform/settings.h"
+#include "platform/base/failure.h"
+#include "platform/base/settings.h"
 
 namespace orrery {
 

@@ -13,7 +13,7 @@
 
 #include "platform/core/file_names.h"
 #include "platform/core/interruptible_wait.h"
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 
 namespace orrery {
 

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
-#include "platform/ascii_case.h"
+#include "platform/base/ascii_case.h"
 #include "platform/core/file_names.h"
-#include "platform/core/words.h"
+#include "platform/base/words.h"
 
 namespace orrery {
 

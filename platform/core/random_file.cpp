@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "platform/core/file_names.h"
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 
 namespace orrery {
 

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/core/disk_folder.h"
-#include "platform/failure.h"
-#include "platform/visible_text.h"
+#include "platform/base/disk_folder.h"
+#include "platform/base/failure.h"
+#include "platform/base/visible_text.h"
 
 namespace orrery {
 

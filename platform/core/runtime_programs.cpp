@@ -3,8 +3,8 @@
 // process when it is one of the executable's own.
 #include <cstdlib>
 
-#include "platform/ascii_case.h"
-#include "platform/core/executable_folder.h"
+#include "platform/base/ascii_case.h"
+#include "platform/base/executable_folder.h"
 #include "platform/core/program_search.h"
 #include "platform/core/runtime_state.h"
 

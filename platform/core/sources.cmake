@@ -1,16 +1,12 @@
 list(APPEND ORRERY_PLATFORM_SOURCES
-  core/disk_folder.cpp
   core/end_reason.cpp
-  core/executable_folder.cpp
   core/graphics_screen.cpp
   core/file_names.cpp
   core/input_file.cpp
   core/input_text.cpp
   core/keyboard.cpp
-  core/loadable_module.cpp
   core/local_clock.cpp
   core/music_parser.cpp
-  core/numbers.cpp
   core/output_channel.cpp
   core/interruptible_wait.cpp
   core/printer.cpp
@@ -29,11 +25,8 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/runtime_graphics.cpp
   core/runtime_keys.cpp
   core/runtime_programs.cpp
-  core/settings.cpp
   core/speaker.cpp
-  core/text_screen.cpp
-  core/visible_text.cpp
-  core/words.cpp)
+  core/text_screen.cpp)
 # A printer command runs as a process of its own, which a web page cannot
 # start: the web back end brings its refusal in place of the runner.
 if(NOT ORRERY_WITH_WEB)

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/graphics_screen.h"
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 
 namespace orrery {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace orrery {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/loadable_module.h"
+#include "platform/base/loadable_module.h"
 #include "platform/sound/sound_output.h"
 
 namespace orrery {

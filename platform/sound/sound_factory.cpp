@@ -8,7 +8,7 @@
 #include "platform/sound/device_output.h"
 #endif
 #if ORRERY_HAVE_WEB
-#include "platform/backends/web/web_audio_output.h"
+#include "platform/sound/web_audio_output.h"
 #endif
 
 namespace orrery {

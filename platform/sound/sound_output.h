@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/settings.h"
+#include "platform/base/settings.h"
 
 namespace orrery {
 

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 #include "platform/sound/sound_output.h"
 
 namespace orrery {

@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/disk_folder.h"
-#include "platform/core/executable_folder.h"
-#include "platform/settings.h"
+#include "orrery_build.h"
+#include "platform/base/disk_folder.h"
+#include "platform/base/executable_folder.h"
+#include "platform/base/settings.h"
 #include "platform/tests/test_support.h"
 
 namespace orrery {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/keyboard_layout.h"
+#include "platform/base/keyboard_layout.h"
 
 namespace orrery {
 namespace {

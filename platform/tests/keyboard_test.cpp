@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/core/runtime_control.h"
-#include "platform/keyboard_layout.h"
+#include "platform/base/keyboard_layout.h"
 #include "platform/tests/test_support.h"
 
 namespace orrery {

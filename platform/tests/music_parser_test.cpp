@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/music_parser.h"
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 
 namespace orrery {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/failure.h"
-#include "platform/numbers.h"
+#include "platform/base/failure.h"
+#include "platform/base/numbers.h"
 
 namespace orrery {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/core/run_files.h"
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 #include "platform/tests/test_support.h"
 
 namespace orrery {

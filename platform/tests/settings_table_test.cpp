@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/settings.h"
+#include "platform/base/settings.h"
 
 namespace orrery {
 namespace {

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/failure.h"
-#include "platform/settings.h"
+#include "platform/base/failure.h"
+#include "platform/base/settings.h"
 #include "platform/sound/sound_output.h"
 #include "platform/tests/test_support.h"
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/keyboard_layout.h"
+#include "platform/base/keyboard_layout.h"
 
 namespace orrery::testing {
 

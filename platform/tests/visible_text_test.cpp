@@ -2,7 +2,7 @@
 // as visible escapes, and a bounded length whatever the bytes.
 #include <gtest/gtest.h>
 
-#include "platform/visible_text.h"
+#include "platform/base/visible_text.h"
 
 namespace orrery {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/settings.h"
+#include "platform/base/settings.h"
 #include "tests/support/command_run.h"
 
 namespace {

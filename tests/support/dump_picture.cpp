@@ -5,8 +5,8 @@
 #include <array>
 #include <optional>
 
-#include "platform/adapter_colours.h"
-#include "platform/codepage437.h"
+#include "platform/base/adapter_colours.h"
+#include "platform/base/codepage437.h"
 #include "platform/fonts/font.h"
 
 namespace orrery::testing {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/backends/terminal/key_decoder.h"
-#include "platform/keyboard_layout.h"
+#include "platform/base/keyboard_layout.h"
 
 namespace orrery {
 namespace {

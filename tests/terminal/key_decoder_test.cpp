@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard_layout.h"
+#include "platform/base/keyboard_layout.h"
 #include "tests/support/key_text.h"
 
 namespace orrery {

@@ -9,7 +9,7 @@
 
 #include "platform/backends/window/png_file.h"
 #include "platform/backends/window/window_view.h"
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 
 namespace orrery {
 namespace {

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "platform/backends/window/window_backend.h"
-#include "platform/keyboard_layout.h"
+#include "platform/base/keyboard_layout.h"
 
 namespace {
 

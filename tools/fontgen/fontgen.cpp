@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/codepage437.h"
+#include "platform/base/codepage437.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "matcher/quizlib/tests/quiz_folder.h"
 #include "matcher/tests/matcher_run.h"
-#include "platform/codepage437.h"
+#include "platform/base/codepage437.h"
 #include "tests/support/command_run.h"
 
 namespace {

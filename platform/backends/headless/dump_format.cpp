@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/codepage437.h"
+#include "platform/base/codepage437.h"
 
 namespace orrery {
 namespace {

@@ -17,7 +17,7 @@
 #include "platform/backends/signal_watch.h"
 #include "platform/core/file_names.h"
 #include "platform/core/run_files.h"
-#include "platform/visible_text.h"
+#include "platform/base/visible_text.h"
 
 namespace orrery {
 namespace {

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/codepage437.h"
-#include "platform/ascii_case.h"
+#include "platform/base/codepage437.h"
+#include "platform/base/ascii_case.h"
 #include "platform/core/input_file.h"
-#include "platform/failure.h"
-#include "platform/keyboard_layout.h"
-#include "platform/visible_text.h"
+#include "platform/base/failure.h"
+#include "platform/base/keyboard_layout.h"
+#include "platform/base/visible_text.h"
 
 namespace orrery {
 namespace {

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/adapter_colours.h"
+#include "platform/base/adapter_colours.h"
 
 namespace orrery {
 

@@ -12,7 +12,7 @@
 #include "platform/backends/terminal/graphics_answers.h"
 #include "platform/backends/terminal/pixel_picture.h"
 #include "platform/backends/terminal/terminal_capabilities.h"
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace orrery {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/codepage437.h"
-#include "platform/keyboard_layout.h"
+#include "platform/base/codepage437.h"
+#include "platform/base/keyboard_layout.h"
 
 namespace orrery {
 namespace {

@@ -1,7 +1,7 @@
 // Finding the symbols module: linked in, or loaded beside the program.
 #include "platform/backends/terminal/symbol_canvas.h"
 
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 
 namespace orrery {
 

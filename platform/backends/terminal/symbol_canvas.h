@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/loadable_module.h"
+#include "platform/base/loadable_module.h"
 
 namespace orrery {
 

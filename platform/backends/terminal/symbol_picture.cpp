@@ -11,7 +11,7 @@
 #include <cwchar>
 
 #include "platform/backends/terminal/graphics_colours.h"
-#include "platform/codepage437.h"
+#include "platform/base/codepage437.h"
 
 namespace orrery {
 namespace {

@@ -9,7 +9,7 @@
 #include <csignal>
 #include <limits>
 
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 
 namespace orrery {
 namespace {

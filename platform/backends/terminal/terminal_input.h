@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/backends/terminal/key_decoder.h"
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace orrery {
 

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 
 namespace orrery {
 

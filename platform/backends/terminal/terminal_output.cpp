@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "platform/backends/terminal/ncurses_wide.h"
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 
 namespace orrery {
 namespace {

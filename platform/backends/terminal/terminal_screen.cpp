@@ -12,7 +12,7 @@
 #include "platform/backends/terminal/ncurses_wide.h"
 #include "platform/backends/terminal/small_window_notice.h"
 #include "platform/backends/terminal/terminal_output.h"
-#include "platform/codepage437.h"
+#include "platform/base/codepage437.h"
 
 namespace orrery {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/backends/terminal/terminal_capabilities.h"
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace orrery {
 

@@ -1,7 +1,7 @@
 // The terminal's blink timer.
 #include "platform/backends/terminal/text_blink.h"
 
-#include "platform/backends/adapter/blink_clock.h"
+#include "platform/backends/pixel/blink_clock.h"
 
 namespace orrery {
 

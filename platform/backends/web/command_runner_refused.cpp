@@ -2,7 +2,7 @@
 // for "|command" is refused with the reason, as a command that cannot start
 // would be, and the program goes on as it does then.
 #include "platform/core/command_runner.h"
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 
 namespace orrery {
 

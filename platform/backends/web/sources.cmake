@@ -2,6 +2,5 @@
 # JavaScript glue; every wait yields to the browser (Asyncify).
 list(APPEND ORRERY_PLATFORM_SOURCES
   backends/web/command_runner_refused.cpp
-  backends/web/web_audio_output.cpp
   backends/web/web_backend.cpp
   backends/web/web_keys.cpp)

@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/adapter_colours.h"
-#include "platform/backends/adapter/blink_clock.h"
-#include "platform/backends/adapter/pixel_backend.h"
-#include "platform/backends/adapter/screen_picture.h"
+#include "platform/base/adapter_colours.h"
+#include "platform/backends/pixel/blink_clock.h"
+#include "platform/backends/pixel/pixel_backend.h"
+#include "platform/backends/pixel/screen_picture.h"
 #include "platform/backends/web/web_keys.h"
 
 namespace orrery {

@@ -6,9 +6,9 @@
 #include <array>
 #include <cstddef>
 
-#include "platform/ascii_case.h"
-#include "platform/codepage437.h"
-#include "platform/keyboard_layout.h"
+#include "platform/base/ascii_case.h"
+#include "platform/base/codepage437.h"
+#include "platform/base/keyboard_layout.h"
 
 namespace orrery {
 namespace {

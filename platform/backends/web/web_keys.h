@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace orrery {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 
 namespace orrery {
 

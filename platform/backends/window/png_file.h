@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "platform/adapter_colours.h"
+#include "platform/base/adapter_colours.h"
 
 namespace orrery {
 

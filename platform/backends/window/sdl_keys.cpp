@@ -4,8 +4,8 @@
 // F12, Ctrl-C) are taken here.
 #include "platform/backends/window/sdl_keys.h"
 
-#include "platform/codepage437.h"
-#include "platform/keyboard_layout.h"
+#include "platform/base/codepage437.h"
+#include "platform/base/keyboard_layout.h"
 
 namespace orrery {
 namespace {

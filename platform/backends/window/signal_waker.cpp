@@ -9,7 +9,7 @@
 #include <array>
 #include <cerrno>
 
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 
 namespace orrery {
 

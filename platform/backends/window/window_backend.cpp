@@ -21,11 +21,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/adapter_colours.h"
-#include "platform/backends/adapter/blink_clock.h"
-#include "platform/backends/adapter/pixel_backend.h"
+#include "orrery_module_build.h"
+#include "platform/base/adapter_colours.h"
+#include "platform/backends/pixel/blink_clock.h"
+#include "platform/backends/pixel/pixel_backend.h"
 #include "platform/backends/window/png_file.h"
-#include "platform/backends/adapter/screen_picture.h"
+#include "platform/backends/pixel/screen_picture.h"
 #include "platform/backends/window/sdl_keys.h"
 #include "platform/backends/window/signal_waker.h"
 #include "platform/backends/window/window_title.h"
@@ -380,6 +381,6 @@ std::unique_ptr<Backend> make_window_backend(const Settings& settings) {
                                                                  : PictureAspect::square);
 }
 
-extern "C" const WindowModule orrery_window_module{{ORRERY_VERSION}, &make_window_backend};
+extern "C" const WindowModule orrery_window_module{ORRERY_MODULE_HEADER, &make_window_backend};
 
 }  // namespace orrery

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/backend.h"
-#include "platform/core/loadable_module.h"
+#include "platform/base/loadable_module.h"
 
 namespace orrery {
 

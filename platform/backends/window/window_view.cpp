@@ -9,10 +9,10 @@
 #include <clocale>
 #include <cstring>
 
-#include "platform/adapter_colours.h"
+#include "platform/base/adapter_colours.h"
 #include "platform/backends/window/window_icon.h"
 #include "platform/backends/window/x11_desktop.h"
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 
 namespace orrery {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/adapter/screen_picture.h"
+#include "platform/backends/pixel/screen_picture.h"
 #include "platform/backends/window/display_connection.h"
 #include "platform/backends/window/x11_copy.h"
 

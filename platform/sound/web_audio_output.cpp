@@ -1,0 +1,157 @@
+// The WebAudio output. Each tone is rendered whole when it is queued and
+// handed to the page as one buffer, placed on the audio clock right after
+// what was queued before it, so that a string of notes sounds without a gap
+// and its timing is the audio clock's. A tone's last ramp is a buffer of its
+// own: when the next tone joins it (legato), that ramp is taken back and the
+// wave runs on unbroken, as in the other outputs. Until the page's audio runs
+// (a browser starts it only after the reader acts) the music keeps its time
+// by the back end's clock, in silence.
+#include "platform/sound/web_audio_output.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/sound/square_synth.h"
+
+namespace orrery {
+namespace {
+
+// The audio clock in milliseconds, or a negative number while audio is not
+// running.
+EM_JS(double, web_audio_now_ms, (), { return Module.orrery.audioNowMs(); });
+
+// Schedules count samples (48,000 a second) at start_ms on the audio clock;
+// a handle for web_audio_cancel.
+EM_JS(int, web_audio_play, (const float* samples, int count, double start_ms),
+      { return Module.orrery.audioPlay(HEAPF32.subarray(samples >> 2, (samples >> 2) + count), start_ms); });
+
+EM_JS(void, web_audio_cancel, (int handle), { Module.orrery.audioCancel(handle); });
+
+// Silences everything from now on.
+EM_JS(void, web_audio_stop, (), { Module.orrery.audioStop(); });
+
+// The tone as the output placed it, for the page's record of the notes.
+EM_JS(void, web_audio_note, (double start_ms, double frequency_hz, double duration_ms),
+      { Module.orrery.audioNote(start_ms, frequency_hz, duration_ms); });
+
+// A ramp still to come must be this far ahead of the audio clock to be taken
+// back: a buffer about to start may already be on its way.
+constexpr double take_back_margin_ms = 20;
+
+// A foreground string hands back to the program this long before its end,
+// so that the next string is queued while this one still sounds and starts
+// exactly at its end: a browser's timers and audio clock move in steps of
+// a few milliseconds, and a string queued after the end starts late.
+constexpr double string_join_lead_ms = 60;
+
+std::int64_t samples_for(double duration_ms) { return std::llround(duration_ms * sample_rate_hz / 1000.0); }
+
+class WebAudioOutput final : public SoundOutput {
+ public:
+  WebAudioOutput(float amplitude, SoundClock clock)
+      : clock_(std::move(clock)), amplitude_(amplitude), synth_(amplitude) {}
+  ~WebAudioOutput() override { close(); }
+  WebAudioOutput(const WebAudioOutput&) = delete;
+  WebAudioOutput& operator=(const WebAudioOutput&) = delete;
+
+  bool queue(const Sound& sound) override {
+    if (closed_) return true;
+    const double now = now_ms();
+    const bool joins = end_ms_ > now;
+    const double start_ms = joins ? end_ms_ : now;
+    end_ms_ = start_ms + sound.duration_ms;
+    if (!audio_running_) return true;
+    if (sound.frequency_hz > 0) web_audio_note(start_ms, sound.frequency_hz, sound.duration_ms);
+    const std::int64_t count = samples_for(sound.duration_ms);
+    if (count <= 0) return true;
+    // A tone right after a tone whose ramp has not begun: the ramp is taken
+    // back and rendered again as a join.
+    const bool legato = joins && sound.frequency_hz > 0 && tail_handle_ >= 0 && tail_end_ms_ == start_ms &&
+                        tail_start_ms_ - now > take_back_margin_ms;
+    if (legato) {
+      web_audio_cancel(tail_handle_);
+      synth_ = before_tail_;
+      render(tail_start_ms_, tail_frequency_hz_, SquareSynth::ramp_samples, SquareSynth::ramp_samples, true);
+    }
+    tail_handle_ = -1;
+    if (sound.frequency_hz <= 0) {
+      if (!synth_.silent()) render(start_ms, 0, count, count, false);
+      return true;
+    }
+    // The tone up to its last ramp, then the ramp as a buffer of its own.
+    const std::int64_t body = std::max<std::int64_t>(0, count - SquareSynth::ramp_samples);
+    render(start_ms, sound.frequency_hz, body, count, false);
+    before_tail_ = synth_;
+    tail_start_ms_ = start_ms + static_cast<double>(body) * 1000.0 / sample_rate_hz;
+    tail_end_ms_ = end_ms_;
+    tail_frequency_hz_ = sound.frequency_hz;
+    tail_handle_ = render(tail_start_ms_, sound.frequency_hz, count - body, count - body, false);
+    return true;
+  }
+
+  double pending_ms() override { return std::max(0.0, end_ms_ - now_ms()); }
+
+  double join_lead_ms() override { return string_join_lead_ms; }
+
+  void stop() override {
+    const double now = now_ms();
+    end_ms_ = std::min(end_ms_, now);
+    tail_handle_ = -1;
+    if (audio_running_) web_audio_stop();
+    synth_ = SquareSynth(amplitude_);
+  }
+
+  void close() override {
+    if (closed_) return;
+    stop();
+    closed_ = true;
+  }
+
+ private:
+  // The audio clock once audio runs, the back end's before. When audio
+  // starts while music is under way, what is left of it keeps its length
+  // on the audio clock.
+  double now_ms() {
+    const double audio_ms = web_audio_now_ms();
+    if (audio_ms < 0) return clock_();
+    if (!audio_running_) {
+      audio_running_ = true;
+      end_ms_ = audio_ms + std::max(0.0, end_ms_ - clock_());
+    }
+    return audio_ms;
+  }
+
+  // Renders count samples of a tone (frequency 0: the die-away of the last
+  // one) of which samples_left remain, and schedules them at start_ms.
+  int render(double start_ms, double frequency_hz, std::int64_t count, std::int64_t samples_left, bool next_sounds) {
+    if (count <= 0) return -1;
+    samples_.resize(static_cast<std::size_t>(count));
+    synth_.render(samples_.data(), samples_.size(), frequency_hz, samples_left, next_sounds);
+    return web_audio_play(samples_.data(), static_cast<int>(count), start_ms);
+  }
+
+  SoundClock clock_;
+  float amplitude_ = 0;
+  SquareSynth synth_;
+  SquareSynth before_tail_{0};
+  std::vector<float> samples_;
+  double end_ms_ = 0;  // when the last sound queued ends
+  bool audio_running_ = false;
+  bool closed_ = false;
+  int tail_handle_ = -1;  // the last tone's ramp, while it may still be taken back
+  double tail_start_ms_ = 0;
+  double tail_end_ms_ = 0;
+  double tail_frequency_hz_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<SoundOutput> make_web_audio_output(float amplitude, SoundClock clock) {
+  return std::make_unique<WebAudioOutput>(amplitude, std::move(clock));
+}
+
+}  // namespace orrery
