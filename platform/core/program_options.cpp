@@ -3,8 +3,9 @@
 
 #include <cstdio>
 
-#include "platform/settings.h"
-#include "platform/visible_text.h"
+#include "orrery_build.h"
+#include "platform/base/settings.h"
+#include "platform/base/visible_text.h"
 
 namespace orrery {
 

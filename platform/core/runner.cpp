@@ -14,17 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "orrery_build.h"
 #include "platform/base/ascii_case.h"
 #include "platform/base/executable_folder.h"
+#include "platform/base/visible_text.h"
+#include "platform/base/words.h"
 #include "platform/core/file_names.h"
 #include "platform/core/program_options.h"
 #include "platform/core/program_search.h"
 #include "platform/core/run_sound.h"
 #include "platform/core/runtime_control.h"
-#include "platform/base/words.h"
 #include "platform/program_main.h"
-#include "platform/base/visible_text.h"
 
 namespace orrery {
 
