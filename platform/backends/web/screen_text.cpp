@@ -1,8 +1,8 @@
 // The screen's rows as text, with the reverse-video run that marks an item.
 #include "platform/backends/web/screen_text.h"
 
-#include "platform/adapter_colours.h"
-#include "platform/codepage437.h"
+#include "platform/base/adapter_colours.h"
+#include "platform/base/codepage437.h"
 
 namespace orrery {
 namespace {

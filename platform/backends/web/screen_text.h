@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 namespace orrery {
 
