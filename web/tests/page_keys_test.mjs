@@ -159,6 +159,8 @@ test('balancer\'s whole round and a matcher round on a 390 x 844 touch screen', 
   await waitForPicture(page, picturesOf(scriptRun('balancer', [], '').dump), 'balancer\'s title on the phone');
   await page.tap('#keyboard');
   await phoneKeys(page, balancerToPrintout.typed);
+  // The key row's keys leave the phone's keyboard up.
+  assert.equal(await focused(page), 'keyboard-field');
   const printed = scriptRun('balancer', [], balancerToPrintout.script);
   await waitForPicture(page, picturesOf(printed.dump), 'balancer after the printout, on the phone');
 
