@@ -300,7 +300,11 @@
   function programOf(command) {
     return (command.split(' ')[0] || 'gomenu').toLowerCase();
   }
-  const programs = new Set(['gomenu', 'balancer', 'matcher', 'carols', 'clipview']);
+  // The programs the page has, as the module names them when it starts.
+  let programs = new Set();
+  function setPrograms(names) {
+    programs = new Set(names);
+  }
   let expectBack = false;
   function programStarted(command, name) {
     running = name;
@@ -325,6 +329,8 @@
       expectBack = false;
       return;
     }
+    // Before the module runs, it reads the address itself when it starts.
+    if (programs.size === 0) return;
     // A program the page does not have is the menu.
     const wanted = programs.has(programOf(addressCommand())) ? addressCommand() : 'gomenu';
     if (programOf(wanted) === running && programOf(wanted) === 'gomenu') return;
@@ -370,7 +376,7 @@
         keysDelivered.push({ chars, scanCode, shiftState });
         if (keysDelivered.length > 1000) keysDelivered.shift();
       },
-      keepFiles, failure, menuEnded, tell, addressCommand, programStarted,
+      keepFiles, failure, menuEnded, tell, addressCommand, programStarted, setPrograms,
       audioNowMs, audioPlay, audioCancel, audioStop, audioNote,
     },
     preRun: [() => {
