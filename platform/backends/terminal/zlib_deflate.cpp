@@ -1,6 +1,7 @@
 // The deflate module's whole content: zlib's compress2 at its best level.
 #include <zlib.h>
 
+#include "orrery_module_build.h"
 #include "platform/backends/terminal/picture_deflate.h"
 
 namespace orrery {
@@ -19,6 +20,6 @@ std::vector<std::uint8_t> compress_best(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-extern "C" const DeflateModule orrery_deflate_module{{ORRERY_VERSION}, &compress_best};
+extern "C" const DeflateModule orrery_deflate_module{ORRERY_MODULE_HEADER, &compress_best};
 
 }  // namespace orrery
