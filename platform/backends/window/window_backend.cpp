@@ -104,7 +104,7 @@ class WindowBackend final : public PixelBackend {
   void report_failure(std::string_view message) override { failure_message_ = message; }
 
   // The window stays open for the next program, which it is named after.
-  void hand_over(std::string_view next_program) override {
+  void hand_over(std::string_view next_program, std::string_view) override {
     name_ = next_program;
     if (view_) view_->set_title(title_with({}));
     title_notice_until_ms_ = forever_ms;
