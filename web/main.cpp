@@ -32,6 +32,20 @@ const std::array<const orrery::Program*, 5> page_programs = {
 EM_JS(void, web_address_command, (char* command, int size),
       { stringToUTF8(Module.orrery.addressCommand(), command, size); });
 
+// A run ended with a failure. When it was refused before it began (a bad
+// setting of the address, ?volume=loud), the page drops the settings its
+// address gave, or, with none to drop, shows the refusal and waits for the
+// reader, so that it is not repeated without end; the variables to drop
+// into the buffer.
+EM_ASYNC_JS(void, web_run_failed, (char* names, int size),
+            { stringToUTF8(await Module.orrery.runFailed(), names, size); });
+
+void after_failed_run() {
+  std::array<char, 256> names{};
+  web_run_failed(names.data(), static_cast<int>(names.size()));
+  for (const std::string& variable : orrery::split_at_blanks(names.data())) ::unsetenv(variable.c_str());
+}
+
 const orrery::Program* program_named(const std::string& name) {
   for (const orrery::Program* program : page_programs) {
     if (orrery::same_but_case(name, program->info.name)) return program;
@@ -60,7 +74,7 @@ int main() {
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    orrery::run_programs(page_programs, static_cast<int>(words.size()), argv.data());
+    if (orrery::run_programs(page_programs, static_cast<int>(words.size()), argv.data()) != 0) after_failed_run();
     words = {"gomenu"};
   }
 }

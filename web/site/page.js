@@ -293,17 +293,31 @@
   });
 
   // ---- programs, the address and the browser's history
-  function addressCommand() {
-    const hash = decodeURIComponent(location.hash.replace(/^#/, ''));
-    return hash.split('/').filter((word) => word !== '').join(' ');
+  function hasLibrary(name) {
+    const wanted = [`${name}.NAM`, `${name}.DAT`].map((file) => file.toUpperCase());
+    const names = (folderPath) => {
+      try {
+        return Module.FS.readdir(folderPath).map((file) => file.toUpperCase());
+      } catch (error) {
+        return [];
+      }
+    };
+    return ['/disk', home].some((folderPath) => wanted.every((file) => names(folderPath).includes(file)));
+  }
+  const addressCommand = () => orreryAddress.commandOf(location.hash, hasLibrary).command;
+  // The command the address asks for, its refusal told.
+  function askedCommand() {
+    const { command, refusal } = orreryAddress.commandOf(location.hash, hasLibrary);
+    if (refusal) tell(refusal);
+    return command;
   }
   function programOf(command) {
     return (command.split(' ')[0] || 'gomenu').toLowerCase();
   }
-  const programs = new Set(['gomenu', 'balancer', 'matcher', 'carols', 'clipview']);
   let expectBack = false;
   function programStarted(command, name) {
     running = name;
+    failureShown = false;
     document.title = name === 'gomenu' ? 'Orrery' : `Orrery: ${name}`;
     const address = command.toLowerCase().split(' ').map(encodeURIComponent).join('/');
     if (name === 'gomenu') {
@@ -325,9 +339,12 @@
       expectBack = false;
       return;
     }
-    // A program the page does not have is the menu.
-    const wanted = programs.has(programOf(addressCommand())) ? addressCommand() : 'gomenu';
-    if (programOf(wanted) === running && programOf(wanted) === 'gomenu') return;
+    // An address the page does not take is the menu.
+    const wanted = askedCommand() || 'gomenu';
+    if (programOf(wanted) === running && programOf(wanted) === 'gomenu') {
+      if (location.hash !== '') history.replaceState(null, '', location.pathname + location.search);
+      return;
+    }
     if (modal) modal();
     navigation = wanted;
     wake();
@@ -352,16 +369,31 @@
       $('dialog-button').onclick = () => modal && modal();
     });
   }
-  const failure = (message) => dialog(message, 'Back to the menu');
+  let failureShown = false; // in the run that runs now
+  function failure(message) {
+    failureShown = true;
+    return dialog(message, 'Back to the menu');
+  }
   const menuEnded = () => dialog('The menu has ended.', 'Start it again');
 
   // ---- the module
+  let addressSettings = [];
   function settingsFromAddress(env) {
-    const query = new URLSearchParams(location.search);
-    const names = { printer: 'ORRERY_PRINTER', sound: 'ORRERY_SOUND', volume: 'ORRERY_VOLUME' };
-    for (const [key, variable] of Object.entries(names)) {
-      if (query.has(key)) env[variable] = query.get(key);
-    }
+    const { settings, refusals } = orreryAddress.settingsOf(location.search);
+    Object.assign(env, settings);
+    addressSettings = Object.keys(settings);
+    if (refusals.length > 0) tell(refusals.join(' '));
+  }
+  // A run ended with a failure. One refused before it began (its reason
+  // told beside the screen) drops the address's settings, and a reload does
+  // not bring them back; the variables for the module to drop.
+  async function runFailed() {
+    if (failureShown) return '';
+    const dropped = addressSettings;
+    addressSettings = [];
+    if (dropped.length > 0) history.replaceState(history.state, '', orreryAddress.withoutSettings(location.href));
+    else await failure('The programs could not start: the reason is shown beside the screen.');
+    return dropped.join(' ');
   }
   window.Module = {
     orrery: {
@@ -370,7 +402,7 @@
         keysDelivered.push({ chars, scanCode, shiftState });
         if (keysDelivered.length > 1000) keysDelivered.shift();
       },
-      keepFiles, failure, menuEnded, tell, addressCommand, programStarted,
+      keepFiles, failure, menuEnded, tell, addressCommand: askedCommand, runFailed, programStarted,
       audioNowMs, audioPlay, audioCancel, audioStop, audioNote,
     },
     preRun: [() => {

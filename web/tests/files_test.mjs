@@ -5,7 +5,8 @@ import { copyFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  browsers, folderWith, launchBrowser, openPage, pause, picturesOf, scriptRun, serveSite, setting, waitForPicture,
+  balancerToPrintout, browsers, folderWith, keys, launchBrowser, openPage, ownQuiz, pause, picturesOf, scriptRun, serveSite,
+  setting, waitForPicture,
 } from './support.mjs';
 
 let site;
@@ -112,6 +113,74 @@ test('chromium: with the storage full the page says the change was not kept, and
     await pause(300);
     assert.equal(await text(page, 'storage-note'), note);
     assert.deepEqual(page.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+// What the page's folder holds, name: text.
+const folderFiles = (page) => page.evaluate(() => Object.fromEntries(Module.FS.readdir('/home/reader')
+  .filter((name) => name !== '.' && name !== '..')
+  .map((name) => [name, new TextDecoder('latin1').decode(Module.FS.readFile(`/home/reader/${name}`))])));
+const uploaded = (files) => {
+  const folder = folderWith(files);
+  return Object.keys(files).map((name) => join(folder, name));
+};
+
+// Addresses a link may hold: each opens the menu with its word, writes
+// nothing into the reader's folder and leaves the page usable.
+const badAddresses = [
+  { address: '#%', word: /^The address "#%" is malformed: here is the menu\.$/ },
+  { address: '#clipview/100%', word: /^The address "#clipview\/100%" is malformed/ },
+  { address: '#clipview', word: /^The address names no picture library/ },
+  { address: '#clipview/nosuch', word: /^There is no picture library "nosuch" on the disk or in your files/ },
+  { address: '#clipview/SAMPLE/x', word: /^There is no picture library "SAMPLE\/x"/ },
+  { address: '?volume=loud', word: /ORRERY_VOLUME/, dropped: true },
+  { address: '?sound=wav:UTILITY.DAT', word: /^An address cannot choose a file for the page to write \(sound=wav:UTILITY\.DAT\)/ },
+];
+
+for (const [name, launch] of browsers) {
+  test(`${name}: a bad address opens the menu with a word and writes no file`, async () => {
+    const browser = await launch();
+    try {
+      for (const { address, word, dropped } of badAddresses) {
+        const page = await openPage(browser, site.url);
+        await waitForPicture(page, menu, 'the menu');
+        await (await page.$('#open')).uploadFile(...uploaded(ownQuiz));
+        await until('the quiz in the folder', async () => /matcher/.test(await ownFiles(page)));
+        await page.goto(`${site.url}${address}`, { waitUntil: 'load' });
+        await waitForPicture(page, menu, `the menu at ${address}`);
+        assert.match(await until(`the word at ${address}`, () => text(page, 'notice')), word);
+        if (dropped) assert.equal(await page.evaluate(() => location.search), '', `${address} is dropped`);
+        // The menu answers keys: the mark moves to MATCHER.
+        await page.keyboard.press('ArrowDown');
+        await waitForPicture(page, picturesOf(scriptRun('gomenu', [], 'Down').dump), `the menu's keys at ${address}`);
+        await pause(500);
+        assert.deepEqual(await folderFiles(page), ownQuiz, address);
+        assert.deepEqual(page.errors, [], address);
+        await page.browserContext().close();
+      }
+    } finally {
+      await browser.close();
+    }
+  });
+}
+
+test('chromium: an address cannot send the printout into a file of the reader\'s', async () => {
+  const browser = await launchBrowser();
+  try {
+    const page = await openPage(browser, site.url);
+    await waitForPicture(page, menu, 'the menu');
+    await (await page.$('#open')).uploadFile(...uploaded(ownQuiz));
+    await until('the quiz in the folder', async () => /matcher/.test(await ownFiles(page)));
+    await page.goto(`${site.url}?printer=UTILITY.DAT#balancer`, { waitUntil: 'load' });
+    await waitForPicture(page, picturesOf(scriptRun('balancer', [], '').dump), 'balancer\'s title');
+    assert.match(await text(page, 'notice'), /^An address cannot choose a file for the page to write \(printer=UTILITY\.DAT\): printouts go to lpt1\.txt as usual\.$/);
+    await keys(page, balancerToPrintout.typed);
+    const printed = scriptRun('balancer', [], balancerToPrintout.script);
+    await waitForPicture(page, picturesOf(printed.dump), 'balancer after the printout');
+    await pause(300);
+    assert.deepEqual(await folderFiles(page), { ...ownQuiz, 'lpt1.txt': printed.printer });
   } finally {
     await browser.close();
   }
