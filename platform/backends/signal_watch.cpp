@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/backends/write_without_blocking.h"
 #include "platform/core/command_group.h"
 #include "platform/base/failure.h"
 
@@ -63,11 +64,11 @@ constexpr bool listed(const std::array<int, size>& list, int number) {
 }
 
 // Writes all of bytes to fd within about a second, from inside a handler:
-// poll and write are safe there. Whether they all went.
+// poll, fcntl and write are safe there. Whether they all went.
 bool write_within_a_second(int fd, const char* bytes, std::size_t size) {
   constexpr int wait_step_ms = 50;
   for (int waits = 0; size > 0;) {
-    const ssize_t written = write(fd, bytes, size);
+    const ssize_t written = write_without_blocking(fd, bytes, size);
     if (written > 0) {
       bytes += written;
       size -= static_cast<std::size_t>(written);
@@ -84,8 +85,8 @@ bool write_within_a_second(int fd, const char* bytes, std::size_t size) {
 
 // Writes bytes to the terminal and sets its modes from inside a handler,
 // even when the shell has taken the terminal back meanwhile, and even when
-// the terminal has stopped reading: the writes go through a description of
-// the terminal's own that does not block, and what the terminal has not
+// the terminal has stopped reading: the writes never block (through a
+// description of the terminal's own where it can be had), and what the terminal has not
 // read within a second is dropped to make room (a picture cut off by that
 // is ended first, for the terminal would take what follows as its data).
 // The modes are set once the terminal has read what came before them, or a

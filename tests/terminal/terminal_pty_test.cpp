@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <utmp.h>
 #include <signal.h>
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -21,6 +25,13 @@
 
 namespace {
 
+// In the child: the terminal open to nobody, and the child no longer its
+// owner when it was root.
+void refuse_reopening_terminal() {
+  if (fchmod(STDOUT_FILENO, 0) != 0) _exit(126);
+  if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+}
+
 // One run of the key viewer (or another program) on a pseudo-terminal, with
 // the environment given (and nothing of the caller's that would change its
 // colours).
@@ -28,15 +39,22 @@ class RecordedViewer {
  public:
   // program: the key viewer unless another is named; window_px: the
   // window's size in pixels as the pseudo-terminal reports it (0: none).
+  // reopen_refused: the program cannot open its terminal again, as when
+  // it runs as another user than the terminal's (under su or sudo).
   RecordedViewer(const std::vector<std::string>& options, const std::map<std::string, std::string>& environment,
-                 const char* program = ORRERY_KEY_VIEWER, std::pair<int, int> window_px = {0, 0}) {
+                 const char* program = ORRERY_KEY_VIEWER, std::pair<int, int> window_px = {0, 0},
+                 bool reopen_refused = false) {
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
     size.ws_xpixel = static_cast<unsigned short>(window_px.first);
     size.ws_ypixel = static_cast<unsigned short>(window_px.second);
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    int slave = -1;
+    if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) return;
+    pid_ = fork();
     if (pid_ == 0) {
+      close(master_);
+      if (login_tty(slave) != 0) _exit(126);
       unsetenv("COLORTERM");
       unsetenv("ORRERY_COLORS");
       setenv("ORRERY_DISPLAY", "terminal", 1);
@@ -46,8 +64,15 @@ class RecordedViewer {
       std::vector<char*> argv = {const_cast<char*>(program)};
       for (const std::string& option : options) argv.push_back(const_cast<char*>(option.c_str()));
       argv.push_back(nullptr);
+      if (reopen_refused) refuse_reopening_terminal();
       execv(argv[0], argv.data());
       _exit(127);
+    }
+    // Kept for stopping the terminal's output.
+    if (reopen_refused) {
+      slave_ = slave;
+    } else {
+      close(slave);
     }
   }
   ~RecordedViewer() {
@@ -56,6 +81,7 @@ class RecordedViewer {
       waitpid(pid_, nullptr, 0);
     }
     if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
   }
   RecordedViewer(const RecordedViewer&) = delete;
   RecordedViewer& operator=(const RecordedViewer&) = delete;
@@ -92,6 +118,11 @@ class RecordedViewer {
     }
     return same_for >= 10;
   }
+
+  // Whether the terminal is full and stopped: filled by what nobody reads,
+  // then its output suspended (as by XOFF), so that not one more byte goes
+  // through. Only with reopen_refused.
+  bool full_and_stopped() const { return slave_ >= 0 && fills_up() && tcflow(slave_, TCOOFF) == 0; }
 
   // The exit status once the program has ended, within the time, without
   // reading anything meanwhile; -1 when it has not ended.
@@ -140,6 +171,7 @@ class RecordedViewer {
 
   pid_t pid_ = -1;
   int master_ = -1;
+  int slave_ = -1;
   bool ended_ = false;
   std::string output_;
 };
@@ -318,6 +350,35 @@ TEST(TerminalOutput, ATerminalThatStopsReadingCannotHoldUpASuspendOrASignalsEnd)
     ASSERT_EQ(tcgetattr(probe.master(), &modes), 0);
     EXPECT_NE(modes.c_lflag & ECHO, 0u) << "signal " << each.signals.front();
     EXPECT_NE(modes.c_lflag & ICANON, 0u) << "signal " << each.signals.front();
+  }
+}
+
+// A terminal that the program cannot open again (it belongs to another
+// user) gives the handlers only standard output, whose description blocks:
+// they write to it without blocking all the same. The suspend key hands the
+// shell its modes back at once; a signal that ends the program ends it.
+TEST(TerminalOutput, ATerminalThatCannotBeOpenedAgainHoldsUpNoHandler) {
+  const struct {
+    int signal;
+    int status;  // -1: the program goes on (its stop is ignored here)
+  } cases[] = {{SIGTSTP, -1}, {SIGUSR1, 128 + SIGUSR1}};
+  for (const auto& each : cases) {
+    RecordedViewer probe({}, {{"ORRERY_GRAPHICS", "sixel"}}, GRAPHICS_PROBE, {0, 0}, true);
+    ASSERT_TRUE(probe.started());
+    ASSERT_TRUE(probe.wait_for("TEXT BEFORE")) << visible(probe.output());
+    probe.type("1n");
+    ASSERT_TRUE(probe.full_and_stopped()) << "the picture did not fill the terminal";
+    kill(probe.pid(), each.signal);
+    bool modes_back = false;
+    for (int step = 0; step < 100 && !modes_back; ++step) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      termios modes{};
+      modes_back = tcgetattr(probe.master(), &modes) == 0 && (modes.c_lflag & ECHO) != 0 && (modes.c_lflag & ICANON) != 0;
+    }
+    EXPECT_TRUE(modes_back) << "signal " << each.signal << ": the shell's modes did not come back";
+    if (each.status >= 0) {
+      EXPECT_EQ(probe.status_within(std::chrono::seconds(5)), each.status) << "signal " << each.signal;
+    }
   }
 }
 

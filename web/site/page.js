@@ -208,29 +208,17 @@
     const printout = fileText('lpt1.txt');
     $('printout').hidden = printout === null || printout === '';
     $('printout-text').textContent = printout || '';
-    const own = $('own-files');
-    own.textContent = '';
-    let names = [];
+    orreryFolder.show(Module.FS, home, $('own-files'), removeFile);
+  }
+  function removeFile(name) {
     try {
-      names = Module.FS.readdir(home).filter((name) => name !== '.' && name !== '..');
+      Module.FS.unlink(`${home}/${name}`);
+      tell(`${name} was removed from your files.`);
     } catch (error) {
-      return;
+      // Already gone.
     }
-    const upper = new Map(names.map((name) => [name.toUpperCase(), name]));
-    for (const [name] of upper) {
-      if (!name.endsWith('.NAM') || !upper.has(name.replace(/\.NAM$/, '.DAT'))) continue;
-      const library = name.slice(0, -4);
-      const link = document.createElement('a');
-      link.href = `#clipview/${encodeURIComponent(library.toLowerCase())}`;
-      link.textContent = `clipview ${library}`;
-      own.append(link, ' ');
-    }
-    if ([...upper.keys()].some((name) => name.endsWith('.QZ') || name === 'QUIZZES.TXT')) {
-      const link = document.createElement('a');
-      link.href = '#matcher';
-      link.textContent = 'matcher';
-      own.append(link, ' ');
-    }
+    showFiles();
+    keepFiles();
   }
   $('printout-save').addEventListener('click', () => {
     const text = fileText('lpt1.txt');
@@ -255,14 +243,12 @@
   }
   // The reader's own quizzes and picture libraries, into the current folder.
   async function openFiles(files) {
-    const kept = [];
-    for (const file of files) {
-      const name = file.name.replace(/^.*[\\/]/, '');
-      if (!/^[^\0]{1,64}$/.test(name) || name.startsWith('.')) continue;
-      Module.FS.writeFile(`${home}/${name}`, new Uint8Array(await file.arrayBuffer()));
-      kept.push(name);
-    }
-    if (kept.length > 0) tell(`Copied into this page's folder: ${kept.join(', ')}`);
+    const offered = await Promise.all(files.map(async (file) => ({
+      name: file.name.replace(/^.*[\\/]/, ''), bytes: new Uint8Array(await file.arrayBuffer()),
+    })));
+    const words = orreryFolder.offer(Module.FS, home, offered);
+    if (words.length > 0) tell(words.join('\n'));
+    showFiles();
     keepFiles();
   }
   $('open').addEventListener('change', (event) => {
@@ -317,7 +303,6 @@
   let expectBack = false;
   function programStarted(command, name) {
     running = name;
-    failureShown = false;
     document.title = name === 'gomenu' ? 'Orrery' : `Orrery: ${name}`;
     const address = command.toLowerCase().split(' ').map(encodeURIComponent).join('/');
     if (name === 'gomenu') {
@@ -369,11 +354,7 @@
       $('dialog-button').onclick = () => modal && modal();
     });
   }
-  let failureShown = false; // in the run that runs now
-  function failure(message) {
-    failureShown = true;
-    return dialog(message, 'Back to the menu');
-  }
+  const failure = (message) => dialog(message, 'Back to the menu');
   const menuEnded = () => dialog('The menu has ended.', 'Start it again');
 
   // ---- the module
@@ -384,11 +365,10 @@
     addressSettings = Object.keys(settings);
     if (refusals.length > 0) tell(refusals.join(' '));
   }
-  // A run ended with a failure. One refused before it began (its reason
-  // told beside the screen) drops the address's settings, and a reload does
-  // not bring them back; the variables for the module to drop.
-  async function runFailed() {
-    if (failureShown) return '';
+  // A run refused before it began (its reason told beside the screen): the
+  // address's settings are dropped, and a reload does not bring them back;
+  // the variables for the module to drop.
+  async function startRefused() {
     const dropped = addressSettings;
     addressSettings = [];
     if (dropped.length > 0) history.replaceState(history.state, '', orreryAddress.withoutSettings(location.href));
@@ -402,7 +382,7 @@
         keysDelivered.push({ chars, scanCode, shiftState });
         if (keysDelivered.length > 1000) keysDelivered.shift();
       },
-      keepFiles, failure, menuEnded, tell, addressCommand: askedCommand, runFailed, programStarted,
+      keepFiles, failure, menuEnded, tell, addressCommand: askedCommand, startRefused, programStarted,
       audioNowMs, audioPlay, audioCancel, audioStop, audioNote,
     },
     preRun: [() => {
