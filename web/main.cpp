@@ -41,6 +41,19 @@ EM_ASYNC_JS(void, web_menu_ended, (), { await Module.orrery.menuEnded(); });
 // The failure's message on the page, until the reader goes back to the menu.
 EM_ASYNC_JS(void, web_show_failure, (const char* message), { await Module.orrery.failure(UTF8ToString(message)); });
 
+// A run refused its settings before it began (?volume=loud in the address):
+// the page drops the settings its address gave, the variables to drop into
+// the buffer; with none to drop it shows the refusal and waits for the
+// reader. Either way the refusal is not repeated without end.
+EM_ASYNC_JS(void, web_start_refused, (char* names, int size),
+            { stringToUTF8(await Module.orrery.startRefused(), names, size); });
+
+void after_refused_start() {
+  std::array<char, 256> names{};
+  web_start_refused(names.data(), static_cast<int>(names.size()));
+  for (const std::string& variable : orrery::split_at_blanks(names.data())) ::unsetenv(variable.c_str());
+}
+
 const orrery::Program* program_named(const std::string& name) {
   for (const orrery::Program* program : page_programs) {
     if (orrery::same_but_case(name, program->info.name)) return program;
@@ -76,8 +89,11 @@ int main() {
     if (program != page_programs.front()) ::setenv(gomenu::mark_variable, program->info.name, 1);
     orrery::page_program_started(command, program->info.name);
     orrery::RunEnding ending;
-    orrery::run_programs(page_programs, *program, std::span<const std::string>(words).subspan(1), &ending);
-    after_run(ending);
+    const int status =
+        orrery::run_programs(page_programs, *program, std::span<const std::string>(words).subspan(1), &ending);
+    // A run that never began has no last program.
+    if (status != 0 && ending.last == nullptr) after_refused_start();
+    else after_run(ending);
     words = {"gomenu"};
   }
 }
