@@ -4,21 +4,22 @@ option(ORRERY_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitiz
 # The fuzzing build (clang only): every target instrumented for libFuzzer and
 # the sanitizers, and the fuzz targets of fuzz/ added.
 option(ORRERY_FUZZ "Build the libFuzzer targets (clang), with ASan and UBSan" OFF)
-# The back ends and the sound device that a build holds; a build without
-# them (a web page's, say) still has script mode, silence and WAV files. The
-# tests of what is left out are left out with it.
-option(ORRERY_WITH_TERMINAL "Build the terminal back end (ncurses and chafa)" ON)
-option(ORRERY_WITH_WINDOW "Build the window back end (SDL2 and libpng)" ON)
-option(ORRERY_WITH_SOUND_DEVICE "Build the sound device output (SDL2's audio)" ON)
-# The web page (an emscripten build, by tools/web): the disk as a static
-# site, in place of the programs. Its tests run in the native build, which
-# drives a browser; the web build has none of its own.
-option(ORRERY_WITH_WEB "Build the web page (emscripten): the disk as a static site" OFF)
-if(ORRERY_WITH_WEB)
-  set(ORRERY_TESTS OFF)
+# The web page is the build of an emscripten toolchain (tools/web, the web
+# preset): the disk as a static site, in place of the programs, with none
+# of the native back ends, the sound device or tests of its own (the page's
+# tests run in the native build, which drives a browser).
+if(EMSCRIPTEN)
+  set(native OFF)
 else()
-  set(ORRERY_TESTS ON)
+  set(native ON)
 endif()
+# The back ends and the sound device that a build holds; a build without
+# them still has script mode, silence and WAV files. The tests of what is
+# left out are left out with it.
+option(ORRERY_WITH_TERMINAL "Build the terminal back end (ncurses and chafa)" ${native})
+option(ORRERY_WITH_WINDOW "Build the window back end (SDL2 and libpng)" ${native})
+option(ORRERY_WITH_SOUND_DEVICE "Build the sound device output (SDL2's audio)" ${native})
+option(BUILD_TESTING "Build the tests" ${native})
 
 # The programs of the build tree find the source tree's sample disk through
 # a link at the top of the build folder, a folder or two above their
@@ -110,7 +111,7 @@ endfunction()
 # position-independent objects (TARGET_code), for the module and for the
 # test programs that link it in. A module links none of the run-time: it
 # takes the run-time's code from the program that loads it, which holds all
-# of it and exports it (orrery_loads_modules).
+# of it and exports what the modules use (orrery_loads_modules).
 function(orrery_module_code_settings target)
   orrery_compile_settings(${target})
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
@@ -133,16 +134,46 @@ function(orrery_module target)
   set_property(GLOBAL APPEND PROPERTY ORRERY_MODULES ${target})
 endfunction()
 
-# An executable that starts programs of the disk: it holds the whole
-# run-time and exports it to the modules it loads, and building it builds
-# the modules.
-function(orrery_loads_modules target)
-  target_link_options(${target} PRIVATE
-    "LINKER:--whole-archive" "$<TARGET_FILE:orrery_platform>" "LINKER:--no-whole-archive")
-  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+# The list of what a program exports to the modules, made from the modules
+# themselves once they are built (cmake/module_exports.cmake): only the
+# modules' interface, not the whole run-time, leaves the program.
+set(ORRERY_MODULE_EXPORTS "${PROJECT_BINARY_DIR}/module_exports.list")
+function(orrery_module_exports)
   get_property(modules GLOBAL PROPERTY ORRERY_MODULES)
-  if(modules)
-    add_dependencies(${target} ${modules})
+  if(NOT modules)
+    return()
+  endif()
+  set(files)
+  foreach(module IN LISTS modules)
+    string(APPEND files "$<TARGET_FILE:${module}>\n")
+  endforeach()
+  set(module_list "${PROJECT_BINARY_DIR}/module_files.txt")
+  file(GENERATE OUTPUT "${module_list}" CONTENT "${files}")
+  add_custom_command(
+    OUTPUT "${ORRERY_MODULE_EXPORTS}"
+    COMMAND "${CMAKE_COMMAND}" -DNM=${CMAKE_NM} -DOUTPUT=${ORRERY_MODULE_EXPORTS} -DMODULES=${module_list}
+            -P "${PROJECT_SOURCE_DIR}/cmake/module_exports.cmake"
+    DEPENDS ${modules} "${module_list}" "${PROJECT_SOURCE_DIR}/cmake/module_exports.cmake"
+    COMMENT "Listing what the programs export to the modules"
+    VERBATIM)
+  add_custom_target(orrery_module_exports DEPENDS "${ORRERY_MODULE_EXPORTS}")
+endfunction()
+
+# An executable that starts programs of the disk: it holds the whole
+# run-time (every object of the library, for a module may need what the
+# program itself does not), exports to the modules what they use, and
+# building it builds the modules. The run-time is linked whole wherever the
+# executable's libraries link it too; it is linked at the end of the
+# executable's folder, after the libraries that need it, so that the link
+# names it once (a library named twice whole would be defined twice).
+function(orrery_loads_modules target)
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL target_link_libraries [[${target}]] PRIVATE
+    [[$<LINK_LIBRARY:WHOLE_ARCHIVE,orrery_platform>]])")
+  set_target_properties(${target} PROPERTIES LINK_LIBRARY_OVERRIDE_orrery_platform WHOLE_ARCHIVE)
+  if(TARGET orrery_module_exports)
+    add_dependencies(${target} orrery_module_exports)
+    target_link_options(${target} PRIVATE "LINKER:--dynamic-list=${ORRERY_MODULE_EXPORTS}")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${ORRERY_MODULE_EXPORTS}")
   endif()
 endfunction()
 
@@ -167,14 +198,13 @@ endfunction()
 # web page holds every program in its one module instead, through their
 # Program objects: there the executable is only a target that is not built.
 function(orrery_program target)
-  if(ORRERY_WITH_WEB)
+  if(EMSCRIPTEN)
     add_library(${target} STATIC EXCLUDE_FROM_ALL ${ARGN})
     return()
   endif()
   add_executable(${target} ${ARGN})
   orrery_target_settings(${target})
   orrery_in_bin_folder(${target})
-  target_link_libraries(${target} PRIVATE orrery_platform)
   orrery_loads_modules(${target})
   install(TARGETS ${target} RUNTIME DESTINATION "${ORRERY_PROGRAM_DIR}")
 endfunction()

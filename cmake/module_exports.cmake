@@ -5,9 +5,10 @@
 # thrown in a module and caught in the program, say). Symbols the program
 # does not define (those of the C library, SDL's) are ignored by the linker.
 # Run at build time, after the modules are built:
-#   cmake -DNM=nm -DOUTPUT=LIST -DMODULES=a.so;b.so -P module_exports.cmake
+#   cmake -DNM=nm -DOUTPUT=LIST -DMODULES=FILE_OF_MODULES -P module_exports.cmake
+file(STRINGS "${MODULES}" modules)
 set(symbols)
-foreach(module IN LISTS MODULES)
+foreach(module IN LISTS modules)
   execute_process(COMMAND "${NM}" -D -P --undefined-only "${module}"
     OUTPUT_VARIABLE undefined RESULT_VARIABLE failed)
   execute_process(COMMAND "${NM}" -D -P --defined-only "${module}"

@@ -1,7 +1,7 @@
 // Reading kitty graphics commands: ESC _ G keys ; payload ESC \.
 #include "tests/support/kitty_image.h"
 
-#include <zlib.h>
+#include <png.h>
 
 #include <cstdlib>
 
@@ -47,26 +47,24 @@ std::map<std::string, std::string> parse_keys(const std::string& text) {
   return keys;
 }
 
-// The whole of a zlib stream inflated, and nothing after it; empty when
-// the stream is broken or longer than limit.
-std::vector<std::uint8_t> inflate_all(const std::vector<std::uint8_t>& data, std::size_t limit, std::string& fault) {
-  std::vector<std::uint8_t> out(limit + 1);
-  z_stream stream{};
-  if (inflateInit(&stream) != Z_OK) return {};
-  stream.next_in = const_cast<Bytef*>(data.data());
-  stream.avail_in = static_cast<uInt>(data.size());
-  stream.next_out = out.data();
-  stream.avail_out = static_cast<uInt>(out.size());
-  const int result = inflate(&stream, Z_FINISH);
-  const std::size_t made = stream.total_out;
-  const bool trailing = stream.avail_in != 0;
-  inflateEnd(&stream);
-  if (result != Z_STREAM_END || trailing || made > limit) {
-    fault = "the data is not one whole zlib stream";
-    return {};
+// A PNG file's pixels as RGB through libpng's simplified interface.
+void decode_png(const std::vector<std::uint8_t>& file, KittyTransmission& image) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_memory(&png, file.data(), file.size()) == 0) {
+    image.fault = "the payload is not a PNG file";
+    return;
   }
-  out.resize(made);
-  return out;
+  png.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(png));
+  if (png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr) == 0) {
+    image.fault = std::string("the PNG file does not decode: ") + png.message;
+    png_image_free(&png);
+    return;
+  }
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  image.rgb = std::move(rgb);
 }
 
 }  // namespace
@@ -88,11 +86,10 @@ std::vector<KittyTransmission> read_kitty(const std::string& bytes) {
     const auto keys = parse_keys(command.substr(0, semicolon));
     const std::string payload = semicolon == std::string::npos ? "" : command.substr(semicolon + 1);
     if (!more) {
-      images.push_back({keys, 0, 0, {}, ""});
+      images.push_back({keys, 0, 0, 0, {}, ""});
       payloads.emplace_back();
     }
     images.back().chunks += 1;
-    images.back().data_bytes += payload.size();
     payloads.back() += payload;
     const auto m = keys.find("m");
     more = m != keys.end() && m->second == "1";
@@ -102,14 +99,23 @@ std::vector<KittyTransmission> read_kitty(const std::string& bytes) {
     bool ok = true;
     std::vector<std::uint8_t> data = base64_decode(payloads[i], ok);
     if (!ok) image.fault = "the payload is not base64";
-    const auto o = image.keys.find("o");
-    if (o != image.keys.end() && o->second == "z") {
-      const int width = image.number("s");
-      const int height = image.number("v");
-      const std::size_t expected = width > 0 && height > 0 ? static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 : 0;
-      data = inflate_all(data, expected, image.fault);
+    const auto format = image.keys.find("f");
+    if (image.keys.count("o") != 0) {
+      image.fault = "compressed data, which this reader does not take";
+    } else if (format != image.keys.end() && format->second == "100") {
+      decode_png(data, image);
+    } else if (format != image.keys.end() && format->second == "24") {
+      image.width = image.number("s");
+      image.height = image.number("v");
+      if (image.width > 0 && image.height > 0 &&
+          data.size() == static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3) {
+        image.rgb = std::move(data);
+      } else {
+        image.fault = "the RGB data is not of the size given";
+      }
+    } else {
+      image.fault = "a format this reader does not take";
     }
-    image.pixels = std::move(data);
   }
   return images;
 }

@@ -1,5 +1,6 @@
 // Kitty graphics read back for tests: each image a byte stream transmits,
-// its control keys and its pixels, inflated when the data came compressed.
+// its control keys and its pixels, decoded from raw RGB (f=24) or from a
+// PNG file (f=100).
 #pragma once
 
 #include <cstdint>
@@ -10,10 +11,11 @@
 namespace orrery::testing {
 
 struct KittyTransmission {
-  std::map<std::string, std::string> keys;  // of its first chunk: "a" -> "T", "o" -> "z"...
+  std::map<std::string, std::string> keys;  // of its first chunk: "a" -> "T", "f" -> "100"...
   int chunks = 0;
-  std::size_t data_bytes = 0;       // the payload's bytes as sent, in base64
-  std::vector<std::uint8_t> pixels;  // the payload decoded (and inflated with o=z); empty when it would not
+  int width = 0;                     // of the picture decoded
+  int height = 0;
+  std::vector<std::uint8_t> rgb;     // its pixels, 3 bytes each; empty when they would not decode
   std::string fault;                 // what was wrong with it, empty when nothing
 
   int number(const std::string& key) const;  // a numeric key's value, -1 when absent

@@ -108,14 +108,11 @@ Rgba decode_sixel(const std::string& sixel) {
   return image;
 }
 
-// The pixels of a kitty image of RGB (f=24) as RGBA; empty when they are not.
+// The pixels of a kitty image as RGBA.
 Rgba kitty_rgba(const testing::KittyTransmission& image) {
-  Rgba rgba;
-  if (image.keys.count("f") == 0 || image.keys.at("f") != "24") return rgba;
-  rgba.width = image.number("s");
-  rgba.height = image.number("v");
-  for (std::size_t at = 0; at + 2 < image.pixels.size(); at += 3)
-    rgba.bytes.insert(rgba.bytes.end(), {image.pixels[at], image.pixels[at + 1], image.pixels[at + 2], 0xFF});
+  Rgba rgba{image.width, image.height, {}};
+  for (std::size_t at = 0; at + 2 < image.rgb.size(); at += 3)
+    rgba.bytes.insert(rgba.bytes.end(), {image.rgb[at], image.rgb[at + 1], image.rgb[at + 2], 0xFF});
   return rgba;
 }
 
@@ -387,10 +384,10 @@ TEST(SixelPicture, AChangeSendsTheWholePictureWithEveryPixelSet) {
   EXPECT_EQ(picture.update(rt->frame()), "") << "nothing changed";
 }
 
-// The frame goes as it is, 320 x 200, compressed, and the terminal scales
+// The frame goes as it is, 320 x 200, as a PNG file, and the terminal scales
 // it over the cells the picture takes: a few kilobytes in any window, where
 // the picture scaled here took 36 MB in a 4K one.
-TEST(KittyPicture, TheFrameGoesCompressedAtItsOwnSizeForTheTerminalToScale) {
+TEST(KittyPicture, TheFrameGoesAsAPngFileAtItsOwnSizeForTheTerminalToScale) {
   const Frame frame = busy_frame();
   const struct {
     TerminalGeometry geometry;
@@ -407,7 +404,7 @@ TEST(KittyPicture, TheFrameGoesCompressedAtItsOwnSizeForTheTerminalToScale) {
     const testing::KittyTransmission& image = images[0];
     EXPECT_EQ(image.fault, "");
     EXPECT_EQ(image.keys.at("a"), "T");
-    EXPECT_EQ(image.keys.at("o"), "z");
+    EXPECT_EQ(image.keys.at("f"), "100") << "a PNG file";
     EXPECT_EQ(image.number("c"), w.columns);
     EXPECT_EQ(image.number("r"), w.rows);
     EXPECT_EQ(image.keys.at("q"), "2") << "no reply to read back as keys";
@@ -417,8 +414,9 @@ TEST(KittyPicture, TheFrameGoesCompressedAtItsOwnSizeForTheTerminalToScale) {
     ASSERT_EQ(decoded.bytes.size(), 320u * 200u * 4u);
     std::string first;
     EXPECT_EQ(wrong_pixels(decoded, frame, 1, &first), 0) << first;
-    // Every pixel differs from its neighbours, and still it compresses.
-    EXPECT_LT(first_frame.size(), 320u * 200u * 3u / 2u);
+    // Every pixel differs from its neighbours, and still it takes less
+    // than its colour numbers at a byte each.
+    EXPECT_LT(first_frame.size(), 320u * 200u);
     EXPECT_EQ(first_frame.find("\x1b_Ga=d"), std::string::npos);
   }
 }

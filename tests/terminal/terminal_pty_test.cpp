@@ -1,6 +1,7 @@
 // What the terminal back end writes, byte for byte: the key viewer runs on a
 // pseudo-terminal of 80 x 25 whose output is recorded, and the recording is
-// searched for the escape sequences of each colour way and cursor shape.
+// searched for the escape sequences of each colour way and cursor shape,
+// and for the viewer's pages as kitty pictures.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -22,6 +23,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/support/kitty_image.h"
+#include "tests/support/script_run.h"
 
 namespace {
 
@@ -430,6 +434,56 @@ TEST(TerminalAnswers, LateRepliesAreNotKeys) {
   EXPECT_TRUE(viewer.wait_for("key 1: 97 ", before)) << visible(viewer.output().substr(before));
   EXPECT_EQ(viewer.output().find("key 2:", before), std::string::npos) << visible(viewer.output().substr(before));
   EXPECT_EQ(viewer.finish(), 0);
+}
+
+// The viewer's first two pages as kitty pictures: the last picture sent
+// before each wait for a key decodes to that page's graphics dump, and the
+// second goes under the first one's ids, with no delete.
+TEST(KittyPictures, TheViewersPagesDecodeToTheirGraphicsDumps) {
+  orrery::testing::RunOptions sample;
+  sample.args = {"SAMPLE"};
+  sample.disk = ORRERY_SOURCE_DISK;
+  const auto expected = orrery::testing::run_script(CLIPVIEW, "snap Space wait:500 snap", sample);
+  ASSERT_EQ(expected.exit_status, 0) << expected.stderr_text;
+  ASSERT_GE(expected.dumps.size(), 2u);
+  RecordedViewer viewer({"SAMPLE"}, {{"ORRERY_GRAPHICS", "kitty"}, {"ORRERY_DISK", ORRERY_SOURCE_DISK}}, CLIPVIEW,
+                        {800, 500});
+  ASSERT_TRUE(viewer.started());
+  // The colour numbers of a decoded picture, -1 where a pixel is none of the four.
+  const auto colours_of = [](const orrery::testing::KittyTransmission& image) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < image.height; ++y) {
+      std::string row;
+      for (int x = 0; x < image.width; ++x) {
+        const std::size_t at = static_cast<std::size_t>((y * image.width + x) * 3);
+        const std::uint32_t rgb = static_cast<std::uint32_t>(image.rgb[at] << 16 | image.rgb[at + 1] << 8 | image.rgb[at + 2]);
+        row += rgb == 0 ? '0' : rgb == 0x55FFFF ? '1' : rgb == 0xFF55FF ? '2' : rgb == 0xFFFFFF ? '3' : '?';
+      }
+      rows.push_back(row);
+    }
+    return rows;
+  };
+  std::vector<orrery::testing::KittyTransmission> shown;
+  for (std::size_t page = 0; page < 2; ++page) {
+    if (page > 0) viewer.type(" ");
+    // The page is drawn picture by picture: read until the last picture
+    // sent is the page, or ten seconds have passed.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool same = false;
+    while (!same && std::chrono::steady_clock::now() < give_up) {
+      viewer.read_rest();
+      shown = orrery::testing::read_kitty(viewer.output());
+      same = !shown.empty() && shown.back().fault.empty() && colours_of(shown.back()) == expected.dumps[page].rows;
+    }
+    ASSERT_FALSE(shown.empty()) << "no kitty picture";
+    EXPECT_EQ(shown.back().fault, "");
+    EXPECT_TRUE(same) << "page " << page + 1 << " does not decode to its graphics dump";
+  }
+  for (const auto& image : shown) {
+    EXPECT_EQ(image.number("i"), shown.front().number("i"));
+    EXPECT_EQ(image.number("p"), shown.front().number("p"));
+  }
+  EXPECT_EQ(viewer.output().find("\x1b_Ga=d"), std::string::npos) << "a picture deleted while pages change";
 }
 
 }  // namespace

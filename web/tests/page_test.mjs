@@ -5,8 +5,8 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  balancerToPrintout, folderWith, launchBrowser, keys, openPage, pause, picturesOf, scriptRun, serveSite, setting,
-  waitForPicture,
+  balancerToPrintout, folderWith, keys, launchBrowser, openPage, ownQuiz, pause, picturesOf, scriptRun, serveSite,
+  setting, waitForPicture,
 } from './support.mjs';
 
 let site;
@@ -19,13 +19,6 @@ after(async () => {
   await browser?.close();
   site?.close();
 });
-
-// A quiz catalogue of one quiz of one item, which opens solved: its score
-// is the same however the answers are dealt.
-const ownQuiz = {
-  'UTILITY.DAT': 'Quizzes made by the test\r\nname, file\r\n1\r\nOne,ONE.QZ\r\n0\r\n',
-  'ONE.QZ': 'COUNTRY\r\nCAPITAL\r\n1\r\nFrance\r\nParis\r\n',
-};
 
 const firstScreens = [
   { address: '', program: 'gomenu', args: [], keys: '' },

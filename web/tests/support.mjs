@@ -187,3 +187,10 @@ export const balancerToPrintout = (() => {
   } Enter Enter Enter Enter Space`;
   return { typed, script };
 })();
+
+// A quiz catalogue of one quiz of one item, which opens solved: its score
+// is the same however the answers are dealt.
+export const ownQuiz = {
+  'UTILITY.DAT': 'Quizzes made by the test\r\nname, file\r\n1\r\nOne,ONE.QZ\r\n0\r\n',
+  'ONE.QZ': 'COUNTRY\r\nCAPITAL\r\n1\r\nFrance\r\nParis\r\n',
+};

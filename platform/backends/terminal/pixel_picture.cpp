@@ -3,9 +3,10 @@
 #include "platform/backends/terminal/pixel_picture.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/backends/terminal/graphics_colours.h"
-#include "platform/backends/terminal/picture_deflate.h"
+#include "platform/backends/terminal/picture_png.h"
 #include "platform/backends/terminal/sixel_encoder.h"
 
 namespace orrery {
@@ -122,21 +123,29 @@ std::string PixelPicture::update(const Frame& frame) {
   return out;
 }
 
-// The frame as one kitty image of 320 x 200 RGB pixels, compressed with
-// zlib (o=z) and in chunks of base64, shown over the cells that the picture
-// at its scale covers: the terminal scales it. Sent again under the same
-// image and placement ids it replaces the one shown, in place. Quiet (q=2):
-// the terminal sends no reply, and the cursor stays where it was (C=1), so
-// that nothing scrolls.
+// The frame as one kitty image: a PNG of its colour numbers with the four
+// colours as its palette (f=100), a few kilobytes, or where that cannot be
+// made its 320 x 200 RGB pixels as they are (f=24); in chunks of base64,
+// shown over the cells that the picture at its scale covers: the terminal
+// scales it. Sent again under the same image and placement ids it replaces
+// the one shown, in place. Quiet (q=2): the terminal sends no reply, and
+// the cursor stays where it was (C=1), so that nothing scrolls.
 std::string PixelPicture::kitty_image(const Frame& frame) const {
-  std::vector<std::uint8_t> rgb;
-  rgb.reserve(frame.pixels.size() * 3);
-  for (const std::uint8_t colour : frame.pixels) {
+  std::array<RgbColour, 4> palette;
+  for (int colour = 0; colour < 4; ++colour) {
     const Rgb& value = graphics_rgb(colour);
-    rgb.insert(rgb.end(), {value.red, value.green, value.blue});
+    palette[static_cast<std::size_t>(colour)] = {value.red, value.green, value.blue};
   }
-  const std::vector<std::uint8_t> compressed = zlib_compress(rgb);
-  const std::string data = compressed.empty() ? base64(rgb) : base64(compressed);
+  std::vector<std::uint8_t> file = picture_png(frame.pixels, graphics_width_px, graphics_height_px, palette);
+  const bool png = !file.empty();
+  if (!png) {
+    file.reserve(frame.pixels.size() * 3);
+    for (const std::uint8_t colour : frame.pixels) {
+      const RgbColour& value = palette[colour & 3];
+      file.insert(file.end(), {value.red, value.green, value.blue});
+    }
+  }
+  const std::string data = base64(file);
   const int scale = placement_.scale;
   const int columns = std::max(1, (graphics_width_px * scale + geometry_.cell_width_px / 2) / geometry_.cell_width_px);
   const int rows = std::max(1, (graphics_height_px * scale + geometry_.cell_height_px / 2) / geometry_.cell_height_px);
@@ -145,8 +154,8 @@ std::string PixelPicture::kitty_image(const Frame& frame) const {
     const bool last = at + kitty_chunk >= data.size();
     out += "\x1b_G";
     if (at == 0) {
-      out += "a=T,i=" + std::to_string(kitty_image_id) + ",p=1,f=24,";
-      if (!compressed.empty()) out += "o=z,";
+      out += "a=T,i=" + std::to_string(kitty_image_id) + ",p=1,";
+      out += png ? "f=100," : "f=24,";
       out += "s=" + std::to_string(graphics_width_px) + ",v=" + std::to_string(graphics_height_px) +
              ",c=" + std::to_string(columns) + ",r=" + std::to_string(rows) + ",C=1,q=2,";
     }

@@ -56,7 +56,7 @@ class PixelPicture {
 
   // The bytes that bring the terminal from the picture it shows to this
   // frame's: nothing when no pixel changed. Either way the whole picture
-  // goes, every pixel set: sixel scaled here, kitty compressed at 320 x 200
+  // goes, every pixel set: sixel scaled here, kitty as a PNG of 320 x 200
   // for the terminal to scale, in place of the one shown.
   std::string update(const Frame& frame);
 

@@ -6,7 +6,7 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   backends/terminal/graphics_answers.cpp
   backends/terminal/graphics_view.cpp
   backends/terminal/key_decoder.cpp
-  backends/terminal/picture_deflate.cpp
+  backends/terminal/picture_png.cpp
   backends/terminal/pixel_picture.cpp
   backends/terminal/sixel_encoder.cpp
   backends/terminal/small_window_notice.cpp
@@ -22,18 +22,21 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   backends/terminal/terminal_screen.cpp
   backends/terminal/terminal_type.cpp
   backends/terminal/text_blink.cpp)
-set(CURSES_NEED_NCURSES TRUE)
-set(CURSES_NEED_WIDE TRUE)
-find_package(Curses REQUIRED)
-list(APPEND ORRERY_PLATFORM_LIBRARIES ${CURSES_LIBRARIES})
-include_directories(${CURSES_INCLUDE_DIRS})
+# ncurses with wide characters, as an imported target (the benchmarks' floor
+# links it too, hence GLOBAL). Its feature macros (_DEFAULT_SOURCE,
+# _XOPEN_SOURCE) are left out: the C++ compiler's _GNU_SOURCE holds them,
+# and a definition that only some targets had would keep the shared
+# precompiled headers from them.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(NCURSESW REQUIRED IMPORTED_TARGET GLOBAL ncursesw)
+set_property(TARGET PkgConfig::NCURSESW PROPERTY INTERFACE_COMPILE_OPTIONS "")
+list(APPEND ORRERY_PLATFORM_LIBRARIES PkgConfig::NCURSESW)
 # The graphics screen's pictures: chafa draws the symbols, in a module of
 # its own.
 list(APPEND ORRERY_SYMBOLS_SOURCES backends/terminal/chafa_canvas.cpp)
-find_package(PkgConfig REQUIRED)
 pkg_check_modules(CHAFA REQUIRED IMPORTED_TARGET chafa)
 list(APPEND ORRERY_SYMBOLS_LIBRARIES PkgConfig::CHAFA)
-# Kitty pictures go compressed by zlib, in a module of its own.
-list(APPEND ORRERY_DEFLATE_SOURCES backends/terminal/zlib_deflate.cpp)
-find_package(ZLIB REQUIRED)
-list(APPEND ORRERY_DEFLATE_LIBRARIES ZLIB::ZLIB)
+# Kitty pictures go as PNG files made by libpng, in a module of its own.
+list(APPEND ORRERY_PNG_SOURCES backends/terminal/png_memory.cpp)
+find_package(PNG REQUIRED)
+list(APPEND ORRERY_PNG_LIBRARIES PNG::PNG)
