@@ -15,6 +15,7 @@
 #include "gomenu/menu.h"
 #include "gomenu/program.h"
 #include "matcher/program.h"
+#include "platform/backends/web/web_address_settings.h"
 #include "platform/backends/web/web_backend.h"
 #include "platform/base/ascii_case.h"
 #include "platform/base/words.h"
@@ -42,6 +43,7 @@ const orrery::Program* program_named(const std::string& name) {
 }  // namespace
 
 int main() {
+  orrery::take_address_settings();
   std::array<char, 256> address{};
   web_address_command(address.data(), static_cast<int>(address.size()));
   std::vector<std::string> words = orrery::split_at_blanks(address.data());

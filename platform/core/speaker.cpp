@@ -38,7 +38,7 @@ Speaker::Speaker(Backend& backend, const Settings& settings, std::function<void(
                  std::unique_ptr<SoundOutput> carried)
     : backend_(backend), settings_(settings), before_wait_(std::move(before_wait)), output_(std::move(carried)) {
   backend_.set_clock_timer(this);
-  if (!output_ && settings_.sound.rfind("wav:", 0) == 0) output();
+  if (!output_ && settings_.sound.way == SoundWay::wav) output();
 }
 
 Speaker::~Speaker() {

@@ -368,13 +368,6 @@
   const menuEnded = () => dialog('The menu has ended.', 'Start it again');
 
   // ---- the module
-  function settingsFromAddress(env) {
-    const query = new URLSearchParams(location.search);
-    const names = { printer: 'ORRERY_PRINTER', sound: 'ORRERY_SOUND', volume: 'ORRERY_VOLUME' };
-    for (const [key, variable] of Object.entries(names)) {
-      if (query.has(key)) env[variable] = query.get(key);
-    }
-  }
   window.Module = {
     orrery: {
       wait, takeKey: () => keyQueue.shift() || null, takeNavigation, present,
@@ -396,9 +389,7 @@
         Module.removeRunDependency('orrery-files');
         showFiles();
       });
-      ENV.ORRERY_DISPLAY = 'web';
       ENV.ORRERY_DISK = '/disk';
-      settingsFromAddress(ENV);
     }],
     onRuntimeInitialized: () => {
       // The disk is read-only, as the magazine's disk was.

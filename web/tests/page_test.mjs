@@ -213,6 +213,21 @@ test('a printer command is refused with its reason, and balancer keeps the entri
   await page.browserContext().close();
 });
 
+test('settings that the address gives wrongly are told once and left out, and the menu runs', async () => {
+  const page = await openPage(browser, `${site.url}?volume=loud&sound=on`);
+  await waitForPicture(page, menuWithMark(''), 'the menu');
+  const notice = () => page.evaluate(() => document.getElementById('notice').textContent);
+  const told = 'Left out of the page\'s address: ORRERY_SOUND must be auto, off or wav:PATH, not \'on\'; '
+    + 'ORRERY_VOLUME must be a whole number from 0 to 100, not \'loud\'';
+  assert.equal(await notice(), told);
+  await keys(page, ['ArrowDown']);
+  await waitForPicture(page, picturesOf(scriptRun('gomenu', [], 'Down').dump), 'the menu after Down');
+  assert.equal(await page.evaluate(() => document.getElementById('dialog').hidden), true);
+  assert.equal(await notice(), told);
+  assert.deepEqual(page.errors, []);
+  await page.browserContext().close();
+});
+
 test('a run-time failure shows its message on the page, which offers the menu; so does the menu left', async () => {
   const page = await openPage(browser, `${site.url}#matcher`);
   await waitForPicture(page, picturesOf(scriptRun('matcher', [], '').dump), 'matcher\'s title');

@@ -376,7 +376,7 @@ class WindowBackend final : public PixelBackend {
 }  // namespace
 
 std::unique_ptr<Backend> make_window_backend(const Settings& settings) {
-  return std::make_unique<WindowBackend>(settings.aspect == "4:3" ? PictureAspect::four_by_three
+  return std::make_unique<WindowBackend>(settings.aspect == Aspect::four_by_three ? PictureAspect::four_by_three
                                                                  : PictureAspect::square);
 }
 
