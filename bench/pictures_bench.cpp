@@ -3,8 +3,12 @@
 //
 //   orrery_pictures_bench sixel DISK     clipview's three SAMPLE pages as sixel:
 //                                        the CPU of encoding them, the bytes
-//                                        sent beside a whole page's minimal
-//                                        encoding
+//                                        sent (each page whole, every pixel
+//                                        set) beside a minimal encoding of
+//                                        the pixels that changed
+//   orrery_pictures_bench kitty DISK     the same pages as kitty pictures: the
+//                                        bytes sent beside a PNG of the page,
+//                                        and the CPU of each page
 //   orrery_pictures_bench symbols DISK   the first page as symbols: its CPU
 //   orrery_pictures_bench page DISK      clipview's reading and drawing of a page,
 //                                        beside the same reads and copies in C
@@ -30,9 +34,11 @@
 
 #include "clipview/clipview.h"
 #include "platform/backends/null/null_backend.h"
+#include "platform/backends/terminal/graphics_colours.h"
 #include "platform/backends/terminal/pixel_picture.h"
 #include "platform/backends/terminal/sixel_encoder.h"
 #include "platform/backends/terminal/symbol_picture.h"
+#include "platform/backends/window/png_file.h"
 #include "platform/fonts/font.h"
 
 extern char** environ;
@@ -108,7 +114,8 @@ int sixel(const std::string& disk) {
   orrery::PixelPicture picture(orrery::PictureProtocol::sixel, geometry);
   double cpu = 0;
   double wall = 0;
-  std::vector<std::uint8_t> before;  // what the terminal shows: nothing yet, the cleared screen
+  // What the terminal shows: the cleared screen, all black, at first.
+  std::vector<std::uint8_t> before(static_cast<std::size_t>(orrery::graphics_width_px) * orrery::graphics_height_px);
   std::printf("clipview's SAMPLE pages as sixel, scale %d:\n", picture.placement().scale);
   for (int page = 0; page < 3; ++page) {
     viewer.page(page);
@@ -120,8 +127,9 @@ int sixel(const std::string& disk) {
     wall += wall_ms() - wall0;
     const orrery::Frame& frame = viewer.rt.frame();
     const int scale = picture.placement().scale;
-    // The floor: the pixels that differ from the page before (from the
-    // cleared screen for the first), minimally encoded as one image.
+    // The floor: only the pixels that differ from the page before (from
+    // the cleared screen for the first), as one image over it, which only a
+    // terminal that keeps an earlier image under a later one would show.
     const std::string floor = orrery::encode_sixel(
         orrery::SixelPixels{frame.pixels, orrery::graphics_width_px, orrery::graphics_height_px, scale}, before, 0, 0,
         orrery::graphics_width_px * scale, orrery::graphics_height_px * scale);
@@ -130,6 +138,47 @@ int sixel(const std::string& disk) {
                 floor.size(), static_cast<double>(sent.size()) / static_cast<double>(floor.size()));
   }
   std::printf("  three pages: %.1f ms of CPU (all threads), %.1f ms of wall time\n", cpu, wall);
+  return 0;
+}
+
+// Each of the three pages sent as a kitty picture, beside a PNG of the
+// page (the window's screenshot writer, its palette of the four colours);
+// the CPU of each page over several rounds, a fresh picture each.
+int kitty(const std::string& disk) {
+  constexpr int rounds = 7;
+  constexpr int pages = 3;
+  std::vector<double> cpu[pages];
+  std::size_t sent[pages] = {};
+  std::size_t png[pages] = {};
+  for (int round = 0; round < rounds; ++round) {
+    Viewer viewer(disk);
+    orrery::PixelPicture picture(orrery::PictureProtocol::kitty, orrery::TerminalGeometry{80, 25, 10, 20});
+    for (int page = 0; page < pages; ++page) {
+      viewer.page(page);
+      viewer.prompt();
+      const double cpu0 = cpu_ms();
+      sent[page] = picture.update(viewer.rt.frame()).size();
+      cpu[page].push_back(cpu_ms() - cpu0);
+      if (round > 0) continue;
+      std::vector<orrery::RgbColour> palette;
+      for (int colour = 0; colour < 4; ++colour) {
+        const orrery::Rgb& rgb = orrery::graphics_rgb(colour);
+        palette.push_back({rgb.red, rgb.green, rgb.blue});
+      }
+      const fs::path file = fs::temp_directory_path() / ("orrery-bench-page-" + std::to_string(getpid()) + ".png");
+      orrery::write_png(file.string(), orrery::graphics_width_px, orrery::graphics_height_px, viewer.rt.frame().pixels,
+                        palette);
+      png[page] = static_cast<std::size_t>(fs::file_size(file));
+      fs::remove(file);
+    }
+  }
+  std::printf("clipview's SAMPLE pages as kitty pictures (CPU min / median / max of %d rounds):\n", rounds);
+  for (int page = 0; page < pages; ++page) {
+    std::sort(cpu[page].begin(), cpu[page].end());
+    std::printf("  page %d  %8zu bytes sent; a PNG of the page %6zu (%.2fx); %.2f / %.2f / %.2f ms of CPU\n",
+                page + 1, sent[page], png[page], static_cast<double>(sent[page]) / static_cast<double>(png[page]),
+                cpu[page].front(), median(cpu[page]), cpu[page].back());
+  }
   return 0;
 }
 
@@ -311,9 +360,10 @@ int list(const std::string& cliplib, const std::string& floor) {
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (argc == 3 && mode == "sixel") return sixel(argv[2]);
+  if (argc == 3 && mode == "kitty") return kitty(argv[2]);
   if (argc == 3 && mode == "symbols") return symbols(argv[2]);
   if (argc == 3 && mode == "page") return page(argv[2]);
   if (argc == 4 && mode == "list") return list(argv[2], argv[3]);
-  std::fprintf(stderr, "usage: orrery_pictures_bench sixel|symbols|page DISK | list CLIPLIB FLOOR\n");
+  std::fprintf(stderr, "usage: orrery_pictures_bench sixel|kitty|symbols|page DISK | list CLIPLIB FLOOR\n");
   return 2;
 }

@@ -38,6 +38,11 @@ file(RELATIVE_PATH ORRERY_INSTALLED_DISK "/prefix/${ORRERY_PROGRAM_DIR}" "/prefi
 file(RELATIVE_PATH ORRERY_INSTALLED_DISK_FROM_BIN "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix/${ORRERY_DISK_DIR}")
 file(RELATIVE_PATH ORRERY_INSTALLED_PROGRAMS "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix/${ORRERY_PROGRAM_DIR}")
 
+# The version and those places reach the code through one generated header,
+# "orrery_build.h", in a folder of generated headers that every target reads.
+set(ORRERY_GENERATED_HEADERS "${PROJECT_BINARY_DIR}/generated")
+configure_file(cmake/orrery_build.h.in "${ORRERY_GENERATED_HEADERS}/orrery_build.h" @ONLY)
+
 # The compiler's options of every target: warnings, exact numbers, and the
 # sanitizers of the build.
 function(orrery_compile_settings target)
@@ -54,7 +59,7 @@ function(orrery_compile_settings target)
     # The page's module: exceptions end a run from inside the waits that
     # yield to the browser, which emscripten's own exceptions survive.
     $<$<BOOL:${EMSCRIPTEN}>:-fexceptions>)
-  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}" "${ORRERY_GENERATED_HEADERS}")
   if(ORRERY_FUZZ)
     target_compile_options(${target} PRIVATE
       -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
@@ -105,7 +110,7 @@ endfunction()
 # position-independent objects (TARGET_code), for the module and for the
 # test programs that link it in. A module links none of the run-time: it
 # takes the run-time's code from the program that loads it, which holds all
-# of it and exports it (orrery_loads_modules).
+# of it and exports what the modules use (orrery_loads_modules).
 function(orrery_module_code_settings target)
   orrery_compile_settings(${target})
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
@@ -116,7 +121,7 @@ function(orrery_module target)
   orrery_module_code_settings(${target}_code)
   orrery_shared_headers(${target}_code orrery_module_headers orrery_module_code_settings
     HEADERS ${ORRERY_COMMON_HEADERS})
-  target_compile_definitions(${target}_code PRIVATE ORRERY_VERSION="${PROJECT_VERSION}")
+  add_dependencies(${target}_code orrery_module_build)
   target_link_libraries(${target}_code PUBLIC ${ARG_LIBRARIES})
   add_library(${target} MODULE $<TARGET_OBJECTS:${target}_code>)
   orrery_compile_settings(${target})
@@ -128,16 +133,46 @@ function(orrery_module target)
   set_property(GLOBAL APPEND PROPERTY ORRERY_MODULES ${target})
 endfunction()
 
-# An executable that starts programs of the disk: it holds the whole
-# run-time and exports it to the modules it loads, and building it builds
-# the modules.
-function(orrery_loads_modules target)
-  target_link_options(${target} PRIVATE
-    "LINKER:--whole-archive" "$<TARGET_FILE:orrery_platform>" "LINKER:--no-whole-archive")
-  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+# The list of what a program exports to the modules, made from the modules
+# themselves once they are built (cmake/module_exports.cmake): only the
+# modules' interface, not the whole run-time, leaves the program.
+set(ORRERY_MODULE_EXPORTS "${PROJECT_BINARY_DIR}/module_exports.list")
+function(orrery_module_exports)
   get_property(modules GLOBAL PROPERTY ORRERY_MODULES)
-  if(modules)
-    add_dependencies(${target} ${modules})
+  if(NOT modules)
+    return()
+  endif()
+  set(files)
+  foreach(module IN LISTS modules)
+    string(APPEND files "$<TARGET_FILE:${module}>\n")
+  endforeach()
+  set(module_list "${PROJECT_BINARY_DIR}/module_files.txt")
+  file(GENERATE OUTPUT "${module_list}" CONTENT "${files}")
+  add_custom_command(
+    OUTPUT "${ORRERY_MODULE_EXPORTS}"
+    COMMAND "${CMAKE_COMMAND}" -DNM=${CMAKE_NM} -DOUTPUT=${ORRERY_MODULE_EXPORTS} -DMODULES=${module_list}
+            -P "${PROJECT_SOURCE_DIR}/cmake/module_exports.cmake"
+    DEPENDS ${modules} "${module_list}" "${PROJECT_SOURCE_DIR}/cmake/module_exports.cmake"
+    COMMENT "Listing what the programs export to the modules"
+    VERBATIM)
+  add_custom_target(orrery_module_exports DEPENDS "${ORRERY_MODULE_EXPORTS}")
+endfunction()
+
+# An executable that starts programs of the disk: it holds the whole
+# run-time (every object of the library, for a module may need what the
+# program itself does not), exports to the modules what they use, and
+# building it builds the modules. The run-time is linked whole wherever the
+# executable's libraries link it too; it is linked at the end of the
+# executable's folder, after the libraries that need it, so that the link
+# names it once (a library named twice whole would be defined twice).
+function(orrery_loads_modules target)
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL target_link_libraries [[${target}]] PRIVATE
+    [[$<LINK_LIBRARY:WHOLE_ARCHIVE,orrery_platform>]])")
+  set_target_properties(${target} PROPERTIES LINK_LIBRARY_OVERRIDE_orrery_platform WHOLE_ARCHIVE)
+  if(TARGET orrery_module_exports)
+    add_dependencies(${target} orrery_module_exports)
+    target_link_options(${target} PRIVATE "LINKER:--dynamic-list=${ORRERY_MODULE_EXPORTS}")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${ORRERY_MODULE_EXPORTS}")
   endif()
 endfunction()
 
@@ -169,7 +204,6 @@ function(orrery_program target)
   add_executable(${target} ${ARGN})
   orrery_target_settings(${target})
   orrery_in_bin_folder(${target})
-  target_link_libraries(${target} PRIVATE orrery_platform)
   orrery_loads_modules(${target})
   install(TARGETS ${target} RUNTIME DESTINATION "${ORRERY_PROGRAM_DIR}")
 endfunction()

@@ -2,12 +2,14 @@
 // opens the disk's menu or starts one program directly. A program started
 // from another (the menu and back) runs next in this same process, on the
 // same display.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "orrery_build.h"
 #include "balancer/program.h"
 #include "carols/program.h"
 #include "clipview/program.h"
@@ -50,36 +52,35 @@ void print_help() {
       "Each program answers --help; the settings are environment variables (see orrery(1)).\n");
 }
 
+const orrery::Program* program_named(std::string_view name) {
+  for (const orrery::Program* program : programs) {
+    if (name == program->info.name) return program;
+  }
+  return nullptr;
+}
+
 // The program with its command line, as the menu would start it: the words
 // given, or the menu's own command line for the program when none are.
-int start(const std::string& program, const std::vector<std::string>& words) {
+int start(const orrery::Program& program, std::vector<std::string> words) {
+  const std::string name = program.info.name;
   // Leaving the program opens the menu with the mark on it.
-  if (program != "gomenu") ::setenv(gomenu::mark_variable, program.c_str(), 1);
-  std::vector<std::string> arguments{"orrery"};
-  const gomenu::MenuItem* item = item_named(program);
+  if (name != "gomenu") ::setenv(gomenu::mark_variable, name.c_str(), 1);
+  const gomenu::MenuItem* item = item_named(name);
   if (item != nullptr && words.empty()) {
-    const std::vector<std::string> command = orrery::split_at_blanks(item->command);
-    arguments.insert(arguments.end(), command.begin(), command.end());
-  } else {
-    arguments.push_back(program);
-    arguments.insert(arguments.end(), words.begin(), words.end());
+    words = orrery::split_at_blanks(item->command);
+    words.erase(words.begin());
   }
-  std::vector<char*> argv;
-  for (std::string& word : arguments) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  return orrery::run_programs(programs, static_cast<int>(arguments.size()), argv.data());
+  return orrery::run_programs(programs, program, words);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
   // Called by a program's name (a link to this command), it is that program.
   const std::string own_name = argc > 0 ? std::string(argv[0]).substr(std::string(argv[0]).rfind('/') + 1) : "";
-  for (const orrery::Program* program : programs) {
-    if (own_name == program->info.name) return orrery::run_programs(programs, argc, argv);
-  }
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) return start("gomenu", {});
+  if (const orrery::Program* program = program_named(own_name)) return orrery::run_programs(programs, *program, args);
+  if (args.empty()) return start(*program_named("gomenu"), {});
   const std::string& first = args.front();
   if (first == "--help" || first == "-h") {
     print_help();
@@ -89,9 +90,10 @@ int main(int argc, char** argv) {
     std::printf("orrery (Orrery) %s\n", ORRERY_VERSION);
     return 0;
   }
-  if (item_named(first) == nullptr && first != "gomenu") {
+  const orrery::Program* program = program_named(first);
+  if (program == nullptr) {
     std::fprintf(stderr, "orrery: no program '%s' on this disk (try --help)\n", orrery::visible_text(first, 40).c_str());
     return 2;
   }
-  return start(first, {args.begin() + 1, args.end()});
+  return start(*program, {args.begin() + 1, args.end()});
 }

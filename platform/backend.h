@@ -133,12 +133,16 @@ class Backend {
   virtual void finish(EndReason reason) { (void)reason; }
 
   // One program ends and the next, named, begins in this process on this
-  // back end (an executable that holds several programs): the last frame of
-  // the one has been shown (Moment::hand_over) and the frames of the other
-  // follow. Nothing is restored in between: the terminal keeps its modes, a
-  // window stays open where it is. finish still comes once, at the end of
-  // the last program.
-  virtual void hand_over(std::string_view next_program) { (void)next_program; }
+  // back end (an executable that holds several programs), with its command
+  // line (what follows its name, "" for none): the last frame of the one has
+  // been shown (Moment::hand_over) and the frames of the other follow.
+  // Nothing is restored in between: the terminal keeps its modes, a window
+  // stays open where it is. finish still comes once, at the end of the last
+  // program.
+  virtual void hand_over(std::string_view next_program, std::string_view command_line) {
+    (void)next_program;
+    (void)command_line;
+  }
 
   // Whether starting a program by replacing this process really starts it
   // (false in script mode, where the request only ends the run; a hand-over

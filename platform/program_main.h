@@ -3,6 +3,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "platform/runtime.h"
 
@@ -40,14 +41,23 @@ void run_as(Runtime& rt) {
 // on standard error after the terminal is restored.
 int run_program(const Program& program, int argc, char** argv);
 
-// The loop of an executable that holds several programs: the first is the
-// one named by the base name of argv[0] or, when that names none of them, by
-// argv[1] (the rest of the command line is then that program's). A program
-// that starts another of them hands over to it in this process, on the same
-// back end, which stays open from the first program to the last; one that
-// starts a program not among them is replaced by it, as run_program does. In
-// script mode the whole run keeps one key script, log and dump. The exit
-// status is that of the last program; 2 when no program is named.
-int run_programs(std::span<const Program* const> programs, int argc, char** argv);
+// How a run of several programs ended, for a starter that acts on it (the
+// page, which offers to start the menu again).
+struct RunEnding {
+  const Program* last = nullptr;  // the program that ran last
+  EndReason reason = EndReason::program;
+  std::string failure;  // the failure's message, for EndReason::error
+};
+
+// The loop of an executable that holds several programs: the first runs
+// with the words given (what follows its name on the command line). A
+// program that starts another of them hands over to it in this process, on
+// the same back end and sound output, which stay open from the first
+// program to the last; one that starts a program not among them is replaced
+// by it, as run_program does. In script mode the whole run keeps one key
+// script, log and dump. The exit status is that of the last program; how
+// the run ended goes into `ending` when one is given.
+int run_programs(std::span<const Program* const> programs, const Program& first, std::span<const std::string> words,
+                 RunEnding* ending = nullptr);
 
 }  // namespace orrery

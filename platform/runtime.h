@@ -17,15 +17,16 @@
 
 namespace orrery {
 
-class SoundOutput;
+class RunSound;
 
 class Runtime {
  public:
   // command_text is what follows the program's name on its command line.
+  // The Runtime owns the back end and a sound output of its own.
   Runtime(std::unique_ptr<Backend> backend, Settings settings, Text command_text = {});
-  // On a back end that outlives this Runtime: the program runner hands one
-  // back end from each program to the next.
-  Runtime(Backend& backend, Settings settings, Text command_text = {});
+  // One program's, on the back end and sound output of a run that outlive
+  // it: the program runner's, which serve each program of the run in turn.
+  Runtime(Backend& backend, RunSound& sound, Settings settings, Text command_text = {});
   ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
@@ -156,8 +157,6 @@ class Runtime {
 
  private:
   friend class RuntimeControl;
-  // The next program's, on the same back end and sound output.
-  Runtime(Backend& backend, Settings settings, Text command_text, std::unique_ptr<SoundOutput>&& carried_sound);
   struct State;
   std::unique_ptr<State> state_;
 };

@@ -1,11 +1,13 @@
 // The page's module: the menu and the four programs of the disk in one run,
 // which hands over from one to the next as they start each other; the first
 // is the one the page's address names (#carols), else the menu. When a run
-// ends (the menu left, a run-time failure shown) the menu starts again.
+// ends (the menu left, a run-time failure shown) the page says so in a
+// dialog, and the menu starts again once the reader asks for it.
 #include <emscripten.h>
 #include <stdlib.h>
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,11 +35,27 @@ const std::array<const orrery::Program*, 5> page_programs = {
 EM_JS(void, web_address_command, (char* command, int size),
       { stringToUTF8(Module.orrery.addressCommand(), command, size); });
 
+// The menu has ended (the reader left it): the page says so and waits
+// for the reader to start it again.
+EM_ASYNC_JS(void, web_menu_ended, (), { await Module.orrery.menuEnded(); });
+
+// The failure's message on the page, until the reader goes back to the menu.
+EM_ASYNC_JS(void, web_show_failure, (const char* message), { await Module.orrery.failure(UTF8ToString(message)); });
+
 const orrery::Program* program_named(const std::string& name) {
   for (const orrery::Program* program : page_programs) {
     if (orrery::same_but_case(name, program->info.name)) return program;
   }
   return nullptr;
+}
+
+// The dialog that follows a run, if any: the reader reads why it ended.
+void after_run(const orrery::RunEnding& ending) {
+  if (ending.reason == orrery::EndReason::error && !ending.failure.empty()) {
+    web_show_failure(ending.failure.c_str());
+  } else if (ending.reason == orrery::EndReason::program && ending.last == page_programs.front()) {
+    web_menu_ended();
+  }
 }
 
 }  // namespace
@@ -59,10 +77,9 @@ int main() {
     // Back in the menu, the mark is on the program left, however it began.
     if (program != page_programs.front()) ::setenv(gomenu::mark_variable, program->info.name, 1);
     orrery::page_program_started(command, program->info.name);
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    orrery::run_programs(page_programs, static_cast<int>(words.size()), argv.data());
+    orrery::RunEnding ending;
+    orrery::run_programs(page_programs, *program, std::span<const std::string>(words).subspan(1), &ending);
+    after_run(ending);
     words = {"gomenu"};
   }
 }

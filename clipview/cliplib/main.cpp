@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "orrery_build.h"
 #include "clipview/cliplib/library_files.h"
 #include "clipview/cliplib/one_bit.h"
 #include "clipview/cliplib/png_file.h"

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "orrery_build.h"
 #include "matcher/quizlib/catalogue.h"
+#include "matcher/quizlib/catalogue_lock.h"
 #include "matcher/quizlib/matcher_reader.h"
 #include "matcher/quizlib/quiz_check.h"
 #include "matcher/quizlib/quiz_source.h"
@@ -138,6 +140,7 @@ int add(const std::vector<std::string>& words) {
   }
   require_good_quiz(catalogue_folder, file, words[3]);
 
+  const CatalogueLock lock(catalogue);
   Catalogue listed = fs::exists(catalogue, error) ? read_catalogue(catalogue) : new_catalogue();
   for (const auto& entry : listed.quizzes) {
     if (entry.name == name) throw std::runtime_error(catalogue + " already lists a quiz named " + in_quotes(name));
@@ -161,6 +164,7 @@ int remove(const std::vector<std::string>& words) {
   const Text name = quiz_name_of(words[2]);
   std::error_code error;
   if (!fs::exists(catalogue, error)) throw std::runtime_error(catalogue + ": no such file");
+  const CatalogueLock lock(catalogue);
   Catalogue listed = read_catalogue(catalogue);
   const auto before = listed.quizzes.size();
   std::erase_if(listed.quizzes, [&name](const CatalogueEntry& entry) { return entry.name == name; });

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "orrery_build.h"
 #include "platform/backends/null/null_backend.h"
 #include "platform/base/disk_folder.h"
 #include "platform/base/executable_folder.h"

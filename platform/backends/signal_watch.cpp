@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/backends/write_without_blocking.h"
 #include "platform/core/command_group.h"
 #include "platform/base/failure.h"
 
@@ -36,35 +37,38 @@ std::string resume_bytes;
 volatile std::sig_atomic_t suspended = 0;
 
 // The signals that end a program unless it answers them: the terminal is
-// put back before they take effect. The faults a program's own code raises
-// (SIGSEGV and the like) are left to the sanitizers and the system.
+// put back before they take effect.
 constexpr std::array<int, 13> ending_signals = {SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF,
                                                 SIGXCPU,   SIGXFSZ, SIGPOLL, SIGPWR,  SIGSTKFLT, SIGABRT};
+// The faults (a module's file cut short under its mapping raises SIGBUS, say):
+// the terminal is put back too, and then the fault is met again by what was
+// there before, the sanitizers' report or the system's core dump.
+constexpr std::array<int, 6> fault_signals = {SIGBUS, SIGSEGV, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
 
 // The signals answered outside the handler (and the suspend key's), then
-// the ending ones: one list, so that no ending signal is left unwatched.
+// the ending ones and the faults: one list, so that no signal that ends the
+// program is left unwatched.
 constexpr std::array<int, 6> answered_signals = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
 constexpr auto watched_signals = [] {
-  std::array<int, answered_signals.size() + ending_signals.size()> all{};
-  const auto rest = std::copy(answered_signals.begin(), answered_signals.end(), all.begin());
-  std::copy(ending_signals.begin(), ending_signals.end(), rest);
+  std::array<int, answered_signals.size() + ending_signals.size() + fault_signals.size()> all{};
+  auto rest = std::copy(answered_signals.begin(), answered_signals.end(), all.begin());
+  rest = std::copy(ending_signals.begin(), ending_signals.end(), rest);
+  std::copy(fault_signals.begin(), fault_signals.end(), rest);
   return all;
 }();
 std::array<struct sigaction, watched_signals.size()> previous_actions{};
 
-bool is_ending_signal(int number) {
-  for (const int ending : ending_signals) {
-    if (ending == number) return true;
-  }
-  return false;
+template <std::size_t size>
+constexpr bool listed(const std::array<int, size>& list, int number) {
+  return std::find(list.begin(), list.end(), number) != list.end();
 }
 
 // Writes all of bytes to fd within about a second, from inside a handler:
-// poll and write are safe there. Whether they all went.
+// poll, fcntl and write are safe there. Whether they all went.
 bool write_within_a_second(int fd, const char* bytes, std::size_t size) {
   constexpr int wait_step_ms = 50;
   for (int waits = 0; size > 0;) {
-    const ssize_t written = write(fd, bytes, size);
+    const ssize_t written = write_without_blocking(fd, bytes, size);
     if (written > 0) {
       bytes += written;
       size -= static_cast<std::size_t>(written);
@@ -81,8 +85,8 @@ bool write_within_a_second(int fd, const char* bytes, std::size_t size) {
 
 // Writes bytes to the terminal and sets its modes from inside a handler,
 // even when the shell has taken the terminal back meanwhile, and even when
-// the terminal has stopped reading: the writes go through a description of
-// the terminal's own that does not block, and what the terminal has not
+// the terminal has stopped reading: the writes never block (through a
+// description of the terminal's own where it can be had), and what the terminal has not
 // read within a second is dropped to make room (a picture cut off by that
 // is ended first, for the terminal would take what follows as its data).
 // The modes are set once the terminal has read what came before them, or a
@@ -130,18 +134,41 @@ void set_action(int number, void (*handler)(int));
 // no library a module loads takes them for its own.
 extern "C" {
 
-// SIGQUIT and the like: the terminal as the shell had it, then the signal's
-// own end (a core dump where it makes one).
-static void restore_and_end(int number) {
+// What every signal that ends the program does first: the printer command
+// ended, the terminal as the shell had it.
+static void leave_before_the_end() {
   const pid_t command_group = running_command_group.load();
   if (command_group > 0) kill(-command_group, SIGKILL);
   if (suspended == 0) put_terminal(suspend_bytes, suspend_modes_set ? &suspend_modes : nullptr);
+}
+
+// Raises the signal again with its default action, which ends the program
+// (with a core dump where it makes one).
+static void end_by_default(int number) {
   signal(number, SIG_DFL);
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, number);
   sigprocmask(SIG_UNBLOCK, &only, nullptr);
   raise(number);
+}
+
+// SIGQUIT and the like: the terminal put back, then the signal's own end.
+static void restore_and_end(int number) {
+  leave_before_the_end();
+  end_by_default(number);
+}
+
+// A fault: the terminal put back, then the action that was there before
+// the watch put back. A fault of the code returns to the instruction that
+// raised it, which raises it again for that action; a fault's signal sent
+// from outside (kill -BUS) ends the program as it would have.
+static void restore_after_fault(int number, siginfo_t* info, void*) {
+  leave_before_the_end();
+  if (info == nullptr || info->si_code <= 0) end_by_default(number);
+  for (std::size_t i = 0; i < watched_signals.size(); ++i) {
+    if (watched_signals[i] == number) sigaction(number, &previous_actions[i], nullptr);
+  }
 }
 
 static void note_signal(int number) {
@@ -227,13 +254,19 @@ SignalWatch::SignalWatch() {
   continue_seen = 0;
   suspended = 0;
   for (std::size_t i = 0; i < watched_signals.size(); ++i) {
+    const int number = watched_signals[i];
     struct sigaction action{};
-    action.sa_handler = watched_signals[i] == SIGTSTP              ? suspend_now
-                        : is_ending_signal(watched_signals[i]) ? restore_and_end
-                                                               : note_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(watched_signals[i], &action, &previous_actions[i]);
+    if (listed(fault_signals, number)) {
+      action.sa_sigaction = restore_after_fault;
+      action.sa_flags |= SA_SIGINFO;
+    } else {
+      action.sa_handler = number == SIGTSTP                 ? suspend_now
+                          : listed(ending_signals, number) ? restore_and_end
+                                                           : note_signal;
+    }
+    sigaction(number, &action, &previous_actions[i]);
   }
   installed_ = true;
 }

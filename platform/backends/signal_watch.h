@@ -2,9 +2,9 @@
 // hang-up, window resize, suspend and continue), each turned into a note and
 // a byte on one pipe, so that a wait in poll(2) wakes at once and the work is
 // done outside the handler. The other signals that end a program (SIGQUIT,
-// SIGUSR1, SIGPIPE and the like) put the terminal back first, end the
-// printer command that is running, and then end the program as they would
-// have.
+// SIGUSR1, SIGPIPE and the like, and the faults, SIGBUS and SIGSEGV among
+// them) put the terminal back first, end the printer command that is
+// running, and then end the program as they would have.
 #pragma once
 
 #include <termios.h>

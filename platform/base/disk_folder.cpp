@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "orrery_build.h"
 #include "platform/base/executable_folder.h"
 
 namespace orrery {

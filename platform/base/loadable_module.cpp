@@ -7,11 +7,14 @@
 
 #include <filesystem>
 
+#include "orrery_module_build.h"
 #include "platform/base/executable_folder.h"
+#include "platform/base/module_file_check.h"
 
 namespace orrery {
 
 const char* module_version() { return ORRERY_VERSION; }
+const char* module_build() { return ORRERY_MODULE_BUILD; }
 
 const ModuleHeader* load_module(const char* file_name, const char* symbol, std::string& why) {
   namespace fs = std::filesystem;
@@ -23,6 +26,10 @@ const ModuleHeader* load_module(const char* file_name, const char* symbol, std::
   for (const fs::path& place : {own / file_name, (own / ORRERY_INSTALLED_PROGRAMS / file_name).lexically_normal()}) {
     std::error_code error;
     if (!fs::is_regular_file(place, error)) continue;
+    if (const std::string fault = module_file_fault(place); !fault.empty()) {
+      why = place.string() + " " + fault;
+      return nullptr;
+    }
     // Every symbol is bound now, so that a library the module needs and
     // the machine lacks is told here rather than met in the middle of a run.
     void* handle = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -38,6 +45,11 @@ const ModuleHeader* load_module(const char* file_name, const char* symbol, std::
     }
     if (std::string(table->version) != module_version()) {
       why = place.string() + " is of Orrery " + table->version + " and the program of " + module_version() +
+            "; install them together";
+      return nullptr;
+    }
+    if (std::string(table->build) != module_build()) {
+      why = place.string() + " is of another build of Orrery " + table->version + " than the program" +
             "; install them together";
       return nullptr;
     }

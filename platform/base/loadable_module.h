@@ -14,19 +14,25 @@
 namespace orrery {
 
 // What every module's table starts from: the version of the run-time it was
-// built with, which must be the program's own, for the two share the
-// run-time's classes. A table is a struct derived from it.
+// built with and the build of its interface (a hash of the run-time's
+// headers and of the compiler and options that shaped their code), which
+// must both be the program's own, for the two share the run-time's classes.
+// A table is a struct derived from it, made with ORRERY_MODULE_HEADER of
+// the generated header "orrery_module_build.h".
 struct ModuleHeader {
   const char* version;
+  const char* build;
 };
 
-// The version every table carries.
+// The version and the build every table carries.
 const char* module_version();
+const char* module_build();
 
 // The table `symbol` of the module `file_name` (as "orrery-window.so"),
 // loaded from the program's own folder or, for the orrery command, from the
-// folder of the installed programs. Nullptr when it cannot be loaded; `why`
-// then says why, in words for the reader.
+// folder of the installed programs. A file that is not whole is refused
+// before it is loaded. Nullptr when it cannot be loaded; `why` then says
+// why, in words for the reader.
 const ModuleHeader* load_module(const char* file_name, const char* symbol, std::string& why);
 
 // The table of type Table: `linked` when the executable holds the module's

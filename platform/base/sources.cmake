@@ -7,6 +7,7 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   base/executable_folder.cpp
   base/keyboard_layout.cpp
   base/loadable_module.cpp
+  base/module_file_check.cpp
   base/numbers.cpp
   base/settings.cpp
   base/visible_text.cpp

@@ -3,8 +3,9 @@
 // shown, the terminal restored, then one line on standard error for a
 // failure, then the next program started in place of this one. In an
 // executable that holds several programs, a program that starts another of
-// them hands the back end over to it instead, and the run ends once, after
-// the last.
+// them hands the back end and sound output over to it instead, and the run
+// ends once, after the last.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,60 +16,18 @@
 
 #include "platform/base/ascii_case.h"
 #include "platform/base/executable_folder.h"
-#include "platform/core/file_names.h"
-#include "platform/core/program_search.h"
-#include "platform/core/runtime_control.h"
-#include "platform/base/words.h"
-#include "platform/program_main.h"
 #include "platform/base/visible_text.h"
+#include "platform/base/words.h"
+#include "platform/core/file_names.h"
+#include "platform/core/program_options.h"
+#include "platform/core/program_search.h"
+#include "platform/core/run_sound.h"
+#include "platform/core/runtime_control.h"
+#include "platform/program_main.h"
 
 namespace orrery {
 
 namespace {
-
-void print_help(const ProgramInfo& info) {
-  std::printf("%s: %s\n\nusage: %s\n       %s %s | --version\n\nsettings (environment variables):\n",
-              info.name, info.summary, info.usage, info.name, info.takes_command_line ? "--help" : "-h | --help");
-  print_settings_help(stdout);
-}
-
-enum class OptionResult { run, exit_ok, exit_usage };
-
-OptionResult handle_options(const ProgramInfo& info, int argc, char** argv, Text& command_text) {
-  const auto show = [&](const std::string& arg) {
-    if (arg == "--version") {
-      std::printf("%s (Orrery) %s\n", info.name, ORRERY_VERSION);
-    } else {
-      print_help(info);
-    }
-    return OptionResult::exit_ok;
-  };
-  // A program whose command line is data takes only the long words as
-  // options, and -h when the program can tell that it names no data of its own.
-  if (info.takes_command_line) {
-    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "--version")) return show(argv[1]);
-    if (argc == 2 && std::string(argv[1]) == "-h" && info.names_data != nullptr && !info.names_data(argv[1])) {
-      return show(argv[1]);
-    }
-    for (int i = 1; i < argc; ++i) {
-      if (i > 1) command_text += ' ';
-      command_text += argv[i];
-    }
-    return OptionResult::run;
-  }
-  if (argc > 1) {
-    const std::string arg = argv[1];
-    if (arg == "--help" || arg == "-h" || arg == "--version") return show(arg);
-    if (arg.starts_with('-')) {
-      std::fprintf(stderr, "%s: unknown option '%s' (try --help)\n", info.name, visible_text(arg, 40).c_str());
-    } else {
-      std::fprintf(stderr, "%s: this program takes no arguments, not '%s' (try --help)\n", info.name,
-                   visible_text(arg, 40).c_str());
-    }
-    return OptionResult::exit_usage;
-  }
-  return OptionResult::run;
-}
 
 // The message of whatever a run threw, other than RunEnd, fit to be shown
 // on the terminal and logged: file names and tokens from outside may hold
@@ -109,14 +68,10 @@ int start_next_program(const ProgramInfo& info, const Text& name, const Settings
 // whatever way the program ends: nothing sounds once it has ended, and a
 // printer job is delivered (or its failure reported). A file whose closing
 // fails is not closed again; the next call goes on with the files after it.
-// When the next program takes over, the speaker falls silent and its output
-// is kept for that program instead of being closed.
+// The run's sound output stays open: the runner closes it at the run's end.
 class ProgramEnd {
  public:
   explicit ProgramEnd(Runtime& runtime) : runtime_(runtime) {}
-
-  void keep_sound() { keep_sound_ = true; }
-  std::unique_ptr<SoundOutput> kept_sound() { return std::move(kept_sound_); }
   ~ProgramEnd() {
     try {
       close();
@@ -130,11 +85,7 @@ class ProgramEnd {
   void close() {
     if (!speaker_closed_) {
       speaker_closed_ = true;
-      if (keep_sound_) {
-        kept_sound_ = RuntimeControl(runtime_).take_sound();
-      } else {
-        RuntimeControl(runtime_).close_speaker();
-      }
+      RuntimeControl(runtime_).silence_speaker();
     }
     while (next_file_ <= last_file) runtime_.close_file(File{next_file_++});
   }
@@ -142,44 +93,103 @@ class ProgramEnd {
  private:
   static constexpr int last_file = 255;
   Runtime& runtime_;
-  bool keep_sound_ = false;
-  std::unique_ptr<SoundOutput> kept_sound_;
   bool speaker_closed_ = false;
   int next_file_ = 1;
 };
 
-// How one program's part of the run ended.
+// How one program's part of the run ended, and what comes after it.
 struct ProgramOutcome {
   RunEnd end{EndReason::program, {}, 0};
   std::string error;  // the failure's message, for EndReason::error
-  std::unique_ptr<SoundOutput> sound;  // kept for the next program
+  // The program of this run that takes over, with its command line; null
+  // when the run ends here.
+  const Program* next = nullptr;
+  Text next_command_text;
 };
 
-// What runs programs one after another on one back end.
+// What runs programs one after another on one back end and sound output,
+// which live for the whole run; each program has a Runtime of its own.
 class Runner {
  public:
   explicit Runner(std::span<const Program* const> registered) : registered_(registered) {}
 
-  int run(const Program& first, int argc, char** argv);
+  int run(const Program& first, std::span<const std::string> words, RunEnding* ending);
 
  private:
-  // The registered program that start_program's name (and command line)
-  // hands over to, or null: a program not among them, or the menu when
-  // ORRERY_MENU names another command for it, is started as a process.
-  const Program* hand_over_target(const Text& name_and_arguments, const Settings& settings) const;
-  ProgramOutcome run_body(const Program& program, Runtime& runtime);
-  void show_last_frame(Runtime& runtime, ProgramOutcome& outcome, const Program*& next);
-  void collect_notices(const Program& program, Runtime& runtime, const std::string& error);
+  // The back end, the sound output and the first program's Runtime; the
+  // exit status when the run ends before the program begins.
+  std::optional<int> start(const ProgramInfo& info, const Text& command_text);
+  ProgramOutcome run_one(const Program& program);
+  ProgramOutcome run_body(const Program& program);
+  // The registered program that start_program's words hand over to, or
+  // null: a program not among them, or the menu when ORRERY_MENU names
+  // another command for it, is started as a process.
+  const Program* hand_over_target(const std::vector<std::string>& words) const;
+  void show_last_frame(ProgramOutcome& outcome);
+  void collect_notices(const Program& program, const ProgramOutcome& outcome);
+  // The next program's Runtime on the same back end; false, with the
+  // failure in the outcome, when it cannot begin.
+  bool take_over(const Program& next, ProgramOutcome& outcome);
+  int end(const Program& last, ProgramOutcome& outcome, RunEnding* ending);
+  bool finish(ProgramOutcome& outcome);
+  void abandon();
 
   std::span<const Program* const> registered_;
+  // In this order: the program's Runtime goes before the sound output and
+  // the back end it borrows.
   std::unique_ptr<Backend> backend_;
+  std::optional<RunSound> sound_;
   std::vector<std::string> notices_;  // for standard error once the display is restored
+  Settings settings_;                 // the running program's
+  std::unique_ptr<Runtime> runtime_;
 };
 
-const Program* Runner::hand_over_target(const Text& name_and_arguments, const Settings& settings) const {
-  const std::vector<std::string> words = split_at_blanks(name_and_arguments);
+void Runner::abandon() {
+  runtime_.reset();
+  sound_.reset();
+  backend_.reset();
+}
+
+std::optional<int> Runner::start(const ProgramInfo& info, const Text& command_text) {
+  try {
+    try {
+      settings_ = settings_from_environment();
+    } catch (const Failure& failure) {
+      record_refused_start(failure.what());
+      throw;
+    }
+    backend_ = make_backend(settings_);
+    sound_.emplace(*backend_);
+    try {
+      runtime_ = std::make_unique<Runtime>(*backend_, *sound_, settings_, command_text);
+    } catch (const Failure& failure) {
+      // A sound file that cannot be made: the back end's emptied log is
+      // gone with it, so the refusal is recorded as a setting's would be.
+      abandon();
+      record_refused_start(failure.what());
+      throw;
+    }
+  } catch (const RunEnd& run_end) {
+    // Ended before the program began (a signal, the window closed while it
+    // opened): the back end is put back, and the status is the end's.
+    abandon();
+    return run_end.reason == EndReason::signal ? run_end.status : 0;
+  } catch (const StartFailure& failure) {
+    abandon();
+    std::fprintf(stderr, "%s: %s\n", info.name, failure.what());
+    return 2;
+  } catch (...) {
+    const std::string message = message_of_current_exception();
+    abandon();
+    std::fprintf(stderr, "%s: %s\n", info.name, message.c_str());
+    return 1;
+  }
+  return std::nullopt;
+}
+
+const Program* Runner::hand_over_target(const std::vector<std::string>& words) const {
   if (words.empty()) return nullptr;
-  if (same_but_case(words.front(), "gomenu") && !settings.menu.empty()) return nullptr;
+  if (same_but_case(words.front(), "gomenu") && !settings_.menu.empty()) return nullptr;
   for (const Program* program : registered_) {
     if (!same_but_case(words.front(), program->info.name)) continue;
     // Only a plain start is handed over: a program given words it takes
@@ -192,18 +202,25 @@ const Program* Runner::hand_over_target(const Text& name_and_arguments, const Se
   return nullptr;
 }
 
-ProgramOutcome Runner::run_body(const Program& program, Runtime& runtime) {
+// One program of the run, from its Runtime made to its Runtime gone.
+ProgramOutcome Runner::run_one(const Program& program) {
+  RuntimeControl(*runtime_).set_registered_programs(
+      [this](const Text& name) { return hand_over_target(split_at_blanks(name)) != nullptr; });
+  ProgramOutcome outcome = run_body(program);
+  show_last_frame(outcome);
+  collect_notices(program, outcome);
+  runtime_.reset();
+  return outcome;
+}
+
+ProgramOutcome Runner::run_body(const Program& program) {
   ProgramOutcome outcome;
-  ProgramEnd program_end(runtime);
+  ProgramEnd program_end(*runtime_);
   try {
     try {
-      program.body(runtime);
+      program.body(*runtime_);
     } catch (const RunEnd& run_end) {
       outcome.end = run_end;
-    }
-    if (outcome.end.reason == EndReason::started &&
-        hand_over_target(outcome.end.next_program, RuntimeControl(runtime).settings()) != nullptr) {
-      program_end.keep_sound();
     }
     program_end.close();
   } catch (const RunEnd& run_end) {
@@ -217,18 +234,22 @@ ProgramOutcome Runner::run_body(const Program& program, Runtime& runtime) {
       // The first failure is the one reported.
     }
   }
-  outcome.sound = program_end.kept_sound();
+  if (outcome.end.reason != EndReason::started) return outcome;
+  const std::vector<std::string> words = split_at_blanks(outcome.end.next_program);
+  outcome.next = hand_over_target(words);
+  for (std::size_t i = 1; i < words.size(); ++i) outcome.next_command_text += (i > 1 ? " " : "") + words[i];
   return outcome;
 }
 
 // The program's last frame, at a hand-over to the next program or at the
 // end of the run; a hand-over that fails (a signal, a snap that cannot be
-// written) ends the run there instead.
-void Runner::show_last_frame(Runtime& runtime, ProgramOutcome& outcome, const Program*& next) {
-  RuntimeControl control(runtime);
-  if (next != nullptr) {
+// written) ends the run there instead. At the end the sound output is
+// closed first: nothing sounds once the last program has ended.
+void Runner::show_last_frame(ProgramOutcome& outcome) {
+  RuntimeControl control(*runtime_);
+  if (outcome.next != nullptr) {
     try {
-      backend_->show(runtime.frame(), Moment::hand_over, control.key_sink());
+      backend_->show(runtime_->frame(), Moment::hand_over, control.key_sink());
       return;
     } catch (const RunEnd& run_end) {
       outcome.end = run_end;
@@ -236,122 +257,60 @@ void Runner::show_last_frame(Runtime& runtime, ProgramOutcome& outcome, const Pr
       outcome.error = message_of_current_exception();
       outcome.end = RunEnd{EndReason::error, {}, 1};
     }
-    next = nullptr;
+    outcome.next = nullptr;
   }
   try {
+    sound_->close();
     if (!outcome.error.empty()) backend_->report_failure(outcome.error);
-    backend_->show(runtime.frame(), Moment::end, control.key_sink());
+    backend_->show(runtime_->frame(), Moment::end, control.key_sink());
   } catch (...) {
     // The run is over; what matters now is restoring the terminal.
   }
 }
 
-// Why the music was silent, where the printouts went, and why any did not,
-// which a program may have told only in its own words: for after the run.
-void Runner::collect_notices(const Program& program, Runtime& runtime, const std::string& error) {
-  const RuntimeControl control(runtime);
+// Why the music was silent (said once, at the run's end), where the
+// printouts went, and why any did not, which a program may have told only
+// in its own words: for after the run.
+void Runner::collect_notices(const Program& program, const ProgramOutcome& outcome) {
+  const RuntimeControl control(*runtime_);
   const std::string prefix = std::string(program.info.name) + ": ";
   for (const std::string& line : control.after_run()) notices_.push_back(prefix + visible_text(line));
-  const std::string sound_notice = control.speaker_notice();
+  const std::string sound_notice = outcome.next == nullptr ? control.speaker_notice() : std::string();
   if (!sound_notice.empty()) notices_.push_back(prefix + visible_text(sound_notice));
   for (const std::string& line : control.printer_report()) {
     // A command's own error output is part of its failure's line.
     const std::string shown = visible_text(line);
-    if (shown != error) notices_.push_back(prefix + shown);
+    if (shown != outcome.error) notices_.push_back(prefix + shown);
   }
 }
 
-int Runner::run(const Program& first, int argc, char** argv) {
-  Text command_text;
-  switch (handle_options(first.info, argc, argv, command_text)) {
-    case OptionResult::exit_ok:
-      return 0;
-    case OptionResult::exit_usage:
-      return 2;
-    case OptionResult::run:
-      break;
-  }
-
-  Settings settings;
-  std::unique_ptr<Runtime> runtime;
+// The next program starts as a process of its own would: with the settings
+// of the environment, which the program before may have changed (the
+// menu's mark), and the words after its name.
+bool Runner::take_over(const Program& next, ProgramOutcome& outcome) {
   try {
-    try {
-      settings = settings_from_environment();
-    } catch (const Failure& failure) {
-      record_refused_start(failure.what());
-      throw;
-    }
-    backend_ = make_backend(settings);
-    try {
-      runtime = std::make_unique<Runtime>(*backend_, settings, command_text);
-    } catch (const Failure& failure) {
-      // A sound file that cannot be made: the back end's emptied log is
-      // gone with it, so the refusal is recorded as a setting's would be.
-      backend_.reset();
-      record_refused_start(failure.what());
-      throw;
-    }
-  } catch (const RunEnd& run_end) {
-    // Ended before the program began (a signal, the window closed while it
-    // opened): the back end is put back, and the status is the end's.
-    backend_.reset();
-    return run_end.reason == EndReason::signal ? run_end.status : 0;
-  } catch (const StartFailure& failure) {
-    std::fprintf(stderr, "%s: %s\n", first.info.name, failure.what());
-    return 2;
+    backend_->hand_over(next.info.name, outcome.next_command_text);
+    settings_ = settings_from_environment();
+    runtime_ = std::make_unique<Runtime>(*backend_, *sound_, settings_, outcome.next_command_text);
+    return true;
   } catch (...) {
-    std::fprintf(stderr, "%s: %s\n", first.info.name, message_of_current_exception().c_str());
-    return 1;
-  }
-
-  const Program* program = &first;
-  ProgramOutcome outcome;
-  for (;;) {
-    const auto registered = [this, &settings](const Text& name) {
-      return hand_over_target(name, settings) != nullptr;
-    };
-    RuntimeControl(*runtime).set_registered_programs(registered);
-    outcome = run_body(*program, *runtime);
-    const Program* next =
-        outcome.end.reason == EndReason::started ? hand_over_target(outcome.end.next_program, settings) : nullptr;
-    show_last_frame(*runtime, outcome, next);
-    if (next == nullptr && outcome.sound) {
-      // The hand-over did not happen after all: the run's sound ends here.
-      outcome.sound->close();
-      const std::string notice = outcome.sound->notice();
-      if (!notice.empty()) notices_.push_back(std::string(program->info.name) + ": " + visible_text(notice));
-      outcome.sound.reset();
-    }
-    collect_notices(*program, *runtime, outcome.error);
-    runtime.reset();
-    if (next == nullptr) break;
-
-    // The next program starts as a process of its own would: with the
-    // settings of the environment, which the program before may have
-    // changed (the menu's mark), and the words after its name.
-    program = next;
+    outcome.error = message_of_current_exception();
+    outcome.end = RunEnd{EndReason::error, {}, 1};
     try {
-      backend_->hand_over(next->info.name);
-      settings = settings_from_environment();
-      const std::vector<std::string> words = split_at_blanks(outcome.end.next_program);
-      command_text.clear();
-      for (std::size_t i = 1; i < words.size(); ++i) command_text += (i > 1 ? " " : "") + words[i];
-      runtime = RuntimeControl::next_runtime(*backend_, settings, command_text, std::move(outcome.sound));
+      backend_->report_failure(outcome.error);
     } catch (...) {
-      outcome.error = message_of_current_exception();
-      outcome.end = RunEnd{EndReason::error, {}, 1};
-      if (outcome.sound) outcome.sound->close();
-      try {
-        backend_->report_failure(outcome.error);
-      } catch (...) {
-        // Standard error still gets it.
-      }
-      break;
+      // Standard error still gets it.
     }
+    return false;
   }
+}
 
+// The back end finished and put back; whether starting a program by
+// replacing this process really starts it.
+bool Runner::finish(ProgramOutcome& outcome) {
   bool starts_programs = false;
   try {
+    sound_->close();
     backend_->finish(outcome.end.reason);
     starts_programs = backend_->starts_programs();
   } catch (...) {
@@ -360,50 +319,49 @@ int Runner::run(const Program& first, int argc, char** argv) {
       outcome.end = RunEnd{EndReason::error, {}, 1};
     }
   }
-  backend_.reset();
+  abandon();
+  return starts_programs;
+}
 
+int Runner::end(const Program& last, ProgramOutcome& outcome, RunEnding* ending) {
+  const bool starts_programs = finish(outcome);
   // Now that the terminal is restored.
   for (const std::string& line : notices_) std::fprintf(stderr, "%s\n", line.c_str());
+  if (ending != nullptr) *ending = RunEnding{&last, outcome.end.reason, outcome.error};
   if (outcome.end.reason == EndReason::error) {
     // A back end may end the run as an error after reporting it itself.
-    if (!outcome.error.empty()) std::fprintf(stderr, "%s: %s\n", program->info.name, outcome.error.c_str());
+    if (!outcome.error.empty()) std::fprintf(stderr, "%s: %s\n", last.info.name, outcome.error.c_str());
     return 1;
   }
   if (outcome.end.reason == EndReason::started && starts_programs) {
-    return start_next_program(program->info, outcome.end.next_program, settings);
+    return start_next_program(last.info, outcome.end.next_program, settings_);
   }
   return outcome.end.reason == EndReason::signal ? outcome.end.status : 0;
 }
 
-std::string base_name(const char* path) {
-  const std::string text = path != nullptr ? path : "";
-  return text.substr(text.rfind('/') + 1);
-}
-
-const Program* program_named(std::span<const Program* const> programs, const std::string& name) {
-  for (const Program* program : programs) {
-    if (name == program->info.name) return program;
+int Runner::run(const Program& first, std::span<const std::string> words, RunEnding* ending) {
+  Text command_text;
+  if (const std::optional<int> status = answer_options(first.info, words, command_text)) return *status;
+  if (const std::optional<int> status = start(first.info, command_text)) return *status;
+  const Program* program = &first;
+  for (;;) {
+    ProgramOutcome outcome = run_one(*program);
+    if (outcome.next == nullptr) return end(*program, outcome, ending);
+    program = outcome.next;
+    if (!take_over(*program, outcome)) return end(*program, outcome, ending);
   }
-  return nullptr;
 }
 
 }  // namespace
 
-int run_program(const Program& program, int argc, char** argv) { return Runner({}).run(program, argc, argv); }
+int run_program(const Program& program, int argc, char** argv) {
+  const std::vector<std::string> words(argv + std::min(argc, 1), argv + argc);
+  return Runner({}).run(program, words, nullptr);
+}
 
-int run_programs(std::span<const Program* const> programs, int argc, char** argv) {
-  const std::string own_name = base_name(argc > 0 ? argv[0] : nullptr);
-  if (const Program* program = program_named(programs, own_name)) return Runner(programs).run(*program, argc, argv);
-  if (argc > 1) {
-    if (const Program* program = program_named(programs, argv[1])) {
-      return Runner(programs).run(*program, argc - 1, argv + 1);
-    }
-  }
-  std::string names;
-  for (const Program* program : programs) names += std::string(names.empty() ? "" : ", ") + program->info.name;
-  std::fprintf(stderr, "%s: no program named '%s' here (the programs: %s)\n", own_name.c_str(),
-               visible_text(argc > 1 ? argv[1] : "", 40).c_str(), names.c_str());
-  return 2;
+int run_programs(std::span<const Program* const> programs, const Program& first, std::span<const std::string> words,
+                 RunEnding* ending) {
+  return Runner(programs).run(first, words, ending);
 }
 
 }  // namespace orrery

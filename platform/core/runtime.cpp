@@ -8,24 +8,26 @@
 namespace orrery {
 
 Runtime::Runtime(std::unique_ptr<Backend> backend, Settings settings, Text command_text)
-    : Runtime(*backend, std::move(settings), std::move(command_text)) {
+    : state_(std::make_unique<State>()) {
   state_->owned_backend = std::move(backend);
+  state_->owned_sound = std::make_unique<RunSound>(*state_->owned_backend);
+  state_->start(*state_->owned_backend, *state_->owned_sound, std::move(settings), std::move(command_text));
 }
 
-Runtime::Runtime(Backend& backend, Settings settings, Text command_text)
-    : Runtime(backend, std::move(settings), std::move(command_text), std::unique_ptr<SoundOutput>()) {}
-
-Runtime::Runtime(Backend& backend, Settings settings, Text command_text, std::unique_ptr<SoundOutput>&& carried_sound)
+Runtime::Runtime(Backend& backend, RunSound& sound, Settings settings, Text command_text)
     : state_(std::make_unique<State>()) {
-  state_->backend = &backend;
-  state_->settings = std::move(settings);
-  state_->command_text = std::move(command_text);
-  State* s = state_.get();
-  state_->speaker = std::make_unique<Speaker>(
-      *s->backend, s->settings, [s] { s->backend->show(s->screen.frame(), Moment::pause, s->keyboard); },
-      std::move(carried_sound));
+  state_->start(backend, sound, std::move(settings), std::move(command_text));
+}
+
+void Runtime::State::start(Backend& run_backend, RunSound& run_sound, Settings program_settings, Text command) {
+  backend = &run_backend;
+  sound = &run_sound;
+  settings = std::move(program_settings);
+  command_text = std::move(command);
+  speaker = std::make_unique<Speaker>(*backend, *sound, settings,
+                                      [this] { backend->show(screen.frame(), Moment::pause, keyboard); });
   // Keys due at the start are in the buffer before the program's first step.
-  state_->backend->collect_keys(state_->keyboard);
+  backend->collect_keys(keyboard);
 }
 
 Runtime::~Runtime() = default;

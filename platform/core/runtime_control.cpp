@@ -13,13 +13,11 @@ void RuntimeControl::set_registered_programs(std::function<bool(const Text&)> re
   runtime_.state_->registered_program = std::move(registered);
 }
 
-std::unique_ptr<Runtime> RuntimeControl::next_runtime(Backend& backend, Settings settings, Text command_text,
-                                                      std::unique_ptr<SoundOutput> sound) {
-  return std::unique_ptr<Runtime>(new Runtime(backend, std::move(settings), std::move(command_text), std::move(sound)));
+void RuntimeControl::silence_speaker() { runtime_.state_->speaker->close(); }
+void RuntimeControl::close_speaker() {
+  runtime_.state_->speaker->close();
+  runtime_.state_->sound->close();
 }
-
-void RuntimeControl::close_speaker() { runtime_.state_->speaker->close(); }
-std::unique_ptr<SoundOutput> RuntimeControl::take_sound() { return runtime_.state_->speaker->hand_over(); }
 std::string RuntimeControl::speaker_notice() const { return runtime_.state_->speaker->notice(); }
 
 std::vector<std::string> RuntimeControl::printer_report() const {

@@ -1,5 +1,6 @@
-// What a Runtime holds: the back end, the emulated screen and keyboard, the
-// open files and the random generator. Private to the core.
+// What a Runtime holds: the back end and sound output it plays on, the
+// emulated screen and keyboard, the open files and the random generator.
+// Private to the core.
 #pragma once
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include "platform/core/printer.h"
 #include "platform/core/random_file.h"
 #include "platform/core/random_source.h"
+#include "platform/core/run_sound.h"
 #include "platform/core/speaker.h"
 #include "platform/core/text_screen.h"
 #include "platform/runtime.h"
@@ -32,7 +34,9 @@ struct OpenFile {
 
 struct Runtime::State {
   std::unique_ptr<Backend> owned_backend;  // empty when the runner owns it
+  std::unique_ptr<RunSound> owned_sound;   // after its back end; empty too
   Backend* backend = nullptr;
+  RunSound* sound = nullptr;
   // The programs of this executable, which start_program runs in this
   // process: whether a name is one of them.
   std::function<bool(const Text&)> registered_program;
@@ -44,7 +48,10 @@ struct Runtime::State {
   PrinterRecord printer_record;  // before files: the printer jobs refer to it
   std::map<int, OpenFile> files;
   std::vector<Text> after_run;  // the program's lines for standard error once the run is over
-  std::unique_ptr<Speaker> speaker;  // after the back end, which it uses
+  std::unique_ptr<Speaker> speaker;  // after the back end and sound, which it uses
+
+  // The program's start on a back end and sound output.
+  void start(Backend& run_backend, RunSound& run_sound, Settings program_settings, Text command);
 
   // What a key request or an event check begins with: the keys that have
   // come are delivered, then the screen is shown as it stands, so that what

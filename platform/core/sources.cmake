@@ -11,10 +11,12 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/interruptible_wait.cpp
   core/printer.cpp
   core/printer_file.cpp
+  core/program_options.cpp
   core/program_search.cpp
   core/random_file.cpp
   core/random_source.cpp
   core/run_files.cpp
+  core/run_sound.cpp
   core/runner.cpp
   core/runtime.cpp
   core/runtime_control.cpp

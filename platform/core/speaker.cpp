@@ -34,11 +34,10 @@ std::string two_decimals(double value) {
 
 }  // namespace
 
-Speaker::Speaker(Backend& backend, const Settings& settings, std::function<void()> before_wait,
-                 std::unique_ptr<SoundOutput> carried)
-    : backend_(backend), settings_(settings), before_wait_(std::move(before_wait)), output_(std::move(carried)) {
+Speaker::Speaker(Backend& backend, RunSound& sound, const Settings& settings, std::function<void()> before_wait)
+    : backend_(backend), sound_(sound), settings_(settings), before_wait_(std::move(before_wait)) {
   backend_.set_clock_timer(this);
-  if (!output_ && settings_.sound.way == SoundWay::wav) output();
+  if (settings_.sound.way == SoundWay::wav) output();
 }
 
 Speaker::~Speaker() {
@@ -46,13 +45,7 @@ Speaker::~Speaker() {
   close();
 }
 
-SoundOutput& Speaker::output() {
-  if (!output_) {
-    // The clock is the back end's, which may outlive this speaker.
-    output_ = make_sound_output(settings_, backend_.virtual_clock(), [&backend = backend_] { return backend.now_ms(); });
-  }
-  return *output_;
-}
+SoundOutput& Speaker::output() { return sound_.open(settings_); }
 
 void Speaker::play(const Text& music, KeySink& keys) {
   const std::vector<MusicNote> notes = parse_music(music, music_);
@@ -98,48 +91,39 @@ void Speaker::wait_until_played(KeySink& keys) {
 }
 
 void Speaker::stop() {
-  if (output_) output_->stop();
+  if (SoundOutput* out = sound_.current()) out->stop();
   to_log_.clear();
   log_end_ms_ = std::min(log_end_ms_, backend_.now_ms());
 }
 
 void Speaker::finish_string_end(KeySink& keys) {
-  if (!output_ || output_->pending_ms() > output_->join_lead_ms()) return;
+  SoundOutput* out = sound_.current();
+  if (out == nullptr || out->pending_ms() > out->join_lead_ms()) return;
   // The device takes a buffer at a time, so the end may need a second look.
-  for (double remaining_ms = 0; (remaining_ms = output_->pending_ms()) > done_ms;) backend_.pause(remaining_ms, keys);
+  for (double remaining_ms = 0; (remaining_ms = out->pending_ms()) > done_ms;) backend_.pause(remaining_ms, keys);
 }
 
 void Speaker::release_idle_device(double idle_for_ms) {
-  if (!output_ || !output_->idle_device()) {
+  SoundOutput* out = sound_.current();
+  if (out == nullptr || !out->idle_device()) {
     idle_since_ms_ = -1;
     return;
   }
   const double now_ms = backend_.now_ms();
   if (idle_since_ms_ < 0) idle_since_ms_ = now_ms;
   if (now_ms - idle_since_ms_ < idle_for_ms) return;
-  output_->close();
-  output_.reset();
+  sound_.release();
   idle_since_ms_ = -1;
 }
 
 void Speaker::close() {
   if (closed_) return;
   closed_ = true;
-  to_log_.clear();
-  if (!output_) return;
-  output_->close();
-  notice_ = output_->notice();
-  output_.reset();
-}
-
-std::unique_ptr<SoundOutput> Speaker::hand_over() {
   stop();
-  closed_ = true;
-  return std::move(output_);
 }
 
 std::string Speaker::notice() const {
-  std::string text = output_ ? output_->notice() : notice_;
+  std::string text = sound_.notice();
   // A program that only rang tones (a bell, a buzz) played no music.
   if (!music_played_) {
     for (const std::string_view music : {"the rest of the music", "the music"}) {
@@ -167,7 +151,7 @@ void Speaker::due() {
     }
     to_log_.pop_front();
   }
-  if (output_) output_->update();
+  if (SoundOutput* out = sound_.current()) out->update();
 }
 
 }  // namespace orrery

@@ -11,7 +11,7 @@
 
 #include "platform/backend.h"
 #include "platform/core/music_parser.h"
-#include "platform/sound/sound_output.h"
+#include "platform/core/run_sound.h"
 
 namespace orrery {
 
@@ -23,11 +23,9 @@ inline constexpr double idle_device_release_ms = 1000;
 class Speaker final : public ClockTimer {
  public:
   // before_wait is called before the program's time is taken by music, so
-  // that the back end shows the screen first.
-  // carried is the output of the program before, in a run that hands the
-  // back end from one program to the next: one sound file for the run.
-  Speaker(Backend& backend, const Settings& settings, std::function<void()> before_wait,
-          std::unique_ptr<SoundOutput> carried = nullptr);
+  // that the back end shows the screen first. The sound output is the
+  // run's, which outlives this speaker.
+  Speaker(Backend& backend, RunSound& sound, const Settings& settings, std::function<void()> before_wait);
   ~Speaker() override;
   Speaker(const Speaker&) = delete;
   Speaker& operator=(const Speaker&) = delete;
@@ -46,13 +44,11 @@ class Speaker final : public ClockTimer {
   // last moments of a foreground string that play left to the device are
   // let sound first, so that the device is idle and can be given back.
   void finish_string_end(KeySink& keys);
-  // The run ends: silence at once, the sound file completed.
+  // The program ends: silence at once, and nothing sounds from it after.
+  // The run's output stays open for the next program.
   void close();
-  // The program ends and the next one takes over: silence at once, and the
-  // output (null when none is open) handed on, not closed.
-  std::unique_ptr<SoundOutput> hand_over();
   // Why the music (or, for a program that only rang tones, the bell) was
-  // silent, for the end of the run; "" when it was not.
+  // silent, by the run's output; "" when it was not.
   std::string notice() const;
 
   double next_due_ms() const override;
@@ -64,13 +60,12 @@ class Speaker final : public ClockTimer {
   void wait_until_played(KeySink& keys);
 
   Backend& backend_;
+  RunSound& sound_;
   Settings settings_;
   std::function<void()> before_wait_;
   MusicSettings music_;
-  std::unique_ptr<SoundOutput> output_;
   bool closed_ = false;
   bool music_played_ = false;  // not only tones: the notice speaks of music
-  std::string notice_;
   double idle_since_ms_ = -1;  // when the device was first seen idle; -1: not idle
 
   // Script mode: the sounds queued and not yet logged, each with its start.

@@ -17,6 +17,7 @@
 #include <memory>
 #include <utility>
 
+#include "orrery_module_build.h"
 #include "platform/sound/clocked_output.h"
 #include "platform/sound/sound_ring.h"
 #include "platform/sound/square_synth.h"
@@ -262,6 +263,6 @@ std::unique_ptr<SoundOutput> open_sound_device(float amplitude, SoundClock clock
   return device;
 }
 
-extern "C" const SoundDeviceModule orrery_sound_device_module{{ORRERY_VERSION}, &open_sound_device};
+extern "C" const SoundDeviceModule orrery_sound_device_module{ORRERY_MODULE_HEADER, &open_sound_device};
 
 }  // namespace orrery

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "orrery_build.h"
 #include "platform/base/disk_folder.h"
 #include "platform/base/executable_folder.h"
 #include "platform/base/settings.h"

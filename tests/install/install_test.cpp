@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "orrery_build.h"
 #include "tests/support/command_run.h"
 #include "tests/support/script_run.h"
 

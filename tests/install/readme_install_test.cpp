@@ -3,7 +3,8 @@
 // What is compiled does not matter here, only that tools/run builds all that
 // the installation takes; so a stand-in compiler makes empty outputs, and the
 // whole build takes seconds. The real compiler still answers the checks of
-// configuring and builds the font renderer, which runs during the build.
+// configuring, builds the font renderer, which runs during the build, and
+// makes each module an empty shared object, whose symbols the build reads.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,8 +28,12 @@ esac
 case "$*" in
   *orrery_fontgen*) exec "$@" ;;
 esac
+compiler=$1
 while [ $# -gt 0 ]; do
   if [ "$1" = -o ]; then
+    case "$2" in
+      *.so) exec "$compiler" -shared -x c++ /dev/null -o "$2" ;;
+    esac
     printf '#!/bin/sh\n' > "$2"
     chmod +x "$2"
     exit 0

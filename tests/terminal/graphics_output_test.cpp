@@ -22,6 +22,7 @@
 #include "platform/backends/terminal/pixel_picture.h"
 #include "platform/backends/terminal/symbol_picture.h"
 #include "platform/runtime.h"
+#include "tests/support/kitty_image.h"
 #include "tests/support/sixel_canvas.h"
 
 namespace orrery {
@@ -107,53 +108,12 @@ Rgba decode_sixel(const std::string& sixel) {
   return image;
 }
 
-std::vector<std::uint8_t> base64_decode(const std::string& text) {
-  std::vector<std::uint8_t> out;
-  unsigned bits = 0;
-  int count = 0;
-  for (const char c : text) {
-    int value = -1;
-    if (c >= 'A' && c <= 'Z') value = c - 'A';
-    if (c >= 'a' && c <= 'z') value = c - 'a' + 26;
-    if (c >= '0' && c <= '9') value = c - '0' + 52;
-    if (c == '+') value = 62;
-    if (c == '/') value = 63;
-    if (value < 0) continue;
-    bits = (bits << 6) | static_cast<unsigned>(value);
-    count += 6;
-    if (count >= 8) {
-      count -= 8;
-      out.push_back(static_cast<std::uint8_t>((bits >> count) & 0xFF));
-    }
-  }
-  return out;
-}
-
-// The image of kitty output: the size in pixels and in cells from its first
-// command, the RGB pixels from the payloads of its chunks (given back as
-// RGBA), each a base64 text of its own.
-struct KittyImage {
-  Rgba image;
-  int columns = 0;
-  int rows = 0;
-  int chunks = 0;
-};
-
-KittyImage decode_kitty(const std::string& bytes) {
-  KittyImage kitty;
-  const std::size_t begin = bytes.find("\x1b_Ga=T,f=24,");
-  if (begin == std::string::npos) return kitty;
-  std::sscanf(bytes.c_str() + begin, "\x1b_Ga=T,f=24,s=%d,v=%d,c=%d,r=%d", &kitty.image.width, &kitty.image.height,
-              &kitty.columns, &kitty.rows);
-  std::vector<std::uint8_t> rgb;
-  for (std::size_t at = begin; at != std::string::npos; at = bytes.find("\x1b_G", at + 1)) {
-    const std::size_t start = bytes.find(';', at) + 1;
-    const auto chunk = base64_decode(bytes.substr(start, bytes.find("\x1b\\", start) - start));
-    rgb.insert(rgb.end(), chunk.begin(), chunk.end());
-    ++kitty.chunks;
-  }
-  for (std::size_t at = 0; at + 2 < rgb.size(); at += 3) kitty.image.bytes.insert(kitty.image.bytes.end(), {rgb[at], rgb[at + 1], rgb[at + 2], 0xFF});
-  return kitty;
+// The pixels of a kitty image as RGBA.
+Rgba kitty_rgba(const testing::KittyTransmission& image) {
+  Rgba rgba{image.width, image.height, {}};
+  for (std::size_t at = 0; at + 2 < image.rgb.size(); at += 3)
+    rgba.bytes.insert(rgba.bytes.end(), {image.rgb[at], image.rgb[at + 1], image.rgb[at + 2], 0xFF});
+  return rgba;
 }
 
 // The colour number whose colour a decoded pixel is, or -1. Sixel gives its
@@ -190,16 +150,6 @@ int wrong_pixels(const Rgba& picture, const Frame& frame, int scale, std::string
     }
   }
   return wrong;
-}
-
-// A sixel picture leaves the pixels it does not set as the terminal shows
-// them; libsixel's decoder gives them a colour of its own. On the screen
-// cleared to black they are black.
-Rgba on_cleared_screen(Rgba image) {
-  for (std::size_t at = 0; at + 3 < image.bytes.size(); at += 4) {
-    if (colour_of(&image.bytes[at]) < 0) std::fill_n(&image.bytes[at], 3, std::uint8_t{0});
-  }
-  return image;
 }
 
 // As wrong_pixels, for a canvas of colour numbers.
@@ -382,7 +332,7 @@ TEST(SixelPicture, AFullFrameDecodesToTheFramesPixelsScaledByAWholeNumber) {
     const PicturePlacement& placement = picture.placement();
     EXPECT_EQ(at.row, placement.top_row + 1);
     EXPECT_EQ(at.column, placement.left_column + 1);
-    const Rgba decoded = on_cleared_screen(decode_sixel(sixel));
+    const Rgba decoded = decode_sixel(sixel);  // every pixel set: none of a colour of the decoder's own
     const int scale = placement.scale;
     ASSERT_EQ(decoded.width, 320 * scale);
     ASSERT_GE(decoded.height, 200 * scale);
@@ -396,39 +346,48 @@ TEST(SixelPicture, AFullFrameDecodesToTheFramesPixelsScaledByAWholeNumber) {
   }
 }
 
-TEST(SixelPicture, AChangedLabelSendsOnlyItsCellsAndTheyDecodeToTheNewPixels) {
+// Terminals differ in what an image's unset pixels show (the cell's
+// colour, their own background) and in whether an earlier image stays under
+// a later one: a change sends the whole picture with every pixel set, black
+// included, which brings any screen beneath it to the new frame.
+TEST(SixelPicture, AChangeSendsTheWholePictureWithEveryPixelSet) {
   if (!tool_present("sixel2png") || !tool_present("convert")) GTEST_SKIP() << "needs sixel2png and ImageMagick";
   const TerminalGeometry geometry{80, 25, 10, 20};
   auto rt = graphics_runtime();
   draw_page(*rt, "FIRST LABEL");
   PixelPicture picture(PictureProtocol::sixel, geometry);
-  std::string full;
-  first_cursor_move(picture.update(rt->frame()), &full);
-  ASSERT_GT(decode_sixel(full).width, 0);
-  testing::SixelCanvas screen(640, 400);
-  ASSERT_EQ(testing::draw_sixel(screen, full), "");
-
+  const Frame first_frame = rt->frame();
+  const std::string first = picture.update(first_frame);
   draw_page(*rt, "OTHER LABEL");
-  std::string patch;
-  const std::string sent = picture.update(rt->frame());
-  const CursorMove at = first_cursor_move(sent, &patch);
-  const Rgba decoded = decode_sixel(patch);
-  ASSERT_GT(decoded.width, 0);
-  // Drawn where it was placed, over the picture shown, the patch brings
-  // the screen to the new frame.
-  const int left_px = (at.column - 1 - picture.placement().left_column) * geometry.cell_width_px;
-  const int top_px = (at.row - 1 - picture.placement().top_row) * geometry.cell_height_px;
-  ASSERT_EQ(testing::draw_sixel(screen, patch, left_px, top_px), "");
-  std::string first;
-  EXPECT_EQ(wrong_canvas_pixels(screen, rt->frame(), 2, &first), 0) << first;
-  EXPECT_LT(sent.size() * 4, full.size()) << sent.size() << " bytes for the label, " << full.size() << " in all";
-  EXPECT_LE(decoded.width, 10 * 8 * 2 + 2 * geometry.cell_width_px) << "the label's cells, not the row";
+  const std::string second = picture.update(rt->frame());
+  const struct {
+    const std::string& bytes;
+    const Frame& frame;
+  } updates[] = {{first, first_frame}, {second, rt->frame()}};
+  for (const auto& update : updates) {
+    std::string sixel;
+    const CursorMove at = first_cursor_move(update.bytes, &sixel);
+    EXPECT_EQ(at.row, picture.placement().top_row + 1);
+    EXPECT_EQ(at.column, picture.placement().left_column + 1);
+    // libsixel's decoder gives unset pixels a colour of their own: none.
+    const Rgba decoded = decode_sixel(sixel);
+    ASSERT_EQ(decoded.width, 640);
+    std::string wrong;
+    EXPECT_EQ(wrong_pixels(decoded, update.frame, 2, &wrong), 0) << wrong;
+    // Over a screen of white, and over one of a colour of none of the four.
+    for (const int beneath : {3, -1}) {
+      testing::SixelCanvas screen(640, 400, beneath);
+      ASSERT_EQ(testing::draw_sixel(screen, sixel), "");
+      EXPECT_EQ(wrong_canvas_pixels(screen, update.frame, 2, &wrong), 0) << "over " << beneath << ": " << wrong;
+    }
+  }
+  EXPECT_EQ(picture.update(rt->frame()), "") << "nothing changed";
 }
 
-// The frame goes as it is, 320 x 200, and the terminal scales it over the
-// cells the picture takes: a few hundred kilobytes in any window, where the
-// picture scaled here took 36 MB in a 4K one.
-TEST(KittyPicture, TheFrameGoesAtItsOwnSizeForTheTerminalToScale) {
+// The frame goes as it is, 320 x 200, as a PNG file, and the terminal scales
+// it over the cells the picture takes: a few kilobytes in any window, where
+// the picture scaled here took 36 MB in a 4K one.
+TEST(KittyPicture, TheFrameGoesAsAPngFileAtItsOwnSizeForTheTerminalToScale) {
   const Frame frame = busy_frame();
   const struct {
     TerminalGeometry geometry;
@@ -440,24 +399,47 @@ TEST(KittyPicture, TheFrameGoesAtItsOwnSizeForTheTerminalToScale) {
   for (const auto& w : windows) {
     PixelPicture picture(PictureProtocol::kitty, w.geometry);
     const std::string first_frame = picture.update(frame);
-    const KittyImage decoded = decode_kitty(first_frame);
-    ASSERT_EQ(decoded.image.width, 320);
-    ASSERT_EQ(decoded.image.height, 200);
-    EXPECT_EQ(decoded.columns, w.columns);
-    EXPECT_EQ(decoded.rows, w.rows);
-    ASSERT_EQ(decoded.image.bytes.size(), 320u * 200u * 4u);
+    const auto images = testing::read_kitty(first_frame);
+    ASSERT_EQ(images.size(), 1u);
+    const testing::KittyTransmission& image = images[0];
+    EXPECT_EQ(image.fault, "");
+    EXPECT_EQ(image.keys.at("a"), "T");
+    EXPECT_EQ(image.keys.at("f"), "100") << "a PNG file";
+    EXPECT_EQ(image.number("c"), w.columns);
+    EXPECT_EQ(image.number("r"), w.rows);
+    EXPECT_EQ(image.keys.at("q"), "2") << "no reply to read back as keys";
+    const Rgba decoded = kitty_rgba(image);
+    ASSERT_EQ(decoded.width, 320);
+    ASSERT_EQ(decoded.height, 200);
+    ASSERT_EQ(decoded.bytes.size(), 320u * 200u * 4u);
     std::string first;
-    EXPECT_EQ(wrong_pixels(decoded.image, frame, 1, &first), 0) << first;
-    EXPECT_LT(first_frame.size(), 300'000u);
+    EXPECT_EQ(wrong_pixels(decoded, frame, 1, &first), 0) << first;
+    // Every pixel differs from its neighbours, and still it takes less
+    // than its colour numbers at a byte each.
+    EXPECT_LT(first_frame.size(), 320u * 200u);
     EXPECT_EQ(first_frame.find("\x1b_Ga=d"), std::string::npos);
-    EXPECT_NE(first_frame.find(",q=2,"), std::string::npos) << "no reply to read back as keys";
   }
+}
 
+// A change sends the new picture under the same image and placement ids,
+// which replaces the one shown in place: no delete, no flash.
+TEST(KittyPicture, AChangeReplacesThePictureInPlace) {
+  auto rt = graphics_runtime();
+  draw_page(*rt, "FIRST LABEL");
   PixelPicture picture(PictureProtocol::kitty, TerminalGeometry{80, 25, 10, 20});
-  picture.update(frame);
-  Frame changed = frame;
-  changed.pixels[0] ^= 1;
-  EXPECT_TRUE(picture.update(changed).starts_with("\x1b_Ga=d,d=A\x1b\\")) << "the old image goes first";
+  const auto first = testing::read_kitty(picture.update(rt->frame()));
+  draw_page(*rt, "OTHER LABEL");
+  const std::string sent = picture.update(rt->frame());
+  const auto second = testing::read_kitty(sent);
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(sent.find("\x1b_Ga=d"), std::string::npos) << "nothing deleted";
+  EXPECT_GT(second[0].number("i"), 0);
+  EXPECT_EQ(second[0].number("i"), first[0].number("i"));
+  EXPECT_EQ(second[0].number("p"), first[0].number("p"));
+  std::string wrong;
+  EXPECT_EQ(wrong_pixels(kitty_rgba(second[0]), rt->frame(), 1, &wrong), 0) << wrong;
+  EXPECT_EQ(picture.update(rt->frame()), "") << "nothing changed";
   EXPECT_EQ(picture.remove(), "\x1b_Ga=d,d=A\x1b\\");
   EXPECT_EQ(picture.remove(), "") << "nothing left to remove";
 }

@@ -1,7 +1,8 @@
 // The graphics screen in real terminals, driven through the graphics probe:
 // under tmux (no pictures there) the symbols, with the grid's text readable
 // in capture-pane; in xterm as a VT340 under an Xvfb of its own, a
-// screenshot whose pixels match the probe's graphics dump in script mode.
+// screenshot whose pixels match the probe's graphics dump in script mode;
+// the viewer's pages in xterm and mlterm, on dark and light backgrounds.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -372,6 +373,140 @@ TEST(GraphicsInXterm, SixelScreenshotMatchesTheGraphicsDump) {
     return count_colour(shot, 1) == 0 && count_colour(shot, 2) == 0 && count_colour(shot, -1) > 20;
   })) << "the picture stayed after going back to text";
   stop(xterm);
+}
+
+// Where a picture of the frame stands in a screenshot: its top-left pixel
+// and its scale, and how many frame pixels came out wrong there (the
+// fewest of every place tried); wrong is -1 when no place was found.
+struct PictureMatch {
+  int left = 0;
+  int top = 0;
+  int scale = 0;
+  int wrong = -1;
+  std::string first_wrong;
+};
+
+int frame_colour(const orrery::testing::Dump& frame, int x, int y) {
+  return frame.rows.at(static_cast<std::size_t>(y)).at(static_cast<std::size_t>(x)) - '0';
+}
+
+// Counts the frame pixels whose scale x scale pixels on the screen at
+// (left, top) are not all of the frame's colour; the first is described.
+int wrong_on_screen(const std::string& shot, const orrery::testing::Dump& frame, int left, int top, int scale,
+                    std::string* first) {
+  int wrong = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const int want = frame_colour(frame, x, y);
+      bool right = true;
+      for (int dy = 0; dy < scale && right; ++dy)
+        for (int dx = 0; dx < scale && right; ++dx)
+          right = colour_of(pixel_at(shot, left + x * scale + dx, top + y * scale + dy)) == want;
+      if (right) continue;
+      if (wrong++ == 0 && first != nullptr) {
+        const Pixel p = pixel_at(shot, left + x * scale, top + y * scale);
+        *first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") shows " + std::to_string(p.r) + "," +
+                 std::to_string(p.g) + "," + std::to_string(p.b) + " for colour " + std::to_string(want);
+      }
+    }
+  }
+  return wrong;
+}
+
+// The frame's first pixel of another colour than black begins a run; every
+// run of that colour on the screen as long as it at a whole scale is a
+// place the picture may stand, and the place where the fewest pixels are
+// wrong is the picture's.
+PictureMatch find_picture(const std::string& shot, const orrery::testing::Dump& frame) {
+  PictureMatch best;
+  if (shot.size() < static_cast<std::size_t>(screen_width_px * screen_height_px * 3)) return best;
+  int fx = -1;
+  int fy = 0;
+  for (int y = 0; y < 200 && fx < 0; ++y)
+    for (int x = 0; x < 320 && fx < 0; ++x)
+      if (frame_colour(frame, x, y) != 0) {
+        fx = x;
+        fy = y;
+      }
+  if (fx < 0) return best;
+  const int colour = frame_colour(frame, fx, fy);
+  int run = 0;
+  while (fx + run < 320 && frame_colour(frame, fx + run, fy) == colour) ++run;
+  for (int y = 0; y < screen_height_px; ++y) {
+    for (int x = 0; x < screen_width_px; ++x) {
+      if (colour_of(pixel_at(shot, x, y)) != colour || (x > 0 && colour_of(pixel_at(shot, x - 1, y)) == colour))
+        continue;
+      int length = 0;
+      while (x + length < screen_width_px && colour_of(pixel_at(shot, x + length, y)) == colour) ++length;
+      if (length % run != 0) continue;
+      const int scale = length / run;
+      const int left = x - fx * scale;
+      const int top = y - fy * scale;
+      if (left < 0 || top < 0 || left + 320 * scale > screen_width_px || top + 200 * scale > screen_height_px) continue;
+      std::string first;
+      const int wrong = wrong_on_screen(shot, frame, left, top, scale, &first);
+      if (best.wrong < 0 || wrong < best.wrong) best = {left, top, scale, wrong, first};
+      if (wrong == 0) return best;
+    }
+  }
+  return best;
+}
+
+// The viewer's first two pages of the disk's library, in xterm as a VT340
+// and in mlterm, each on a dark and on a light background: the terminals
+// differ in what they show under an image's unset pixels and in what they
+// keep of an earlier image, and each page must come out exactly.
+TEST(GraphicsInRealTerminals, TheViewersPagesMatchTheirGraphicsDumps) {
+  for (const char* tool : {"Xvfb", "xterm", "mlterm", "xdotool", "import"}) {
+    if (!present(tool)) GTEST_SKIP() << tool << " is not installed";
+  }
+  orrery::testing::RunOptions sample;
+  sample.args = {"SAMPLE"};
+  sample.disk = ORRERY_SOURCE_DISK;
+  const auto expected = orrery::testing::run_script(CLIPVIEW, "snap Space wait:500 snap", sample);
+  ASSERT_EQ(expected.exit_status, 0) << expected.stderr_text;
+  ASSERT_GE(expected.dumps.size(), 2u);
+  ASSERT_EQ(expected.dumps[0].mode, 1);
+  ASSERT_NE(expected.dumps[0].rows, expected.dumps[1].rows) << "two different pages";
+
+  const std::vector<std::string> program = {"env", "ORRERY_DISPLAY=terminal", "ORRERY_GRAPHICS=auto",
+                                            "ORRERY_DISK=" ORRERY_SOURCE_DISK, "LANG=C.UTF-8", CLIPVIEW, "SAMPLE"};
+  const struct {
+    const char* name;
+    std::vector<std::string> terminal;
+  } terminals[] = {
+      {"xterm, dark", {"xterm", "-ti", "vt340", "-geometry", "80x30+0+0", "-b", "0", "-bw", "0", "-bg", "black",
+                       "-fg", "white", "-e"}},
+      {"xterm, light", {"xterm", "-ti", "vt340", "-geometry", "80x30+0+0", "-b", "0", "-bw", "0", "-bg", "white",
+                        "-fg", "black", "-e"}},
+      {"mlterm, dark", {"mlterm", "-g", "80x30+0+0", "-O", "none", "-b", "black", "-f", "white", "-e"}},
+      {"mlterm, light", {"mlterm", "-g", "80x30+0+0", "-O", "none", "-b", "white", "-f", "black", "-e"}},
+  };
+  VirtualDisplay display;
+  ASSERT_TRUE(display.ok()) << "no X server could start";
+  for (const auto& t : terminals) {
+    std::vector<std::string> args = t.terminal;
+    args.insert(args.end(), program.begin(), program.end());
+    const pid_t terminal = start(args, {"DISPLAY=" + display.name()});
+    for (std::size_t page = 0; page < 2; ++page) {
+      if (page > 0) display.type(" ");
+      const auto& frame = expected.dumps[page];
+      PictureMatch match;
+      // The page is drawn picture by picture: the screen is taken until it
+      // matches, and what it showed last is told when it never does.
+      eventually([&] {
+        match = find_picture(display.screenshot(), frame);
+        return match.wrong == 0;
+      });
+      EXPECT_EQ(match.wrong, 0) << t.name << ", page " << page + 1
+                                << (match.wrong < 0 ? ": no place on the screen begins the picture"
+                                                    : ": scale " + std::to_string(match.scale) + " at (" +
+                                                          std::to_string(match.left) + ", " +
+                                                          std::to_string(match.top) + "), first wrong " +
+                                                          match.first_wrong);
+    }
+    stop(terminal);
+  }
 }
 
 // A window of 24 rows (xterm's default) has the pixels for the picture,

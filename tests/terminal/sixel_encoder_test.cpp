@@ -1,6 +1,6 @@
 // The sixel encoder, read back by the tests' own sixel reader: every pixel
-// of the part asked for comes out in its colour, scaled, over what the
-// terminal showed; a pixel already shown is not sent.
+// of the part asked for comes out in its colour, scaled, over whatever the
+// terminal showed; given what it shows, a pixel already shown is not sent.
 #include "platform/backends/terminal/sixel_encoder.h"
 
 #include <gtest/gtest.h>
@@ -59,14 +59,15 @@ TEST(SixelEncoder, FramesComeBackPixelForPixelAtEveryScale) {
   };
   for (const auto& [name, frame] : frames) {
     for (const int scale : {1, 2, 3}) {
-      // On the cleared screen, then over a screen of white.
-      for (const int beneath_colour : {0, 3}) {
+      // Sent whole over a screen of what is none of the four colours (-1),
+      // then as the changes from a screen of white known to be shown.
+      for (const int beneath_colour : {-1, 3}) {
         const int width = frame.width * scale + 4;  // beyond the frame on both sides
         const int height = frame.height * scale + 5;
         const std::vector<std::uint8_t> beneath(frame.values.size(), static_cast<std::uint8_t>(beneath_colour));
         const std::string bytes =
             encode_sixel(SixelPixels{frame.values, frame.width, frame.height, scale},
-                         beneath_colour == 0 ? std::span<const std::uint8_t>{} : beneath, 0, 0, width, height);
+                         beneath_colour < 0 ? std::span<const std::uint8_t>{} : beneath, 0, 0, width, height);
         SixelCanvas canvas(width, height, beneath_colour);
         ASSERT_EQ(draw_sixel(canvas, bytes), "") << name;
         EXPECT_EQ(first_wrong(canvas, frame, scale, beneath_colour), "")
@@ -108,11 +109,26 @@ TEST(SixelEncoder, EachBandSelectsEachColourOnceAndRunsAreCounted) {
   const Pixels white = make_pixels(100, 6, [](int, int) { return 3; });
   const std::string bytes = encode_sixel(SixelPixels{white.values, 100, 6, 1}, {}, 0, 0, 100, 6);
   EXPECT_EQ(bytes, "\x1bP0;1;0q\"1;1;100;6#3;2;100;100;100#3!100~\x1b\\");
-  // Two colours in each of two bands.
+  // Two colours in each of two bands, sent whole: the commonest (the first
+  // of equals) paints the whole band, the other its own pixels over it.
   const Pixels halves = make_pixels(8, 12, [](int x, int) { return x < 4 ? 1 : 2; });
   const std::string two = encode_sixel(SixelPixels{halves.values, 8, 12, 1}, {}, 0, 0, 8, 12);
-  ASSERT_NE(two.find("#1!4~"), std::string::npos) << two;
-  EXPECT_EQ(two.substr(two.find("#1!4~")), "#1!4~$#2!4?!4~-#1!4~$#2!4?!4~\x1b\\");
+  ASSERT_NE(two.find("#1!8~"), std::string::npos) << two;
+  EXPECT_EQ(two.substr(two.find("#1!8~")), "#1!8~$#2!4?!4~-#1!8~$#2!4?!4~\x1b\\");
+  // Sent as changes, each colour paints only its own pixels.
+  const std::vector<std::uint8_t> cleared(halves.values.size(), 0);
+  const std::string changes = encode_sixel(SixelPixels{halves.values, 8, 12, 1}, cleared, 0, 0, 8, 12);
+  ASSERT_NE(changes.find("#1!4~"), std::string::npos) << changes;
+  EXPECT_EQ(changes.substr(changes.find("#1!4~")), "#1!4~$#2!4?!4~-#1!4~$#2!4?!4~\x1b\\");
+  // Where another colour has more of a band, it goes first.
+  const Pixels mostly_white = make_pixels(8, 6, [](int x, int) { return x == 0 ? 1 : 3; });
+  const std::string white_first = encode_sixel(SixelPixels{mostly_white.values, 8, 6, 1}, {}, 0, 0, 8, 6);
+  ASSERT_NE(white_first.find("#3!8~"), std::string::npos) << white_first;
+  EXPECT_EQ(white_first.substr(white_first.find("#3!8~")), "#3!8~$#1~\x1b\\");
+  // Black is a colour of its own, sent like the others.
+  const Pixels black = make_pixels(9, 6, [](int, int) { return 0; });
+  EXPECT_EQ(encode_sixel(SixelPixels{black.values, 9, 6, 1}, {}, 0, 0, 9, 6),
+            "\x1bP0;1;0q\"1;1;9;6#0;2;0;0;0#0!9~\x1b\\");
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 // What the terminal back end writes, byte for byte: the key viewer runs on a
 // pseudo-terminal of 80 x 25 whose output is recorded, and the recording is
-// searched for the escape sequences of each colour way and cursor shape.
+// searched for the escape sequences of each colour way and cursor shape,
+// and for the viewer's pages as kitty pictures.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <utmp.h>
 #include <signal.h>
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -19,7 +24,17 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/kitty_image.h"
+#include "tests/support/script_run.h"
+
 namespace {
+
+// In the child: the terminal open to nobody, and the child no longer its
+// owner when it was root.
+void refuse_reopening_terminal() {
+  if (fchmod(STDOUT_FILENO, 0) != 0) _exit(126);
+  if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+}
 
 // One run of the key viewer (or another program) on a pseudo-terminal, with
 // the environment given (and nothing of the caller's that would change its
@@ -28,15 +43,22 @@ class RecordedViewer {
  public:
   // program: the key viewer unless another is named; window_px: the
   // window's size in pixels as the pseudo-terminal reports it (0: none).
+  // reopen_refused: the program cannot open its terminal again, as when
+  // it runs as another user than the terminal's (under su or sudo).
   RecordedViewer(const std::vector<std::string>& options, const std::map<std::string, std::string>& environment,
-                 const char* program = ORRERY_KEY_VIEWER, std::pair<int, int> window_px = {0, 0}) {
+                 const char* program = ORRERY_KEY_VIEWER, std::pair<int, int> window_px = {0, 0},
+                 bool reopen_refused = false) {
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
     size.ws_xpixel = static_cast<unsigned short>(window_px.first);
     size.ws_ypixel = static_cast<unsigned short>(window_px.second);
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    int slave = -1;
+    if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) return;
+    pid_ = fork();
     if (pid_ == 0) {
+      close(master_);
+      if (login_tty(slave) != 0) _exit(126);
       unsetenv("COLORTERM");
       unsetenv("ORRERY_COLORS");
       setenv("ORRERY_DISPLAY", "terminal", 1);
@@ -46,8 +68,15 @@ class RecordedViewer {
       std::vector<char*> argv = {const_cast<char*>(program)};
       for (const std::string& option : options) argv.push_back(const_cast<char*>(option.c_str()));
       argv.push_back(nullptr);
+      if (reopen_refused) refuse_reopening_terminal();
       execv(argv[0], argv.data());
       _exit(127);
+    }
+    // Kept for stopping the terminal's output.
+    if (reopen_refused) {
+      slave_ = slave;
+    } else {
+      close(slave);
     }
   }
   ~RecordedViewer() {
@@ -56,6 +85,7 @@ class RecordedViewer {
       waitpid(pid_, nullptr, 0);
     }
     if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
   }
   RecordedViewer(const RecordedViewer&) = delete;
   RecordedViewer& operator=(const RecordedViewer&) = delete;
@@ -92,6 +122,11 @@ class RecordedViewer {
     }
     return same_for >= 10;
   }
+
+  // Whether the terminal is full and stopped: filled by what nobody reads,
+  // then its output suspended (as by XOFF), so that not one more byte goes
+  // through. Only with reopen_refused.
+  bool full_and_stopped() const { return slave_ >= 0 && fills_up() && tcflow(slave_, TCOOFF) == 0; }
 
   // The exit status once the program has ended, within the time, without
   // reading anything meanwhile; -1 when it has not ended.
@@ -140,6 +175,7 @@ class RecordedViewer {
 
   pid_t pid_ = -1;
   int master_ = -1;
+  int slave_ = -1;
   bool ended_ = false;
   std::string output_;
 };
@@ -321,6 +357,35 @@ TEST(TerminalOutput, ATerminalThatStopsReadingCannotHoldUpASuspendOrASignalsEnd)
   }
 }
 
+// A terminal that the program cannot open again (it belongs to another
+// user) gives the handlers only standard output, whose description blocks:
+// they write to it without blocking all the same. The suspend key hands the
+// shell its modes back at once; a signal that ends the program ends it.
+TEST(TerminalOutput, ATerminalThatCannotBeOpenedAgainHoldsUpNoHandler) {
+  const struct {
+    int signal;
+    int status;  // -1: the program goes on (its stop is ignored here)
+  } cases[] = {{SIGTSTP, -1}, {SIGUSR1, 128 + SIGUSR1}};
+  for (const auto& each : cases) {
+    RecordedViewer probe({}, {{"ORRERY_GRAPHICS", "sixel"}}, GRAPHICS_PROBE, {0, 0}, true);
+    ASSERT_TRUE(probe.started());
+    ASSERT_TRUE(probe.wait_for("TEXT BEFORE")) << visible(probe.output());
+    probe.type("1n");
+    ASSERT_TRUE(probe.full_and_stopped()) << "the picture did not fill the terminal";
+    kill(probe.pid(), each.signal);
+    bool modes_back = false;
+    for (int step = 0; step < 100 && !modes_back; ++step) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      termios modes{};
+      modes_back = tcgetattr(probe.master(), &modes) == 0 && (modes.c_lflag & ECHO) != 0 && (modes.c_lflag & ICANON) != 0;
+    }
+    EXPECT_TRUE(modes_back) << "signal " << each.signal << ": the shell's modes did not come back";
+    if (each.status >= 0) {
+      EXPECT_EQ(probe.status_within(std::chrono::seconds(5)), each.status) << "signal " << each.signal;
+    }
+  }
+}
+
 // ---- What the terminal answers is outside input ----------------------------
 
 // The graphics probe on the recorded pseudo-terminal, in mode 1 after "1",
@@ -369,6 +434,56 @@ TEST(TerminalAnswers, LateRepliesAreNotKeys) {
   EXPECT_TRUE(viewer.wait_for("key 1: 97 ", before)) << visible(viewer.output().substr(before));
   EXPECT_EQ(viewer.output().find("key 2:", before), std::string::npos) << visible(viewer.output().substr(before));
   EXPECT_EQ(viewer.finish(), 0);
+}
+
+// The viewer's first two pages as kitty pictures: the last picture sent
+// before each wait for a key decodes to that page's graphics dump, and the
+// second goes under the first one's ids, with no delete.
+TEST(KittyPictures, TheViewersPagesDecodeToTheirGraphicsDumps) {
+  orrery::testing::RunOptions sample;
+  sample.args = {"SAMPLE"};
+  sample.disk = ORRERY_SOURCE_DISK;
+  const auto expected = orrery::testing::run_script(CLIPVIEW, "snap Space wait:500 snap", sample);
+  ASSERT_EQ(expected.exit_status, 0) << expected.stderr_text;
+  ASSERT_GE(expected.dumps.size(), 2u);
+  RecordedViewer viewer({"SAMPLE"}, {{"ORRERY_GRAPHICS", "kitty"}, {"ORRERY_DISK", ORRERY_SOURCE_DISK}}, CLIPVIEW,
+                        {800, 500});
+  ASSERT_TRUE(viewer.started());
+  // The colour numbers of a decoded picture, -1 where a pixel is none of the four.
+  const auto colours_of = [](const orrery::testing::KittyTransmission& image) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < image.height; ++y) {
+      std::string row;
+      for (int x = 0; x < image.width; ++x) {
+        const std::size_t at = static_cast<std::size_t>((y * image.width + x) * 3);
+        const std::uint32_t rgb = static_cast<std::uint32_t>(image.rgb[at] << 16 | image.rgb[at + 1] << 8 | image.rgb[at + 2]);
+        row += rgb == 0 ? '0' : rgb == 0x55FFFF ? '1' : rgb == 0xFF55FF ? '2' : rgb == 0xFFFFFF ? '3' : '?';
+      }
+      rows.push_back(row);
+    }
+    return rows;
+  };
+  std::vector<orrery::testing::KittyTransmission> shown;
+  for (std::size_t page = 0; page < 2; ++page) {
+    if (page > 0) viewer.type(" ");
+    // The page is drawn picture by picture: read until the last picture
+    // sent is the page, or ten seconds have passed.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool same = false;
+    while (!same && std::chrono::steady_clock::now() < give_up) {
+      viewer.read_rest();
+      shown = orrery::testing::read_kitty(viewer.output());
+      same = !shown.empty() && shown.back().fault.empty() && colours_of(shown.back()) == expected.dumps[page].rows;
+    }
+    ASSERT_FALSE(shown.empty()) << "no kitty picture";
+    EXPECT_EQ(shown.back().fault, "");
+    EXPECT_TRUE(same) << "page " << page + 1 << " does not decode to its graphics dump";
+  }
+  for (const auto& image : shown) {
+    EXPECT_EQ(image.number("i"), shown.front().number("i"));
+    EXPECT_EQ(image.number("p"), shown.front().number("p"));
+  }
+  EXPECT_EQ(viewer.output().find("\x1b_Ga=d"), std::string::npos) << "a picture deleted while pages change";
 }
 
 }  // namespace

@@ -327,7 +327,7 @@ TEST_F(TerminalUnderTmux, SuspendAndResumeRepaintTheScreen) {
 
 TEST(TerminalUnderTmuxSignals, EndingSignalsRestoreTheTerminalFirst) {
   if (!tmux_present()) GTEST_SKIP() << "tmux is not installed";
-  for (const int number : {SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE}) {
+  for (const int number : {SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE, SIGBUS, SIGSEGV}) {
     ShellPane pane;
     ASSERT_TRUE(pane.ok());
     pane.start_viewer();

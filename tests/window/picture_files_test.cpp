@@ -1,13 +1,16 @@
-// The screenshot's PNG file read back, and where the picture lies in
-// windows of several sizes.
+// The screenshot's PNG file read back and the folder it goes to, and where
+// the picture lies in windows of several sizes.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/backends/window/png_file.h"
+#include "platform/backends/window/screenshot_place.h"
 #include "platform/backends/window/window_view.h"
 #include "platform/base/failure.h"
 
@@ -34,6 +37,30 @@ TEST(PngFile, WritesThePictureWithItsColours) {
   const std::vector<std::uint8_t> want = {0x00, 0x00, 0x00, 0xAA, 0x55, 0x00, 0xFF, 0xFF, 0xFF,
                                           0x00, 0x00, 0xAA, 0xAA, 0x00, 0x00, 0xFF, 0xFF, 0x55};
   EXPECT_EQ(rgb, want);
+}
+
+TEST(ScreenshotFolder, TheCurrentFolderUnlessItIsTheDisksOrCannotBeWritten) {
+  const struct {
+    const char* why;
+    ScreenshotPlaces places;
+    std::set<std::string> writable;
+    const char* folder;
+  } cases[] = {
+      {"a folder of the reader's", {"/home/r/work", "/opt/o/disk", "", "/home/r"}, {"/home/r/work", "/home/r/Pictures"},
+       "/home/r/work"},
+      {"the disk folder", {"/opt/o/disk", "/opt/o/disk", "", "/home/r"}, {"/opt/o/disk", "/home/r/Pictures", "/home/r"},
+       "/home/r/Pictures"},
+      {"a folder in the disk", {"/d/disk/sub", "/d/disk", "", "/home/r"}, {"/d/disk/sub", "/home/r"}, "/home/r"},
+      {"the installed disk", {"/usr/share/orrery/disk", "/elsewhere", "/usr/share/orrery/disk", "/home/r"},
+       {"/usr/share/orrery/disk", "/home/r", "/home/r/Pictures"}, "/home/r/Pictures"},
+      {"a folder not writable", {"/", "/opt/o/disk", "", "/home/r"}, {"/home/r"}, "/home/r"},
+      {"no home", {"/opt/o/disk", "/opt/o/disk", "", ""}, {"/opt/o/disk"}, "/opt/o/disk"},
+      {"a disk folder beside it", {"/d/disk2", "/d/disk", "", "/home/r"}, {"/d/disk2", "/home/r"}, "/d/disk2"},
+  };
+  for (const auto& c : cases) {
+    const auto writable = [&](const std::string& folder) { return c.writable.contains(folder); };
+    EXPECT_EQ(screenshot_folder(c.places, writable), c.folder) << c.why;
+  }
 }
 
 TEST(PngFile, AFileThatCannotBeWrittenIsAFailureNamingIt) {

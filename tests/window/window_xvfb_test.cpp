@@ -375,6 +375,37 @@ TEST_F(WindowUnderXvfb, ScreenshotKeySavesTheUnscaledScreenAndSaysWhere) {
   EXPECT_EQ(probe->out(), "key 0 68 scan 68 shift 0\n") << "F12 is not a key of the program";
 }
 
+// Run in the disk's folder, which is no place for the reader's files, a
+// screenshot goes to the home folder's Pictures, or the home folder when it
+// has none; the title names the file with its folder.
+TEST_F(WindowUnderXvfb, ScreenshotsTakenInTheDisksFolderGoWhereTheReaderFindsThem) {
+  for (const bool pictures : {true, false}) {
+    std::string pattern = (fs::temp_directory_path() / "orrery-home-XXXXXX").string();
+    const fs::path home = fs::canonical(mkdtemp(pattern.data()));
+    if (pictures) fs::create_directory(home / "Pictures");
+    const fs::path expected_folder = pictures ? home / "Pictures" : home;
+    auto probe = start(ORRERY_WINDOW_PROBE, {}, {{"ORRERY_DISK", "."}, {"HOME", home.string()}});
+    const std::string window = window_of(probe->pid());
+    ASSERT_FALSE(window.empty()) << probe->err();
+    keys(window, {"F12"});
+    std::string title;
+    EXPECT_TRUE(eventually([&] {
+      title = title_of(window);
+      return title.find(" \u2013 saved ") != std::string::npos;
+    })) << title;
+    const std::string path = title.substr(title.find(" \u2013 saved ") + std::string(" \u2013 saved ").size());
+    EXPECT_EQ(fs::path(path).parent_path(), expected_folder) << path;
+    EXPECT_TRUE(fs::path(path).filename().string().starts_with("orrery_window_probe-")) << path;
+    EXPECT_TRUE(read_png(path).has_value()) << "cannot read " << path;
+    for (const auto& entry : fs::directory_iterator(probe->folder())) {
+      EXPECT_NE(entry.path().extension(), ".png") << "a screenshot in the disk's folder: " << entry.path();
+    }
+    keys(window, {"F10"});
+    EXPECT_EQ(probe->wait_for_end(), 0);
+    fs::remove_all(home);
+  }
+}
+
 TEST_F(WindowUnderXvfb, AFailureShowsItsMessageInTheWindowAndOnStandardError) {
   auto matcher = start(ORRERY_MATCHER, {}, {{"ORRERY_DISK", "/nonexistent"}});
   const std::string window = window_of(matcher->pid());
@@ -545,6 +576,23 @@ TEST_F(WindowUnderXvfb, TheWindowIsOrreryToTheDesktopWithItsIcon) {
   EXPECT_EQ(values[0], 64u);
   EXPECT_EQ(values[1], 64u);
   EXPECT_EQ(values[2 + 8 * 64 + 8] & 0xFFFFFFu, 0x0000AAu);
+  ask_to_close(window);
+  EXPECT_EQ(balancer->wait_for_end(), 0);
+}
+
+// Tools that find windows by name read WM_NAME in one of the types the
+// X conventions give it; the desktop's title is _NET_WM_NAME in UTF-8.
+TEST_F(WindowUnderXvfb, ToolsFindTheWindowByItsName) {
+  auto balancer = start(ORRERY_BALANCER);
+  const std::string window = window_of(balancer->pid());
+  ASSERT_FALSE(window.empty()) << balancer->err();
+  const std::string wm_name = tool({"xprop", "-id", window, "WM_NAME"}).output;
+  EXPECT_TRUE(wm_name.starts_with("WM_NAME(STRING) = ") || wm_name.starts_with("WM_NAME(COMPOUND_TEXT) = ")) << wm_name;
+  EXPECT_EQ(tool({"xprop", "-id", window, "_NET_WM_NAME"}).output,
+            "_NET_WM_NAME(UTF8_STRING) = \"Orrery \u2013 Ledgerwise\"\n");
+  for (const std::string name : {"Ledgerwise", "Orrery \u2013 Ledgerwise"}) {
+    EXPECT_EQ(tool({"xdotool", "search", "--name", name}).output, window + "\n") << name;
+  }
   ask_to_close(window);
   EXPECT_EQ(balancer->wait_for_end(), 0);
 }

@@ -107,7 +107,7 @@
   // ---- sound: started by the first key or click, as browsers require
   let audio = null;
   let master = null;
-  let soundOn = localStorage.getItem('orrery-sound') !== 'off';
+  let soundOn = orreryStorage.localGet('orrery-sound') !== 'off';
   const sources = new Map();
   let nextHandle = 1;
   const notes = [];
@@ -144,7 +144,7 @@
   }
   $('sound').addEventListener('click', () => {
     soundOn = !soundOn;
-    localStorage.setItem('orrery-sound', soundOn ? 'on' : 'off');
+    orreryStorage.localSet('orrery-sound', soundOn ? 'on' : 'off');
     if (master) master.gain.setValueAtTime(soundOn ? 1 : 0, audio.currentTime);
     showSound();
   });
@@ -190,24 +190,12 @@
     if (notes.length > 20000) notes.shift();
   }
 
-  // ---- files: the current folder in the browser's storage
-  let syncing = false;
-  let syncAgain = false;
-  function keepFiles() {
-    if (syncing) {
-      syncAgain = true;
-      return;
-    }
-    syncing = true;
-    Module.FS.syncfs(false, (error) => {
-      if (error) console.warn('the page could not keep its files:', error);
-      syncing = false;
-      showFiles();
-      if (syncAgain) {
-        syncAgain = false;
-        keepFiles();
-      }
-    });
+  // ---- files: the current folder, kept in the browser's storage
+  let folder = null;
+  const keepFiles = () => folder && folder.keep();
+  function sayStorage(text) {
+    $('storage-note').textContent = text;
+    $('storage-note').hidden = false;
   }
   function fileText(name) {
     try {
@@ -381,10 +369,9 @@
     preRun: [() => {
       const { FS, ENV } = Module;
       FS.mkdir(home);
-      FS.mount(Module.IDBFS, {}, home);
+      folder = orreryStorage.keptFolder(FS, home, { say: sayStorage, changed: showFiles });
       Module.addRunDependency('orrery-files');
-      FS.syncfs(true, (error) => {
-        if (error) console.warn('the page could not read its kept files:', error);
+      folder.load().then(() => {
         FS.chdir(home);
         Module.removeRunDependency('orrery-files');
         showFiles();

@@ -3,7 +3,7 @@
 // mode for the screens, notes and printouts to expect, and the canvas read
 // back as colour numbers.
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync, existsSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, writeFileSync, existsSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
@@ -37,12 +37,35 @@ export async function serveSite(folder) {
   return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
 }
 
-export async function launchBrowser() {
+// Headless Chromium; with blockSiteData, a profile whose cookie and site
+// data setting blocks every site, as a reader may set it.
+export async function launchBrowser({ blockSiteData = false } = {}) {
   const args = ['--headless=new', '--autoplay-policy=no-user-gesture-required'];
   // Chromium's sandbox refuses to run as root.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({ executablePath: process.env.ORRERY_CHROMIUM || '/usr/bin/chromium', args, headless: true });
+  let userDataDir;
+  if (blockSiteData) {
+    userDataDir = mkdtempSync(join(tmpdir(), 'orrery-web-profile-'));
+    mkdirSync(join(userDataDir, 'Default'));
+    writeFileSync(join(userDataDir, 'Default', 'Preferences'),
+      JSON.stringify({ profile: { default_content_setting_values: { cookies: 2 } } }));
+  }
+  return puppeteer.launch({
+    executablePath: process.env.ORRERY_CHROMIUM || '/usr/bin/chromium', args, headless: true, userDataDir,
+  });
 }
+
+// Headless Firefox through WebDriver BiDi, when the machine has it; with
+// blockSiteData, its cookie setting that refuses every site's data.
+export const firefoxPath = process.env.ORRERY_FIREFOX || '';
+export async function launchFirefox({ blockSiteData = false } = {}) {
+  const extraPrefsFirefox = { 'media.autoplay.default': 0 };
+  if (blockSiteData) extraPrefsFirefox['network.cookie.cookieBehavior'] = 2;
+  return puppeteer.launch({ browser: 'firefox', executablePath: firefoxPath, headless: true, extraPrefsFirefox });
+}
+
+// The browsers a test that applies to both runs in: [name, launch].
+export const browsers = [['chromium', launchBrowser], ...(firefoxPath ? [['firefox', launchFirefox]] : [])];
 
 // A page of its own (its own storage), 1400 x 1000, its errors collected.
 export async function openPage(browser, url) {

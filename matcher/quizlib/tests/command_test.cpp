@@ -175,6 +175,28 @@ TEST_F(QuizlibCommand, AddMakesTheCatalogueAndRemoveTakesAQuizOut) {
             "1\r\nSay \"when\",RIVERS.QZ\r\n0\r\n");
 }
 
+// Adds at once to one catalogue take turns: each that reports success is in
+// the catalogue, none undone by another's rename.
+TEST_F(QuizlibCommand, AddsAtOnceAreAllListed) {
+  made_quiz("RIVERS.QZ");
+  constexpr int adds = 12;  // as many as a catalogue lists
+  std::string all;
+  for (int i = 1; i <= adds; ++i) {
+    const std::string n = std::to_string(i);
+    all += "('" QUIZLIB_PATH "' add . Q" + n + " RIVERS.QZ > out" + n + " 2>&1; echo $? > status" + n + ") & ";
+  }
+  const CommandResult ran = run_command({"bash", "-c", all + "wait"}, folder.string(),
+                                        {{"ORRERY_DISPLAY", "headless"}, {"ORRERY_DISK", (folder / "disk").string()}});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  const std::string catalogue = read("UTILITY.DAT");
+  for (int i = 1; i <= adds; ++i) {
+    const std::string n = std::to_string(i);
+    EXPECT_EQ(read("status" + n), "0\n") << "add " << n << ": " << read("out" + n);
+    EXPECT_NE(catalogue.find("\nQ" + n + ",RIVERS.QZ\r"), std::string::npos) << "Q" << n << " missing:\n" << catalogue;
+  }
+  EXPECT_NE(catalogue.find("\r\n12\r\n"), std::string::npos) << catalogue;
+}
+
 TEST_F(QuizlibCommand, EachRefusedAddSaysWhyAndLeavesTheCatalogue) {
   made_quiz("RIVERS.QZ");
   write("LF.QZ", "CITY\nRIVER\n1\nParis\nSeine\n");

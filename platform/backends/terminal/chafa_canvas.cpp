@@ -1,6 +1,7 @@
 // The row of symbols drawn by chafa: the symbols module's whole content.
 #include <chafa.h>
 
+#include "orrery_module_build.h"
 #include "platform/backends/terminal/symbol_canvas.h"
 
 namespace orrery {
@@ -73,6 +74,6 @@ std::unique_ptr<SymbolCanvas> make_chafa_canvas(SymbolSet set, int columns) {
 
 }  // namespace
 
-extern "C" const SymbolsModule orrery_symbols_module{{ORRERY_VERSION}, &make_chafa_canvas};
+extern "C" const SymbolsModule orrery_symbols_module{ORRERY_MODULE_HEADER, &make_chafa_canvas};
 
 }  // namespace orrery

@@ -3,8 +3,10 @@
 #include "platform/backends/terminal/pixel_picture.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/backends/terminal/graphics_colours.h"
+#include "platform/backends/terminal/picture_png.h"
 #include "platform/backends/terminal/sixel_encoder.h"
 
 namespace orrery {
@@ -17,8 +19,8 @@ constexpr int sixel_band_px = 6;
 int round_up(int value, int step) { return (value + step - 1) / step * step; }
 int ceil_div(int value, int step) { return (value + step - 1) / step; }
 
-// The rows of cells a picture of this scale takes, with the rows that a
-// partial sixel update may add below the picture's last band.
+// The rows of cells a picture of this scale takes, with room for a band
+// below the picture's last one, which a terminal may take.
 int picture_rows(int scale, int cell_height_px) {
   return ceil_div(round_up(graphics_height_px * scale, sixel_band_px) + sixel_band_px, cell_height_px);
 }
@@ -42,6 +44,10 @@ constexpr const char* kitty_delete_all = "\x1b_Ga=d,d=A\x1b\\";
 
 // Kitty takes its data in pieces of at most 4096 bytes of base64.
 constexpr std::size_t kitty_chunk = 4096;
+
+// The id of the one image a program shows; the picture goes under it each
+// time. Not 31, the id of the graphics query.
+constexpr int kitty_image_id = 1;
 
 std::string base64(const std::vector<std::uint8_t>& bytes) {
   static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -100,66 +106,46 @@ std::string PixelPicture::remove() {
 
 std::string PixelPicture::update(const Frame& frame) {
   const std::size_t size = static_cast<std::size_t>(graphics_width_px) * graphics_height_px;
-  if (frame.pixels.size() != size) return {};
-  // The box of frame pixels that differ from those shown: [x0, x1) x [y0, y1).
-  int x0 = 0;
-  int y0 = 0;
-  int x1 = graphics_width_px;
-  int y1 = graphics_height_px;
-  if (!shown_.empty()) {
-    x0 = graphics_width_px;
-    y0 = graphics_height_px;
-    x1 = 0;
-    y1 = 0;
-    for (int y = 0; y < graphics_height_px; ++y) {
-      const auto row = static_cast<std::size_t>(y * graphics_width_px);
-      for (int x = 0; x < graphics_width_px; ++x) {
-        if (frame.pixels[row + static_cast<std::size_t>(x)] == shown_[row + static_cast<std::size_t>(x)]) continue;
-        x0 = std::min(x0, x);
-        x1 = std::max(x1, x + 1);
-        y0 = std::min(y0, y);
-        y1 = std::max(y1, y + 1);
-      }
-    }
-    if (x1 == 0) return {};
-  }
-  std::string out;
-  const int scale = placement_.scale;
-  const int cell_w = geometry_.cell_width_px;
-  const int cell_h = geometry_.cell_height_px;
-  const int picture_w = graphics_width_px * scale;
-  const int picture_h = graphics_height_px * scale;
+  if (frame.pixels.size() != size || frame.pixels == shown_) return {};
+  // Every change sends the whole picture with every pixel set: terminals
+  // differ in what they show under an image's unset pixels (the cell's
+  // colour, their own background) and in whether an earlier image stays
+  // beneath a later one, so nothing may depend on either.
+  std::string out = cursor_to(placement_.top_row, placement_.left_column);
   if (protocol_ == PictureProtocol::kitty) {
-    // Kitty's images pile up where they are placed: the old one goes first.
-    if (!shown_.empty()) out += kitty_delete_all;
-    out += cursor_to(placement_.top_row, placement_.left_column);
     out += kitty_image(frame);
   } else {
-    // The changed box on the cell grid, as the picture is placed by cells.
-    const int left = x0 * scale / cell_w * cell_w;
-    const int right = std::min(round_up(x1 * scale, cell_w), picture_w);
-    const int top = y0 * scale / cell_h * cell_h;
-    const int bottom = std::min(round_up(y1 * scale, cell_h), picture_h);
-    out += cursor_to(placement_.top_row + top / cell_h, placement_.left_column + left / cell_w);
-    out += encode_sixel(SixelPixels{frame.pixels, graphics_width_px, graphics_height_px, scale}, shown_, left, top,
-                        right - left, bottom - top);
+    const int scale = placement_.scale;
+    out += encode_sixel(SixelPixels{frame.pixels, graphics_width_px, graphics_height_px, scale}, {}, 0, 0,
+                        graphics_width_px * scale, graphics_height_px * scale);
   }
   shown_ = frame.pixels;
   return out;
 }
 
-// The frame as one kitty image of 320 x 200 RGB pixels in chunks of
-// base64, shown over the cells that the picture at its scale covers: the
-// terminal scales it. Quiet (q=2): the terminal sends no reply, and the
-// cursor stays where it was (C=1), so that nothing scrolls.
+// The frame as one kitty image: a PNG of its colour numbers with the four
+// colours as its palette (f=100), a few kilobytes, or where that cannot be
+// made its 320 x 200 RGB pixels as they are (f=24); in chunks of base64,
+// shown over the cells that the picture at its scale covers: the terminal
+// scales it. Sent again under the same image and placement ids it replaces
+// the one shown, in place. Quiet (q=2): the terminal sends no reply, and
+// the cursor stays where it was (C=1), so that nothing scrolls.
 std::string PixelPicture::kitty_image(const Frame& frame) const {
-  std::vector<std::uint8_t> rgb;
-  rgb.reserve(frame.pixels.size() * 3);
-  for (const std::uint8_t colour : frame.pixels) {
+  std::array<RgbColour, 4> palette;
+  for (int colour = 0; colour < 4; ++colour) {
     const Rgb& value = graphics_rgb(colour);
-    rgb.insert(rgb.end(), {value.red, value.green, value.blue});
+    palette[static_cast<std::size_t>(colour)] = {value.red, value.green, value.blue};
   }
-  const std::string data = base64(rgb);
+  std::vector<std::uint8_t> file = picture_png(frame.pixels, graphics_width_px, graphics_height_px, palette);
+  const bool png = !file.empty();
+  if (!png) {
+    file.reserve(frame.pixels.size() * 3);
+    for (const std::uint8_t colour : frame.pixels) {
+      const RgbColour& value = palette[colour & 3];
+      file.insert(file.end(), {value.red, value.green, value.blue});
+    }
+  }
+  const std::string data = base64(file);
   const int scale = placement_.scale;
   const int columns = std::max(1, (graphics_width_px * scale + geometry_.cell_width_px / 2) / geometry_.cell_width_px);
   const int rows = std::max(1, (graphics_height_px * scale + geometry_.cell_height_px / 2) / geometry_.cell_height_px);
@@ -168,7 +154,9 @@ std::string PixelPicture::kitty_image(const Frame& frame) const {
     const bool last = at + kitty_chunk >= data.size();
     out += "\x1b_G";
     if (at == 0) {
-      out += "a=T,f=24,s=" + std::to_string(graphics_width_px) + ",v=" + std::to_string(graphics_height_px) +
+      out += "a=T,i=" + std::to_string(kitty_image_id) + ",p=1,";
+      out += png ? "f=100," : "f=24,";
+      out += "s=" + std::to_string(graphics_width_px) + ",v=" + std::to_string(graphics_height_px) +
              ",c=" + std::to_string(columns) + ",r=" + std::to_string(rows) + ",C=1,q=2,";
     }
     out += last ? "m=0;" : "m=1;";

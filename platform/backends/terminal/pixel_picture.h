@@ -1,6 +1,6 @@
 // The graphics screen as a picture in sixel or kitty graphics: scaled by a
-// whole number to fit the window, placed on its cell grid, and after the
-// first frame only the pixels that changed (sixel) or the new picture (kitty).
+// whole number to fit the window, placed on its cell grid, and sent whole
+// each time it changes.
 #pragma once
 
 #include <cstdint>
@@ -55,10 +55,9 @@ class PixelPicture {
   PixelPicture& operator=(const PixelPicture&) = delete;
 
   // The bytes that bring the terminal from the picture it shows to this
-  // frame's: nothing when no pixel changed. Sixel sends the changed pixels
-  // of the cells that changed, scaled here, over the screen cleared to
-  // black or the picture shown before; kitty replaces the whole picture, sent at 320 x
-  // 200 for the terminal to scale.
+  // frame's: nothing when no pixel changed. Either way the whole picture
+  // goes, every pixel set: sixel scaled here, kitty as a PNG of 320 x 200
+  // for the terminal to scale, in place of the one shown.
   std::string update(const Frame& frame);
 
   // What removes the picture from the terminal (kitty's images outlive a

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <vector>
 
 #include "platform/backends/terminal/graphics_colours.h"
@@ -78,14 +79,31 @@ std::string encode_sixel(const SixelPixels& frame, std::span<const std::uint8_t>
         const int fx = source_x[static_cast<std::size_t>(x)];
         if (fx < 0) continue;
         const int colour = now[fx] & 3;
-        if (colour == (shown != nullptr ? shown[fx] & 3 : 0)) continue;
+        if (shown != nullptr && colour == (shown[fx] & 3)) continue;
         patterns[static_cast<std::size_t>(colour * width + x)] |= bit;
         in_band[static_cast<std::size_t>(colour)] = true;
       }
     }
+    // Sent whole, a band's commonest colour paints every pixel of it first,
+    // in one run where it has the band to itself, and the others paint
+    // their own pixels over it: a later colour of a band overwrites.
+    std::array<int, colours> order{0, 1, 2, 3};
+    if (beneath.empty()) {
+      std::array<int, colours> count{};
+      for (int colour = 0; colour < colours; ++colour)
+        for (int x = 0; x < width; ++x)
+          count[static_cast<std::size_t>(colour)] +=
+              std::popcount(patterns[static_cast<std::size_t>(colour * width + x)]);
+      const int base = static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
+      std::uint8_t* base_patterns = patterns.data() + static_cast<std::size_t>(base * width);
+      for (int colour = 0; colour < colours; ++colour)
+        for (int x = 0; x < width && colour != base; ++x)
+          base_patterns[x] |= patterns[static_cast<std::size_t>(colour * width + x)];
+      std::rotate(order.begin(), order.begin() + base, order.begin() + base + 1);
+    }
     if (band > 0) body += '-';
     bool first = true;
-    for (int colour = 0; colour < colours; ++colour) {
+    for (const int colour : order) {
       if (!in_band[static_cast<std::size_t>(colour)]) continue;
       used[static_cast<std::size_t>(colour)] = true;
       if (!first) body += '$';
@@ -97,8 +115,8 @@ std::string encode_sixel(const SixelPixels& frame, std::span<const std::uint8_t>
   }
   // Bands that paint nothing at the end need not be gone down to.
   while (!body.empty() && body.back() == '-') body.pop_back();
-  // Pixel aspect 1:1, and the pixels the image does not set keep what
-  // the terminal shows there.
+  // Pixel aspect 1:1, and the pixels the image does not set (outside the
+  // frame, or as they were beneath) keep what the terminal shows there.
   std::string out = "\x1bP0;1;0q\"1;1;";
   append_number(out, width);
   out += ';';

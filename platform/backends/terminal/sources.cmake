@@ -6,6 +6,7 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   backends/terminal/graphics_answers.cpp
   backends/terminal/graphics_view.cpp
   backends/terminal/key_decoder.cpp
+  backends/terminal/picture_png.cpp
   backends/terminal/pixel_picture.cpp
   backends/terminal/sixel_encoder.cpp
   backends/terminal/small_window_notice.cpp
@@ -32,3 +33,7 @@ list(APPEND ORRERY_SYMBOLS_SOURCES backends/terminal/chafa_canvas.cpp)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(CHAFA REQUIRED IMPORTED_TARGET chafa)
 list(APPEND ORRERY_SYMBOLS_LIBRARIES PkgConfig::CHAFA)
+# Kitty pictures go as PNG files made by libpng, in a module of its own.
+list(APPEND ORRERY_PNG_SOURCES backends/terminal/png_memory.cpp)
+find_package(PNG REQUIRED)
+list(APPEND ORRERY_PNG_LIBRARIES PNG::PNG)

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/backends/terminal/ncurses_wide.h"
+#include "platform/backends/write_without_blocking.h"
 #include "platform/base/failure.h"
 
 namespace orrery {
@@ -59,7 +60,7 @@ void append_capability(std::string& out, const char* text) {
 void write_to_terminal(std::string_view bytes) {
   TerminalWrites& w = writes();
   while (!bytes.empty()) {
-    const ssize_t written = ::write(w.fd, bytes.data(), bytes.size());
+    const ssize_t written = write_without_blocking(w.fd, bytes.data(), bytes.size());
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
     } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -86,7 +87,8 @@ void start_terminal_writes(int signal_fd, std::function<int()> ending_signal) {
   stop_terminal_writes();
   TerminalWrites& w = writes();
   // The terminal opened again, for a description of its own that does not
-  // block; where that cannot be had, standard output, which may.
+  // block; where that cannot be had, standard output, made non-blocking for
+  // each write.
   const int fd = ::open("/proc/self/fd/1", O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd >= 0 && ::isatty(fd) != 0) {
     w.fd = fd;

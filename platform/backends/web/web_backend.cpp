@@ -2,8 +2,8 @@
 // on the page's canvas where they changed; every wait one suspension point
 // (an awaited promise that a key, the browser's navigation or the timer
 // resolves), so that a waiting program costs the page nothing; blink and
-// cursor as in the window; a failure shown on the page until the reader
-// goes back to the menu.
+// cursor as in the window; a failure painted on the screen, for the page's
+// dialog after the run.
 #include "platform/backends/web/web_backend.h"
 
 #include <emscripten.h>
@@ -69,27 +69,12 @@ EM_JS(void, web_keep_files, (), { Module.orrery.keepFiles(); });
 EM_JS(void, web_program_started, (const char* command, const char* name),
       { Module.orrery.programStarted(UTF8ToString(command), UTF8ToString(name)); });
 
-// The menu has ended (the reader left it): the page says so and waits
-// for the reader to start it again.
-EM_ASYNC_JS(void, web_menu_ended, (), { await Module.orrery.menuEnded(); });
-
-// The program that runs now.
-std::string& running_program() {
-  static std::string name;
-  return name;
-}
-
-// The failure's message on the page, until the reader goes back to the menu.
-EM_ASYNC_JS(void, web_show_failure, (const char* message), { await Module.orrery.failure(UTF8ToString(message)); });
-
 class WebBackend final : public PixelBackend {
  public:
   WebBackend() : rgba_(static_cast<std::size_t>(picture_width_px * picture_height_px * 4), 255) {}
 
   void log_event(std::string_view event) override {
-    constexpr std::string_view start_prefix = "start_program ";
     constexpr std::string_view print_failed_prefix = "print_failed ";
-    if (event.substr(0, start_prefix.size()) == start_prefix) next_command_ = event.substr(start_prefix.size());
     // The program tells a printer failure in its own words; why it failed
     // the page says beside the screen.
     if (event.substr(0, print_failed_prefix.size()) == print_failed_prefix) {
@@ -101,23 +86,18 @@ class WebBackend final : public PixelBackend {
 
   // The page stays as it is for the next program; its address and history
   // follow.
-  void hand_over(std::string_view next_program) override {
+  void hand_over(std::string_view next_program, std::string_view command_line) override {
     web_keep_files();
-    const std::string name(next_program);
-    const std::string command = next_command_.empty() ? name : next_command_;
-    next_command_.clear();
-    page_program_started(command, name);
+    std::string command(next_program);
+    if (!command_line.empty()) command += " " + std::string(command_line);
+    page_program_started(command, std::string(next_program));
   }
 
+  // The failure stays on the screen for the page's dialog, which follows
+  // the run.
   void finish(EndReason reason) override {
     web_keep_files();
-    if (reason == EndReason::error && !failure_message_.empty()) {
-      const PictureRect rect = picture_.paint_notice(failure_message_);
-      present({rect});
-      web_show_failure(failure_message_.c_str());
-    }
-    // The reader left the menu: it starts again when asked for.
-    if (reason == EndReason::program && running_program() == "gomenu") web_menu_ended();
+    if (reason == EndReason::error && !failure_message_.empty()) present({picture_.paint_notice(failure_message_)});
   }
 
   // The page holds every program it can start; it starts no others.
@@ -143,7 +123,6 @@ class WebBackend final : public PixelBackend {
   std::size_t pump(KeySink& keys) override {
     std::array<char, 256> wanted{};
     if (web_take_navigation(wanted.data(), static_cast<int>(wanted.size())) != 0) {
-      next_command_ = wanted.data();
       throw RunEnd{EndReason::started, wanted.data(), 0};
     }
     std::size_t delivered = 0;
@@ -198,7 +177,6 @@ class WebBackend final : public PixelBackend {
   BlinkPhases painted_phases_;
   int shown_border_ = -1;
   std::string failure_message_;
-  std::string next_command_;  // the program asked for, with its command line
 };
 
 }  // namespace
@@ -209,7 +187,6 @@ std::unique_ptr<Backend> make_web_backend(const Settings& settings) {
 }
 
 void page_program_started(const std::string& command, const std::string& name) {
-  running_program() = name;
   web_program_started(command.c_str(), name.c_str());
 }
 

@@ -4,6 +4,7 @@
 list(APPEND ORRERY_WINDOW_SOURCES
   backends/window/display_connection.cpp
   backends/window/png_file.cpp
+  backends/window/screenshot_place.cpp
   backends/window/sdl_keys.cpp
   backends/window/signal_waker.cpp
   backends/window/window_backend.cpp

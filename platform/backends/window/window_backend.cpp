@@ -14,18 +14,19 @@
 #include <array>
 #include <csignal>
 #include <cstdlib>
-#include <ctime>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "orrery_module_build.h"
 #include "platform/base/adapter_colours.h"
 #include "platform/backends/pixel/blink_clock.h"
 #include "platform/backends/pixel/pixel_backend.h"
 #include "platform/backends/window/png_file.h"
 #include "platform/backends/pixel/screen_picture.h"
+#include "platform/backends/window/screenshot_place.h"
 #include "platform/backends/window/sdl_keys.h"
 #include "platform/backends/window/signal_waker.h"
 #include "platform/backends/window/window_title.h"
@@ -39,23 +40,9 @@ namespace {
 constexpr double title_notice_ms = 3000;
 constexpr double failure_notice_ms = 4000;
 
-// A file name in the current folder that is not taken yet.
-std::string screenshot_name(const std::string& program_name) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string base = program_name + "-" + stamp;
-  std::string name = base + ".png";
-  std::error_code error;
-  for (int n = 2; std::filesystem::exists(name, error); ++n) name = base + "-" + std::to_string(n) + ".png";
-  return name;
-}
-
 class WindowBackend final : public PixelBackend {
  public:
-  explicit WindowBackend(PictureAspect aspect) {
+  WindowBackend(PictureAspect aspect, std::string disk_setting) : disk_setting_(std::move(disk_setting)) {
     // The ending signals are ours (the base's signal watch): SDL would turn
     // them into a quit event that cannot tell Ctrl-C in the shell from the
     // window closing.
@@ -117,7 +104,7 @@ class WindowBackend final : public PixelBackend {
   void report_failure(std::string_view message) override { failure_message_ = message; }
 
   // The window stays open for the next program, which it is named after.
-  void hand_over(std::string_view next_program) override {
+  void hand_over(std::string_view next_program, std::string_view) override {
     name_ = next_program;
     if (view_) view_->set_title(title_with({}));
     title_notice_until_ms_ = forever_ms;
@@ -310,12 +297,11 @@ class WindowBackend final : public PixelBackend {
     return typed.size();
   }
 
-  // The picture as it stands, unscaled, in the current folder; the title
-  // says where for a moment.
+  // The picture as it stands, unscaled; the title says where for a moment.
   void save_screenshot() {
     std::string notice;
     try {
-      const std::string name = screenshot_name(name_);
+      const std::string name = screenshot_path(name_, disk_setting_);
       write_png(name, picture_width_px, picture_height_px, picture_.colours(), adapter_colours);
       notice = "saved " + name;
     } catch (const Failure& failure) {
@@ -371,15 +357,16 @@ class WindowBackend final : public PixelBackend {
   std::uint8_t text_scan_code_ = 0;
   double title_notice_until_ms_ = forever_ms;
   std::string failure_message_;
+  std::string disk_setting_;  // where the screenshots do not go
 };
 
 }  // namespace
 
 std::unique_ptr<Backend> make_window_backend(const Settings& settings) {
-  return std::make_unique<WindowBackend>(settings.aspect == Aspect::four_by_three ? PictureAspect::four_by_three
-                                                                 : PictureAspect::square);
+  return std::make_unique<WindowBackend>(
+      settings.aspect == Aspect::four_by_three ? PictureAspect::four_by_three : PictureAspect::square, settings.disk);
 }
 
-extern "C" const WindowModule orrery_window_module{{ORRERY_VERSION}, &make_window_backend};
+extern "C" const WindowModule orrery_window_module{ORRERY_MODULE_HEADER, &make_window_backend};
 
 }  // namespace orrery

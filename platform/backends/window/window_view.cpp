@@ -116,6 +116,7 @@ void WindowView::set_title(const std::string& title) {
   const std::string saved = current != nullptr ? current : "C";
   std::setlocale(LC_CTYPE, "C.UTF-8");
   SDL_SetWindowTitle(window_, title.c_str());
+  set_window_name(window_, title);
   std::setlocale(LC_CTYPE, saved.c_str());
 }
 

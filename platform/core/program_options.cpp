@@ -1,0 +1,54 @@
+// The options every program answers: help, version, and words it refuses.
+#include "platform/core/program_options.h"
+
+#include <cstdio>
+
+#include "orrery_build.h"
+#include "platform/base/settings.h"
+#include "platform/base/visible_text.h"
+
+namespace orrery {
+
+namespace {
+
+void print_help(const ProgramInfo& info) {
+  std::printf("%s: %s\n\nusage: %s\n       %s %s | --version\n\nsettings (environment variables):\n",
+              info.name, info.summary, info.usage, info.name, info.takes_command_line ? "--help" : "-h | --help");
+  print_settings_help(stdout);
+}
+
+int show(const ProgramInfo& info, const std::string& word) {
+  if (word == "--version") {
+    std::printf("%s (Orrery) %s\n", info.name, ORRERY_VERSION);
+  } else {
+    print_help(info);
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::optional<int> answer_options(const ProgramInfo& info, std::span<const std::string> words, Text& command_text) {
+  // A program whose command line is data takes only the long words as
+  // options, and -h when the program can tell that it names no data of its own.
+  if (info.takes_command_line) {
+    if (words.size() == 1 && (words[0] == "--help" || words[0] == "--version")) return show(info, words[0]);
+    if (words.size() == 1 && words[0] == "-h" && info.names_data != nullptr && !info.names_data(words[0].c_str())) {
+      return show(info, words[0]);
+    }
+    for (std::size_t i = 0; i < words.size(); ++i) command_text += (i > 0 ? " " : "") + words[i];
+    return std::nullopt;
+  }
+  if (words.empty()) return std::nullopt;
+  const std::string& word = words.front();
+  if (word == "--help" || word == "-h" || word == "--version") return show(info, word);
+  if (word.starts_with('-')) {
+    std::fprintf(stderr, "%s: unknown option '%s' (try --help)\n", info.name, visible_text(word, 40).c_str());
+  } else {
+    std::fprintf(stderr, "%s: this program takes no arguments, not '%s' (try --help)\n", info.name,
+                 visible_text(word, 40).c_str());
+  }
+  return 2;
+}
+
+}  // namespace orrery

@@ -1,0 +1,219 @@
+// The page's folder kept in the browser: each file its own IndexedDB record,
+// written when it changed and only then; the other tabs of the page told
+// through a BroadcastChannel and brought up to date, one writer at a time
+// through Web Locks. When the browser keeps nothing (site data blocked,
+// IndexedDB refused or missing) the folder lives in memory and the reader is
+// told once; a write the browser refuses (storage full) is told with its
+// reason.
+'use strict';
+
+window.orreryStorage = (() => {
+  // localStorage throws when site data is blocked: the page then remembers
+  // its few settings for this visit only.
+  const remembered = new Map();
+  function localGet(name) {
+    try {
+      const value = window.localStorage.getItem(name);
+      if (value !== null) return value;
+    } catch (error) {
+      // Blocked: what this visit set is all there is.
+    }
+    return remembered.has(name) ? remembered.get(name) : null;
+  }
+  function localSet(name, value) {
+    remembered.set(name, value);
+    try {
+      window.localStorage.setItem(name, value);
+    } catch (error) {
+      // Blocked or full: kept for this visit.
+    }
+  }
+
+  const databaseName = 'orrery-folder';
+  const storeName = 'files';
+  const channelName = 'orrery-folder';
+  // A browser that neither opens nor refuses the database in this time
+  // (seen with storage in a bad state) is taken as refusing it.
+  const openTimeoutMs = 4000;
+
+  const done = (request) => new Promise((resolve, reject) => {
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => reject(request.error);
+  });
+  const finished = (transaction) => new Promise((resolve, reject) => {
+    transaction.oncomplete = () => resolve();
+    transaction.onabort = () => reject(transaction.error || new Error('the write was cancelled'));
+    transaction.onerror = () => {};
+  });
+
+  function openDatabase() {
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => reject(new Error('the browser did not open its storage')), openTimeoutMs);
+      const settle = (what, value) => {
+        clearTimeout(timer);
+        what(value);
+      };
+      try {
+        if (!window.indexedDB) throw new Error('this browser has no IndexedDB');
+        const opening = window.indexedDB.open(databaseName, 1);
+        opening.onupgradeneeded = () => opening.result.createObjectStore(storeName);
+        opening.onsuccess = () => settle(resolve, opening.result);
+        opening.onerror = () => settle(reject, opening.error);
+      } catch (error) {
+        settle(reject, error);
+      }
+    });
+  }
+
+  // Why a write was refused, in the reader's words.
+  function reason(error) {
+    const name = error && error.name;
+    if (name === 'QuotaExceededError') return 'the browser\'s storage for this page is full';
+    return `the browser refused it (${(error && error.message) || name || 'no reason given'})`;
+  }
+
+  // The folder at path of the module's file system (FS), kept between visits
+  // where the browser allows. say(text) tells the reader; changed() is
+  // called when the kept files change (a write done, another tab's files).
+  function keptFolder(FS, path, { say, changed }) {
+    let database = null;
+    let channel = null;
+    const kept = new Map(); // name -> the stamp of the file as last kept or read
+    let writing = false;
+    let writeAgain = false;
+    let failed = false; // the last write failed: its word is said once
+
+    const directory = () => FS.lookupPath(path).node;
+    // What tells a file's change: its time and size, read off the node
+    // without copying the file.
+    const stamp = (node) => `${node.timestamp}:${node.usedBytes}`;
+    const nodeOf = (name) => {
+      const node = directory().contents[name];
+      return node && FS.isFile(node.mode) ? node : null;
+    };
+
+    function writeIntoFolder(name, bytes) {
+      FS.writeFile(`${path}/${name}`, bytes);
+      kept.set(name, stamp(nodeOf(name)));
+    }
+
+    function inMemory(why) {
+      database = null;
+      say(`This browser keeps nothing for this page (${why}): your files and printouts are lost when the page ` +
+        'closes.');
+    }
+
+    // Reads the kept files into the folder.
+    async function load() {
+      try {
+        database = await openDatabase();
+      } catch (error) {
+        console.warn('the page\'s storage is unavailable:', error);
+        inMemory('its storage is blocked or unavailable');
+        return;
+      }
+      try {
+        const store = database.transaction(storeName, 'readonly').objectStore(storeName);
+        const [names, records] = await Promise.all([done(store.getAllKeys()), done(store.getAll())]);
+        names.forEach((name, i) => writeIntoFolder(name, records[i].bytes));
+      } catch (error) {
+        console.warn('the page could not read its kept files:', error);
+        inMemory('it could not read what it kept');
+        return;
+      }
+      if (window.BroadcastChannel) {
+        channel = new BroadcastChannel(channelName);
+        channel.onmessage = (event) => otherTabWrote(event.data);
+      }
+    }
+
+    // Another tab kept or removed files: this folder takes them.
+    async function otherTabWrote({ put, removed }) {
+      for (const name of removed) {
+        if (!kept.has(name)) continue;
+        kept.delete(name);
+        try {
+          FS.unlink(`${path}/${name}`);
+        } catch (error) {
+          // Already gone here too.
+        }
+      }
+      if (put.length > 0) {
+        try {
+          const store = database.transaction(storeName, 'readonly').objectStore(storeName);
+          const records = await Promise.all(put.map((name) => done(store.get(name))));
+          put.forEach((name, i) => {
+            if (records[i]) writeIntoFolder(name, records[i].bytes);
+          });
+        } catch (error) {
+          console.warn('the page could not read another tab\'s files:', error);
+        }
+      }
+      changed();
+    }
+
+    function changes() {
+      const contents = directory().contents;
+      const put = [];
+      const present = new Set();
+      for (const name of Object.keys(contents)) {
+        const node = contents[name];
+        if (!FS.isFile(node.mode)) continue;
+        present.add(name);
+        if (kept.get(name) !== stamp(node)) put.push(name);
+      }
+      const removed = [...kept.keys()].filter((name) => !present.has(name));
+      return { put, removed };
+    }
+
+    async function write({ put, removed }) {
+      const transaction = database.transaction(storeName, 'readwrite');
+      const store = transaction.objectStore(storeName);
+      const stamps = new Map();
+      for (const name of put) {
+        const node = nodeOf(name);
+        stamps.set(name, stamp(node));
+        store.put({ bytes: node.contents ? node.contents.slice(0, node.usedBytes) : new Uint8Array(0) }, name);
+      }
+      for (const name of removed) store.delete(name);
+      await finished(transaction);
+      for (const [name, value] of stamps) kept.set(name, value);
+      for (const name of removed) kept.delete(name);
+      if (channel) channel.postMessage({ put, removed });
+    }
+
+    // Writes what changed since the last time; the callers do not wait.
+    async function keep() {
+      if (!database) {
+        changed();
+        return;
+      }
+      if (writing) {
+        writeAgain = true;
+        return;
+      }
+      writing = true;
+      do {
+        writeAgain = false;
+        const wanted = changes();
+        if (wanted.put.length === 0 && wanted.removed.length === 0) break;
+        try {
+          if (navigator.locks) await navigator.locks.request(databaseName, () => write(wanted));
+          else await write(wanted);
+          failed = false;
+        } catch (error) {
+          console.warn('the page could not keep its files:', error);
+          if (!failed) say(`The last change to your files could not be kept: ${reason(error)}.`);
+          failed = true;
+          break;
+        }
+      } while (writeAgain);
+      writing = false;
+      changed();
+    }
+
+    return { load, keep, keeps: () => database !== null };
+  }
+
+  return { localGet, localSet, keptFolder };
+})();
