@@ -42,6 +42,12 @@ EM_ASYNC_JS(void, web_menu_ended, (), { await Module.orrery.menuEnded(); });
 // The failure's message on the page, until the reader goes back to the menu.
 EM_ASYNC_JS(void, web_show_failure, (const char* message), { await Module.orrery.failure(UTF8ToString(message)); });
 
+// A run refused before it began (its reason told beside the screen): the
+// page says so and waits for the reader, so that the refusal is not
+// repeated without end. The address's settings, checked before the first
+// run, are not the cause.
+void after_refused_start() { web_show_failure("The programs could not start: the reason is shown beside the screen."); }
+
 const orrery::Program* program_named(const std::string& name) {
   for (const orrery::Program* program : page_programs) {
     if (orrery::same_but_case(name, program->info.name)) return program;
@@ -78,8 +84,11 @@ int main() {
     if (program != page_programs.front()) ::setenv(gomenu::mark_variable, program->info.name, 1);
     orrery::page_program_started(command, program->info.name);
     orrery::RunEnding ending;
-    orrery::run_programs(page_programs, *program, std::span<const std::string>(words).subspan(1), &ending);
-    after_run(ending);
+    const int status =
+        orrery::run_programs(page_programs, *program, std::span<const std::string>(words).subspan(1), &ending);
+    // A run that never began has no last program.
+    if (status != 0 && ending.last == nullptr) after_refused_start();
+    else after_run(ending);
     words = {"gomenu"};
   }
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "matcher/quizlib/quiz_source.h"
 #include "matcher/quizlib/quiz_text.h"
 #include "matcher/quizlib/safe_file.h"
+#include "matcher/quizlib/source_lines.h"
 #include "platform/base/ascii_case.h"
 #include "platform/core/file_names.h"
 #include "platform/core/input_file.h"
@@ -81,22 +83,46 @@ Text quiz_name_of(const std::string& utf8) {
   return name;
 }
 
+// At most this many faults of the lines are printed; the rest are counted.
+// What the end of the source shows is always printed, last.
+constexpr std::size_t told_faults = 40;
+
+// Reads the source a line at a time, telling each fault as it is found, and
+// stops at the first item too many.
+std::optional<MadeQuiz> read_source(const std::string& source) {
+  SourceLines lines(source, "cannot open " + source);
+  std::size_t faults = 0;
+  bool ending = false;
+  const auto refuse = [&](int, const std::string& message) {
+    if (ending || ++faults <= told_faults) say_error(message);
+  };
+  std::string line;
+  const bool any = lines.next(line);
+  SourceReader reader(source, source_form(source, line), refuse);
+  if (any) {
+    do {
+      reader.take_line(line);
+    } while (!reader.over_limit() && lines.next(line));
+  }
+  if (faults > told_faults) {
+    say_error(source + ": " + count_of(faults - told_faults, "more fault", "more faults") + ", not shown");
+  }
+  ending = true;
+  if (!reader.over_limit()) return reader.end();
+  reader.end_at_limit();
+  return std::nullopt;
+}
+
 int make(const std::vector<std::string>& words) {
   need_words(words, 3, 3);
   const std::string quiz_path = orrery::resolve_output_name(words[1]);
   const std::string& source = words[2];
   if (same_file(quiz_path, source)) throw std::runtime_error("the quiz file " + words[1] + " is the source itself");
-  const std::string bytes = orrery::read_input_file(source, "cannot open " + source);
-  MadeQuiz made;
-  try {
-    made = quiz_from_source(source, bytes, source_form(source, bytes));
-  } catch (const SourceRefused& refused) {
-    for (const auto& reason : refused.reasons()) say_error(reason);
-    throw Refused(words[1] + " was not made");
-  }
-  replace_file(quiz_path, quiz_file_bytes(made.quiz));
-  say(quiz_path + ": " + count_of(made.quiz.pairs.size(), "item", "items"));
-  for (const auto& note : made.notes) say("note: " + note);
+  const std::optional<MadeQuiz> made = read_source(source);
+  if (!made) throw Refused(words[1] + " was not made");
+  replace_file(quiz_path, quiz_file_bytes(made->quiz));
+  say(quiz_path + ": " + count_of(made->quiz.pairs.size(), "item", "items"));
+  for (const auto& note : made->notes) say("note: " + note);
   return 0;
 }
 

@@ -167,9 +167,8 @@ Settings settings_from_environment(Refusals refusals) {
 
 std::string setting_text(Setting setting) { return variable(setting_entry(setting).name).value_or(""); }
 
-bool setting_allows(Setting setting, const std::string& text, std::string& why) {
+bool read_setting_text(Settings& settings, Setting setting, const std::string& text, std::string& why) {
   try {
-    Settings settings;
     read_setting(settings, setting_entry(setting), text);
     return true;
   } catch (const Failure& failure) {

@@ -168,9 +168,9 @@ Settings settings_from_environment(Refusals refusals = Refusals::thrown);
 // mark and a tool's disk.
 std::string setting_text(Setting setting);
 
-// Whether text is a value that the setting takes; if not, the refusal's
-// message into why.
-bool setting_allows(Setting setting, const std::string& text, std::string& why);
+// Reads text as the setting's value into its place in settings; false, with
+// the refusal's message in why, for a value that the setting does not take.
+bool read_setting_text(Settings& settings, Setting setting, const std::string& text, std::string& why);
 
 // What a setting takes, as --help and a refusal say it: for a choice, its
 // words ("auto, off or wav:PATH").

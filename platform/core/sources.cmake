@@ -29,6 +29,6 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/text_screen.cpp)
 # A printer command runs as a process of its own, which a web page cannot
 # start: the web back end brings its refusal in place of the runner.
-if(NOT ORRERY_WITH_WEB)
+if(NOT EMSCRIPTEN)
   list(APPEND ORRERY_PLATFORM_SOURCES core/command_runner.cpp)
 endif()

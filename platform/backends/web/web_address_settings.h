@@ -5,9 +5,10 @@ namespace orrery {
 
 // Takes into the environment, before the first program reads its settings,
 // each setting of the table that an address may give and the address gives
-// (its key is the last part of its name, in small letters). A value that
-// the setting does not take is left out, and the page shows its refusal
-// once, so that the disk runs as if it were not there.
+// (its key is the name after ORRERY_, in small letters). A value that the
+// setting does not take, or one that names a file to write, is left out of
+// the run and of the address, and the page tells its refusal once, so that
+// the disk runs as if it had not been there.
 void take_address_settings();
 
 }  // namespace orrery
