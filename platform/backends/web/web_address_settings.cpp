@@ -33,7 +33,7 @@ EM_JS(void, web_address_value, (const char* key, char* value, int size), {
 EM_JS(void, web_drop_address_key, (const char* key), {
   const address = new URL(location.href);
   address.searchParams.delete(UTF8ToString(key));
-  history.replaceState(history.state, '', `${address.pathname}${address.search}${address.hash}`);
+  history.replaceState(history.state, "", address.pathname + address.search + address.hash);
 });
 
 EM_JS(void, web_tell_refusals, (const char* text), { Module.orrery.tell(UTF8ToString(text)); });
