@@ -79,22 +79,13 @@ bool window_display_named() {
 #endif
 
 std::unique_ptr<Backend> make_backend(const Settings& settings) {
-  switch (settings.display) {
-    case Display::headless:
-      // Script mode's back end compares its own files with the outputs.
-      return make_headless_backend(settings);
-    case Display::null:
-      return make_null_backend();
-    case Display::terminal:
-      refuse_shared_files(settings, false);
-      return terminal_backend(settings);
-    case Display::window:
-      refuse_shared_files(settings, false);
-      return window_backend(settings);
-    case Display::automatic:
-      break;
-  }
+  // Script mode's back end compares its own files with the outputs.
+  if (settings.display == Display::headless) return make_headless_backend(settings);
+  if (settings.display == Display::null) return make_null_backend();
   refuse_shared_files(settings, false);
+  if (settings.display == Display::terminal) return terminal_backend(settings);
+  if (settings.display == Display::window) return window_backend(settings);
+  // auto
   if (ORRERY_HAVE_WEB) return web_backend(settings);
   if (ORRERY_HAVE_TERMINAL && in_a_terminal()) return terminal_backend(settings);
   if (window_at_hand()) return window_backend(settings);
