@@ -13,6 +13,6 @@ if(ORRERY_WITH_SOUND_DEVICE)
   list(APPEND ORRERY_SOUND_DEVICE_LIBRARIES SDL2::SDL2 Threads::Threads)
 endif()
 # The page's output: WebAudio through the page's JavaScript.
-if(ORRERY_WITH_WEB)
+if(EMSCRIPTEN)
   list(APPEND ORRERY_PLATFORM_SOURCES sound/web_audio_output.cpp)
 endif()

@@ -208,29 +208,17 @@
     const printout = fileText('lpt1.txt');
     $('printout').hidden = printout === null || printout === '';
     $('printout-text').textContent = printout || '';
-    const own = $('own-files');
-    own.textContent = '';
-    let names = [];
+    orreryFolder.show(Module.FS, home, $('own-files'), removeFile);
+  }
+  function removeFile(name) {
     try {
-      names = Module.FS.readdir(home).filter((name) => name !== '.' && name !== '..');
+      Module.FS.unlink(`${home}/${name}`);
+      tell(`${name} was removed from your files.`);
     } catch (error) {
-      return;
+      // Already gone.
     }
-    const upper = new Map(names.map((name) => [name.toUpperCase(), name]));
-    for (const [name] of upper) {
-      if (!name.endsWith('.NAM') || !upper.has(name.replace(/\.NAM$/, '.DAT'))) continue;
-      const library = name.slice(0, -4);
-      const link = document.createElement('a');
-      link.href = `#clipview/${encodeURIComponent(library.toLowerCase())}`;
-      link.textContent = `clipview ${library}`;
-      own.append(link, ' ');
-    }
-    if ([...upper.keys()].some((name) => name.endsWith('.QZ') || name === 'QUIZZES.TXT')) {
-      const link = document.createElement('a');
-      link.href = '#matcher';
-      link.textContent = 'matcher';
-      own.append(link, ' ');
-    }
+    showFiles();
+    keepFiles();
   }
   $('printout-save').addEventListener('click', () => {
     const text = fileText('lpt1.txt');
@@ -255,14 +243,12 @@
   }
   // The reader's own quizzes and picture libraries, into the current folder.
   async function openFiles(files) {
-    const kept = [];
-    for (const file of files) {
-      const name = file.name.replace(/^.*[\\/]/, '');
-      if (!/^[^\0]{1,64}$/.test(name) || name.startsWith('.')) continue;
-      Module.FS.writeFile(`${home}/${name}`, new Uint8Array(await file.arrayBuffer()));
-      kept.push(name);
-    }
-    if (kept.length > 0) tell(`Copied into this page's folder: ${kept.join(', ')}`);
+    const offered = await Promise.all(files.map(async (file) => ({
+      name: file.name.replace(/^.*[\\/]/, ''), bytes: new Uint8Array(await file.arrayBuffer()),
+    })));
+    const words = orreryFolder.offer(Module.FS, home, offered);
+    if (words.length > 0) tell(words.join('\n'));
+    showFiles();
     keepFiles();
   }
   $('open').addEventListener('change', (event) => {
@@ -293,14 +279,27 @@
   });
 
   // ---- programs, the address and the browser's history
-  function addressCommand() {
-    const hash = decodeURIComponent(location.hash.replace(/^#/, ''));
-    return hash.split('/').filter((word) => word !== '').join(' ');
+  function hasLibrary(name) {
+    const wanted = [`${name}.NAM`, `${name}.DAT`].map((file) => file.toUpperCase());
+    const names = (folderPath) => {
+      try {
+        return Module.FS.readdir(folderPath).map((file) => file.toUpperCase());
+      } catch (error) {
+        return [];
+      }
+    };
+    return ['/disk', home].some((folderPath) => wanted.every((file) => names(folderPath).includes(file)));
+  }
+  const addressCommand = () => orreryAddress.commandOf(location.hash, hasLibrary).command;
+  // The command the address asks for, its refusal told.
+  function askedCommand() {
+    const { command, refusal } = orreryAddress.commandOf(location.hash, hasLibrary);
+    if (refusal) tell(refusal);
+    return command;
   }
   function programOf(command) {
     return (command.split(' ')[0] || 'gomenu').toLowerCase();
   }
-  const programs = new Set(['gomenu', 'balancer', 'matcher', 'carols', 'clipview']);
   let expectBack = false;
   function programStarted(command, name) {
     running = name;
@@ -325,9 +324,14 @@
       expectBack = false;
       return;
     }
-    // A program the page does not have is the menu.
-    const wanted = programs.has(programOf(addressCommand())) ? addressCommand() : 'gomenu';
-    if (programOf(wanted) === running && programOf(wanted) === 'gomenu') return;
+    // Before the module runs, it reads the address itself when it starts.
+    if (!orreryAddress.knowsPrograms()) return;
+    // An address the page does not take is the menu.
+    const wanted = askedCommand() || 'gomenu';
+    if (programOf(wanted) === running && programOf(wanted) === 'gomenu') {
+      if (location.hash !== '') history.replaceState(null, '', location.pathname + location.search);
+      return;
+    }
     if (modal) modal();
     navigation = wanted;
     wake();
@@ -356,12 +360,22 @@
   const menuEnded = () => dialog('The menu has ended.', 'Start it again');
 
   // ---- the module
+  let addressSettings = [];
   function settingsFromAddress(env) {
-    const query = new URLSearchParams(location.search);
-    const names = { printer: 'ORRERY_PRINTER', sound: 'ORRERY_SOUND', volume: 'ORRERY_VOLUME' };
-    for (const [key, variable] of Object.entries(names)) {
-      if (query.has(key)) env[variable] = query.get(key);
-    }
+    const { settings, refusals } = orreryAddress.settingsOf(location.search);
+    Object.assign(env, settings);
+    addressSettings = Object.keys(settings);
+    if (refusals.length > 0) tell(refusals.join(' '));
+  }
+  // A run refused before it began (its reason told beside the screen): the
+  // address's settings are dropped, and a reload does not bring them back;
+  // the variables for the module to drop.
+  async function startRefused() {
+    const dropped = addressSettings;
+    addressSettings = [];
+    if (dropped.length > 0) history.replaceState(history.state, '', orreryAddress.withoutSettings(location.href));
+    else await failure('The programs could not start: the reason is shown beside the screen.');
+    return dropped.join(' ');
   }
   window.Module = {
     orrery: {
@@ -370,7 +384,8 @@
         keysDelivered.push({ chars, scanCode, shiftState });
         if (keysDelivered.length > 1000) keysDelivered.shift();
       },
-      keepFiles, failure, menuEnded, tell, addressCommand, programStarted,
+      keepFiles, failure, menuEnded, tell, addressCommand: askedCommand, startRefused, programStarted,
+      setPrograms: orreryAddress.setPrograms,
       audioNowMs, audioPlay, audioCancel, audioStop, audioNote,
     },
     preRun: [() => {

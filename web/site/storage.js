@@ -185,6 +185,11 @@ window.orreryStorage = (() => {
     // Writes what changed since the last time; the callers do not wait.
     async function keep() {
       if (!database) {
+        // In memory: what changed is only shown.
+        const { put, removed } = changes();
+        if (put.length === 0 && removed.length === 0) return;
+        for (const name of put) kept.set(name, stamp(nodeOf(name)));
+        for (const name of removed) kept.delete(name);
         changed();
         return;
       }
@@ -193,10 +198,12 @@ window.orreryStorage = (() => {
         return;
       }
       writing = true;
+      let wrote = false;
       do {
         writeAgain = false;
         const wanted = changes();
         if (wanted.put.length === 0 && wanted.removed.length === 0) break;
+        wrote = true;
         try {
           if (navigator.locks) await navigator.locks.request(databaseName, () => write(wanted));
           else await write(wanted);
@@ -209,7 +216,7 @@ window.orreryStorage = (() => {
         }
       } while (writeAgain);
       writing = false;
-      changed();
+      if (wrote) changed();
     }
 
     return { load, keep, keeps: () => database !== null };

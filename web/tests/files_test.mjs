@@ -5,7 +5,8 @@ import { copyFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  browsers, folderWith, launchBrowser, openPage, pause, picturesOf, scriptRun, serveSite, setting, waitForPicture,
+  balancerToPrintout, browsers, folderWith, keys, launchBrowser, openPage, ownQuiz, pause, picturesOf, scriptRun, serveSite,
+  setting, waitForPicture,
 } from './support.mjs';
 
 let site;
@@ -111,6 +112,160 @@ test('chromium: with the storage full the page says the change was not kept, and
     await page.keyboard.press('ArrowDown');
     await pause(300);
     assert.equal(await text(page, 'storage-note'), note);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+// What the page's folder holds, name: text.
+const folderFiles = (page) => page.evaluate(() => Object.fromEntries(Module.FS.readdir('/home/reader')
+  .filter((name) => name !== '.' && name !== '..')
+  .map((name) => [name, new TextDecoder('latin1').decode(Module.FS.readFile(`/home/reader/${name}`))])));
+const uploaded = (files) => {
+  const folder = folderWith(files);
+  return Object.keys(files).map((name) => join(folder, name));
+};
+
+// Addresses a link may hold: each opens the menu with its word, writes
+// nothing into the reader's folder and leaves the page usable.
+const badAddresses = [
+  { address: '#%', word: /^The address "#%" is malformed: here is the menu\.$/ },
+  { address: '#clipview/100%', word: /^The address "#clipview\/100%" is malformed/ },
+  { address: '#clipview', word: /^The address names no picture library/ },
+  { address: '#clipview/nosuch', word: /^There is no picture library "nosuch" on the disk or in your files/ },
+  { address: '#clipview/SAMPLE/x', word: /^There is no picture library "SAMPLE\/x"/ },
+  { address: '?volume=loud', word: /ORRERY_VOLUME/, dropped: true },
+  { address: '?sound=wav:UTILITY.DAT', word: /^An address cannot choose a file for the page to write \(sound=wav:UTILITY\.DAT\)/ },
+];
+
+for (const [name, launch] of browsers) {
+  test(`${name}: a bad address opens the menu with a word and writes no file`, async () => {
+    const browser = await launch();
+    try {
+      for (const { address, word, dropped } of badAddresses) {
+        const page = await openPage(browser, site.url);
+        await waitForPicture(page, menu, 'the menu');
+        await (await page.$('#open')).uploadFile(...uploaded(ownQuiz));
+        await until('the quiz in the folder', async () => /matcher/.test(await ownFiles(page)));
+        await page.goto(`${site.url}${address}`, { waitUntil: 'load' });
+        await waitForPicture(page, menu, `the menu at ${address}`);
+        assert.match(await until(`the word at ${address}`, () => text(page, 'notice')), word);
+        if (dropped) assert.equal(await page.evaluate(() => location.search), '', `${address} is dropped`);
+        // The menu answers keys: the mark moves to MATCHER.
+        await page.keyboard.press('ArrowDown');
+        await waitForPicture(page, picturesOf(scriptRun('gomenu', [], 'Down').dump), `the menu's keys at ${address}`);
+        await pause(500);
+        assert.deepEqual(await folderFiles(page), ownQuiz, address);
+        assert.deepEqual(page.errors, [], address);
+        await page.browserContext().close();
+      }
+    } finally {
+      await browser.close();
+    }
+  });
+}
+
+test('chromium: an address cannot send the printout into a file of the reader\'s', async () => {
+  const browser = await launchBrowser();
+  try {
+    const page = await openPage(browser, site.url);
+    await waitForPicture(page, menu, 'the menu');
+    await (await page.$('#open')).uploadFile(...uploaded(ownQuiz));
+    await until('the quiz in the folder', async () => /matcher/.test(await ownFiles(page)));
+    await page.goto(`${site.url}?printer=UTILITY.DAT#balancer`, { waitUntil: 'load' });
+    await waitForPicture(page, picturesOf(scriptRun('balancer', [], '').dump), 'balancer\'s title');
+    assert.match(await text(page, 'notice'), /^An address cannot choose a file for the page to write \(printer=UTILITY\.DAT\): printouts go to lpt1\.txt as usual\.$/);
+    await keys(page, balancerToPrintout.typed);
+    const printed = scriptRun('balancer', [], balancerToPrintout.script);
+    await waitForPicture(page, picturesOf(printed.dump), 'balancer after the printout');
+    await pause(300);
+    assert.deepEqual(await folderFiles(page), { ...ownQuiz, 'lpt1.txt': printed.printer });
+  } finally {
+    await browser.close();
+  }
+});
+
+// Each file offered gets a word: copied, or refused and why. Each row
+// offers its files to a fresh page; the folder and the links that follow.
+const catalogueOf = (...entries) => `Quizzes of the test\r\nname, file\r\n${entries.length}\r\n${
+  entries.map((entry) => `${entry}\r\n`).join('')}0\r\n`;
+const offers = [
+  { files: { [`${'Q'.repeat(62)}.QZ`]: 'x' }, words: [/was not copied: its name is longer than 64 characters\.$/],
+    folder: [], links: '' },
+  { files: { 'PHOTO.PNG': '\x89PNG' }, words: [/^PHOTO\.PNG was not copied: it is a picture: make a picture library of it with cliplib/],
+    folder: [], links: '' },
+  { files: { 'NOTES.TXT': 'notes' }, words: [/^NOTES\.TXT was not copied: the programs read quizzes/], folder: [], links: '' },
+  { files: { 'ONE.QZ': ownQuiz['ONE.QZ'] },
+    words: [/^ONE\.QZ was copied into your files\.$/, /^matcher lists ONE\.QZ once your UTILITY\.DAT names it\.$/],
+    folder: ['ONE.QZ'], links: '' },
+  { files: ownQuiz, words: [/^UTILITY\.DAT was copied/, /^ONE\.QZ was copied/], folder: ['ONE.QZ', 'UTILITY.DAT'],
+    links: 'matcher' },
+  // A catalogue's quizzes may have any names.
+  { files: { 'UTILITY.DAT': catalogueOf('Capitals,CAPITALS.TXT'), 'CAPITALS.TXT': ownQuiz['ONE.QZ'] },
+    words: [/^UTILITY\.DAT was copied/, /^CAPITALS\.TXT was copied/], folder: ['CAPITALS.TXT', 'UTILITY.DAT'],
+    links: 'matcher' },
+  // One file per name whatever its case: the new one replaces the old.
+  { before: ownQuiz, files: { 'utility.dat': ownQuiz['UTILITY.DAT'] },
+    words: [/^utility\.dat was copied into your files, in place of your UTILITY\.DAT\.$/],
+    folder: ['ONE.QZ', 'utility.dat'], links: 'matcher' },
+];
+
+test('chromium: every file offered is copied or refused with a word', async () => {
+  const browser = await launchBrowser();
+  try {
+    for (const { before: earlier, files, words, folder, links } of offers) {
+      const what = Object.keys(files).join(' ');
+      const page = await openPage(browser, site.url);
+      await waitForPicture(page, menu, 'the menu');
+      if (earlier) {
+        await (await page.$('#open')).uploadFile(...uploaded(earlier));
+        await until('the earlier files', async () => Object.keys(await folderFiles(page)).length > 0);
+      }
+      await page.evaluate(() => { document.getElementById('notice').textContent = ''; });
+      await (await page.$('#open')).uploadFile(...uploaded(files));
+      const said = await until(`the word for ${what}`, () => text(page, 'notice'));
+      const sentences = said.split('\n');
+      assert.equal(sentences.length, words.length, `${what}: ${said}`);
+      words.forEach((word, i) => assert.match(sentences[i], word, what));
+      assert.deepEqual(Object.keys(await folderFiles(page)).sort(), folder, what);
+      const shownLinks = await page.evaluate(() => [...document.querySelectorAll('#own-files a')]
+        .map((link) => link.textContent).join(' '));
+      assert.equal(shownLinks, links, what);
+      await page.browserContext().close();
+    }
+  } finally {
+    await browser.close();
+  }
+});
+
+test('chromium: the reader\'s files can be removed, and the disk\'s quizzes come back', async () => {
+  const browser = await launchBrowser();
+  try {
+    const page = await openPage(browser, `${site.url}#matcher`);
+    await waitForPicture(page, picturesOf(scriptRun('matcher', [], '').dump), 'matcher\'s title');
+    const broken = { 'UTILITY.DAT': 'Quizzes\r\nname, file\r\nxyz\r\n' };
+    await (await page.$('#open')).uploadFile(...uploaded(broken), ...ownLibrary('MINE'));
+    await until('the library', async () => /clipview MINE/.test(await ownFiles(page)));
+    await page.keyboard.press('Enter');
+    await until('matcher\'s failure', () => text(page, 'dialog'));
+    await page.click('#dialog-button');
+    await waitForPicture(page, picturesOf(scriptRun('gomenu', [], '', { env: { ORRERY_MENU_MARK: 'matcher' } }).dump),
+      'the menu after the failure');
+    // Back to the disk's quizzes, and one file of the library removed:
+    // after a reload they stay away.
+    const press = (label) => page.evaluate((wanted) => [...document.querySelectorAll('#own-files button')]
+      .find((button) => button.textContent === wanted || button.getAttribute('aria-label') === wanted).click(), label);
+    await press('Back to the disk\'s quizzes');
+    await press('Remove MINE.NAM');
+    assert.deepEqual(Object.keys(await folderFiles(page)), ['MINE.DAT']);
+    await pause(500);
+    await page.goto(`${site.url}#matcher`, { waitUntil: 'load' });
+    await waitForPicture(page, picturesOf(scriptRun('matcher', [], '').dump), 'matcher\'s title after a reload');
+    assert.deepEqual(Object.keys(await folderFiles(page)), ['MINE.DAT']);
+    assert.doesNotMatch(await ownFiles(page), /clipview|matcher/);
+    await page.keyboard.press('Enter');
+    await waitForPicture(page, picturesOf(scriptRun('matcher', [], 'Enter').dump), 'the disk\'s quizzes');
     assert.deepEqual(page.errors, []);
   } finally {
     await browser.close();

@@ -5,7 +5,8 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  folderWith, launchBrowser, openPage, pause, picturesOf, scriptRun, serveSite, setting, waitForPicture,
+  balancerToPrintout, folderWith, keys, launchBrowser, openPage, ownQuiz, pause, picturesOf, scriptRun, serveSite,
+  setting, waitForPicture,
 } from './support.mjs';
 
 let site;
@@ -18,13 +19,6 @@ after(async () => {
   await browser?.close();
   site?.close();
 });
-
-// A quiz catalogue of one quiz of one item, which opens solved: its score
-// is the same however the answers are dealt.
-const ownQuiz = {
-  'UTILITY.DAT': 'Quizzes made by the test\r\nname, file\r\n1\r\nOne,ONE.QZ\r\n0\r\n',
-  'ONE.QZ': 'COUNTRY\r\nCAPITAL\r\n1\r\nFrance\r\nParis\r\n',
-};
 
 const firstScreens = [
   { address: '', program: 'gomenu', args: [], keys: '' },
@@ -93,29 +87,6 @@ test('keys arrive as the codes of the machine\'s keyboard and stay out of the br
   assert.deepEqual(page.errors, []);
   await page.browserContext().close();
 });
-
-// Presses keys of a key script's kind: names of puppeteer's keys, "text",
-// and waits.
-async function keys(page, script) {
-  for (const token of script) {
-    if (typeof token === 'number') await pause(token);
-    else if (token.startsWith('"')) await page.keyboard.type(token.slice(1, -1));
-    else await page.keyboard.press(token);
-  }
-}
-
-// From balancer's title through the example of a balanced account to the
-// printout, as keys for the page and as a key script.
-const balancerToPrintout = (() => {
-  const entries = ['3/31/88', '1000.00', '3/12', '250.00', '3/30', '100.5', '', '101', '75.25', '102', '24.75', '',
-    '1250.50'];
-  const typed = ['Enter'];
-  for (const entry of entries) typed.push(500, ...(entry ? [`"${entry}"`] : []), 'Enter');
-  typed.push(500, 'Enter', 500, 'Enter', 500, 'Enter', 500, 'Enter', 500, 'Space', 500);
-  const script = `Enter${entries.map((entry) => ` wait:500 ${entry ? `"${entry}" ` : ''}Enter`).join('')
-  } Enter Enter Enter Enter Space`;
-  return { typed, script };
-})();
 
 test('the screen saved as a picture is the canvas, 640 x 400', async () => {
   const page = await openPage(browser, site.url);

@@ -156,3 +156,33 @@ export async function waitForPicture(page, pictures, what, timeoutMs = 10000) {
 }
 
 export const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Presses keys of a key script's kind: names of puppeteer's keys, "text",
+// and waits.
+export async function keys(page, script) {
+  for (const token of script) {
+    if (typeof token === 'number') await pause(token);
+    else if (token.startsWith('"')) await page.keyboard.type(token.slice(1, -1));
+    else await page.keyboard.press(token);
+  }
+}
+
+// From balancer's title through the example of a balanced account to the
+// printout, as keys for the page and as a key script.
+export const balancerToPrintout = (() => {
+  const entries = ['3/31/88', '1000.00', '3/12', '250.00', '3/30', '100.5', '', '101', '75.25', '102', '24.75', '',
+    '1250.50'];
+  const typed = ['Enter'];
+  for (const entry of entries) typed.push(500, ...(entry ? [`"${entry}"`] : []), 'Enter');
+  typed.push(500, 'Enter', 500, 'Enter', 500, 'Enter', 500, 'Enter', 500, 'Space', 500);
+  const script = `Enter${entries.map((entry) => ` wait:500 ${entry ? `"${entry}" ` : ''}Enter`).join('')
+  } Enter Enter Enter Enter Space`;
+  return { typed, script };
+})();
+
+// A quiz catalogue of one quiz of one item, which opens solved: its score
+// is the same however the answers are dealt.
+export const ownQuiz = {
+  'UTILITY.DAT': 'Quizzes made by the test\r\nname, file\r\n1\r\nOne,ONE.QZ\r\n0\r\n',
+  'ONE.QZ': 'COUNTRY\r\nCAPITAL\r\n1\r\nFrance\r\nParis\r\n',
+};
