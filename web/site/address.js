@@ -6,7 +6,12 @@
 'use strict';
 
 window.orreryAddress = (() => {
-  const programs = new Set(['gomenu', 'balancer', 'matcher', 'carols', 'clipview']);
+  // The programs the page has, as the module names them when it starts.
+  let programs = new Set();
+  function setPrograms(names) {
+    programs = new Set(names);
+  }
+  const knowsPrograms = () => programs.size > 0;
 
   const shown = (text) => (text.length > 40 ? `${text.slice(0, 40)}…` : text);
 
@@ -42,5 +47,5 @@ window.orreryAddress = (() => {
     return { command: words.join(' '), refusal: null };
   }
 
-  return { commandOf };
+  return { commandOf, setPrograms, knowsPrograms };
 })();
