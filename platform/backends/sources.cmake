@@ -1,3 +1,3 @@
 # What the back ends share: the signals every run answers.
-list(APPEND ORRERY_PLATFORM_SOURCES
+target_sources(orrery_platform PRIVATE
   backends/signal_watch.cpp)
