@@ -211,6 +211,18 @@ function(orrery_program target)
   install(TARGETS ${target} RUNTIME DESTINATION "${ORRERY_PROGRAM_DIR}")
 endfunction()
 
+# A tool a user types (quizlib, cliplib), not started from the menu: one
+# executable in bin/ of the build, and on PATH beside orrery once installed.
+# Its main is the platform's tool_main; what it does is in its LIBRARIES.
+function(orrery_tool target)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES;LIBRARIES")
+  add_executable(${target} ${ARG_SOURCES})
+  orrery_target_settings(${target})
+  orrery_in_bin_folder(${target})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES})
+  install(TARGETS ${target} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+endfunction()
+
 # The settings of test code (the tests and their support, not the code they
 # test): compiled for a quick build rather than quick code, without
 # optimisation and with line tables only (enough for a backtrace and a

@@ -17,6 +17,7 @@ target_sources(orrery_platform PRIVATE
   core/random_source.cpp
   core/run_files.cpp
   core/run_sound.cpp
+  core/tool_main.cpp
   core/runner.cpp
   core/runtime.cpp
   core/runtime_control.cpp
