@@ -2,7 +2,7 @@
 // the page, the reader's files), its addresses, its loading and its
 // offline visits, in Chromium and, where the machine has it, Firefox.
 import assert from 'node:assert/strict';
-import { copyFileSync, cpSync, mkdtempSync } from 'node:fs';
+import { copyFileSync, cpSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -336,3 +336,52 @@ test('chromium: loading shows its progress, and a site that lacks a file says wh
     await browser.close();
   }
 });
+
+// The page once visited opens with the server stopped; a new build (a
+// changed file and a new identity of the service worker) is taken at the
+// next visit, and the reader is told.
+for (const [name, launch] of browsers) {
+  test(`${name}: the page works offline after one visit, and takes a new build at the next`, async () => {
+    const folder = mkdtempSync(join(tmpdir(), 'orrery-web-site-'));
+    cpSync(setting('ORRERY_WEB_SITE'), folder, { recursive: true });
+    let server = await serveSite(folder);
+    const { port } = server;
+    const browser = await launch();
+    try {
+      const page = await openPage(browser, server.url);
+      await waitForPicture(page, menu, 'the menu');
+      await until('the service worker', () => page.evaluate(() => navigator.serviceWorker.controller !== null));
+      if (name === 'chromium') {
+        const cdp = await page.createCDPSession();
+        const manifest = await cdp.send('Page.getAppManifest');
+        assert.deepEqual(manifest.errors, []);
+        assert.equal(JSON.parse(manifest.data).display, 'standalone');
+      }
+      await server.close();
+      await page.reload({ waitUntil: 'load' });
+      await waitForPicture(page, menu, 'the menu offline');
+      await (await page.$('#open')).uploadFile(...ownLibrary('MINE'));
+      await until('the library offline', async () => /clipview MINE/.test(await ownFiles(page)));
+
+      // The new build: index.html marked, the service worker's identity changed.
+      const index = join(folder, 'index.html');
+      writeFileSync(index, readFileSync(index, 'utf8').replace('<title>', '<meta name="build" content="new">\n<title>'));
+      const worker = join(folder, 'service-worker.js');
+      writeFileSync(worker, readFileSync(worker, 'utf8').replace(/const build = '[^']*'/, 'const build = \'new\''));
+      server = await serveSite(folder, { port });
+      await page.reload({ waitUntil: 'load' });
+      await waitForPicture(page, menu, 'the menu of the new build');
+      const marked = () => page.evaluate(() => document.querySelector('meta[name="build"]') !== null);
+      assert.ok(await marked(), 'the new build\'s page');
+      assert.match(await until('the word of the new build', () => text(page, 'update-note')), /updated to a new build/);
+      await server.close();
+      await page.reload({ waitUntil: 'load' });
+      await waitForPicture(page, menu, 'the new build offline');
+      assert.ok(await marked(), 'the new build\'s page offline');
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await browser.close();
+      await server.close();
+    }
+  });
+}
