@@ -4,21 +4,22 @@ option(ORRERY_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitiz
 # The fuzzing build (clang only): every target instrumented for libFuzzer and
 # the sanitizers, and the fuzz targets of fuzz/ added.
 option(ORRERY_FUZZ "Build the libFuzzer targets (clang), with ASan and UBSan" OFF)
-# The back ends and the sound device that a build holds; a build without
-# them (a web page's, say) still has script mode, silence and WAV files. The
-# tests of what is left out are left out with it.
-option(ORRERY_WITH_TERMINAL "Build the terminal back end (ncurses and chafa)" ON)
-option(ORRERY_WITH_WINDOW "Build the window back end (SDL2 and libpng)" ON)
-option(ORRERY_WITH_SOUND_DEVICE "Build the sound device output (SDL2's audio)" ON)
-# The web page (an emscripten build, by tools/web): the disk as a static
-# site, in place of the programs. Its tests run in the native build, which
-# drives a browser; the web build has none of its own.
-option(ORRERY_WITH_WEB "Build the web page (emscripten): the disk as a static site" OFF)
-if(ORRERY_WITH_WEB)
-  set(ORRERY_TESTS OFF)
+# The web page is the build of an emscripten toolchain (tools/web, the web
+# preset): the disk as a static site, in place of the programs, with none
+# of the native back ends, the sound device or tests of its own (the page's
+# tests run in the native build, which drives a browser).
+if(EMSCRIPTEN)
+  set(native OFF)
 else()
-  set(ORRERY_TESTS ON)
+  set(native ON)
 endif()
+# The back ends and the sound device that a build holds; a build without
+# them still has script mode, silence and WAV files. The tests of what is
+# left out are left out with it.
+option(ORRERY_WITH_TERMINAL "Build the terminal back end (ncurses and chafa)" ${native})
+option(ORRERY_WITH_WINDOW "Build the window back end (SDL2 and libpng)" ${native})
+option(ORRERY_WITH_SOUND_DEVICE "Build the sound device output (SDL2's audio)" ${native})
+option(BUILD_TESTING "Build the tests" ${native})
 
 # The programs of the build tree find the source tree's sample disk through
 # a link at the top of the build folder, a folder or two above their
@@ -107,8 +108,9 @@ endfunction()
 # The parts of the run-time that stand on a large library of their own are
 # modules (FILE, as orrery-window.so) beside the programs, which load one
 # when a run first needs it. The module's code is compiled once, as
-# position-independent objects (TARGET_code), for the module and for the
-# test programs that link it in. A module links none of the run-time: it
+# position-independent objects (TARGET_code, which takes SOURCES or its
+# sources by target_sources), for the module and for the test programs that
+# link it in. A module links none of the run-time: it
 # takes the run-time's code from the program that loads it, which holds all
 # of it and exports what the modules use (orrery_loads_modules).
 function(orrery_module_code_settings target)
@@ -118,6 +120,7 @@ endfunction()
 function(orrery_module target)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "FILE" "SOURCES;LIBRARIES")
   add_library(${target}_code OBJECT ${ARG_SOURCES})
+  target_link_libraries(${target}_code PRIVATE orrery_build_holds)
   orrery_module_code_settings(${target}_code)
   orrery_shared_headers(${target}_code orrery_module_headers orrery_module_code_settings
     HEADERS ${ORRERY_COMMON_HEADERS})
@@ -197,7 +200,7 @@ endfunction()
 # web page holds every program in its one module instead, through their
 # Program objects: there the executable is only a target that is not built.
 function(orrery_program target)
-  if(ORRERY_WITH_WEB)
+  if(EMSCRIPTEN)
     add_library(${target} STATIC EXCLUDE_FROM_ALL ${ARGN})
     return()
   endif()
@@ -206,6 +209,18 @@ function(orrery_program target)
   orrery_in_bin_folder(${target})
   orrery_loads_modules(${target})
   install(TARGETS ${target} RUNTIME DESTINATION "${ORRERY_PROGRAM_DIR}")
+endfunction()
+
+# A tool a user types (quizlib, cliplib), not started from the menu: one
+# executable in bin/ of the build, and on PATH beside orrery once installed.
+# Its main is the platform's tool_main; what it does is in its LIBRARIES.
+function(orrery_tool target)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES;LIBRARIES")
+  add_executable(${target} ${ARG_SOURCES})
+  orrery_target_settings(${target})
+  orrery_in_bin_folder(${target})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES})
+  install(TARGETS ${target} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 endfunction()
 
 # The settings of test code (the tests and their support, not the code they

@@ -11,12 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "balancer/program.h"
-#include "carols/program.h"
-#include "clipview/program.h"
+#include "disk_programs/disk_programs.h"
 #include "gomenu/menu.h"
-#include "gomenu/program.h"
-#include "matcher/program.h"
 #include "platform/backends/web/web_backend.h"
 #include "platform/base/ascii_case.h"
 #include "platform/base/words.h"
@@ -24,15 +20,16 @@
 
 namespace {
 
-const std::array<const orrery::Program*, 5> page_programs = {
-    &orrery::gomenu_program, &orrery::balancer_program, &orrery::matcher_program, &orrery::carols_program,
-    &orrery::clipview_program,
-};
+// The programs the page has, the menu first.
+const std::span<const orrery::Program* const> page_programs = orrery::disk_programs();
 
 // The command that the page's address names ("carols", "clipview SAMPLE"),
 // or "", into the buffer.
 EM_JS(void, web_address_command, (char* command, int size),
       { stringToUTF8(Module.orrery.addressCommand(), command, size); });
+
+// The page learns which programs it has: the addresses it takes.
+EM_JS(void, web_programs, (const char* names), { Module.orrery.setPrograms(UTF8ToString(names).split(' ')); });
 
 // The menu has ended (the reader left it): the page says so and waits
 // for the reader to start it again.
@@ -73,6 +70,11 @@ void after_run(const orrery::RunEnding& ending) {
 }  // namespace
 
 int main() {
+  std::string names;
+  for (const orrery::Program* program : page_programs) {
+    names += (names.empty() ? "" : " ") + std::string(program->info.name);
+  }
+  web_programs(names.c_str());
   std::array<char, 256> address{};
   web_address_command(address.data(), static_cast<int>(address.size()));
   std::vector<std::string> words = orrery::split_at_blanks(address.data());

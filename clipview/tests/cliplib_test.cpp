@@ -233,6 +233,7 @@ TEST_F(CliplibRun, RefusalsAreClearAndLeaveTheLibraryAlone) {
       {"add LIB box.png --threshold=0", 2, "--threshold takes a whole number from 1 to 255, not '0'"},
       {"add LIB box.png --sharpen", 2, "cliplib: unknown option '--sharpen'"},
       {"list LIB --invert", 2, "the picture options belong to add"},
+      {"add LIB box.png --repair", 2, "cliplib: --repair belongs to check"},
       {"paint LIB", 2, "cliplib: unknown command 'paint'"},
       {"check", 2, "cliplib: wrong number of arguments"},
   };

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "orrery_build.h"
 #include "matcher/quizlib/catalogue.h"
 #include "matcher/quizlib/catalogue_lock.h"
 #include "matcher/quizlib/matcher_reader.h"
@@ -14,9 +14,12 @@
 #include "matcher/quizlib/quiz_source.h"
 #include "matcher/quizlib/quiz_text.h"
 #include "matcher/quizlib/safe_file.h"
+#include "matcher/quizlib/source_lines.h"
 #include "platform/base/ascii_case.h"
 #include "platform/core/file_names.h"
 #include "platform/core/input_file.h"
+#include "platform/core/run_files.h"
+#include "platform/core/tool_main.h"
 #include "platform/base/failure.h"
 #include "platform/base/visible_text.h"
 
@@ -24,6 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace quizlib;
+using orrery::need_words;
+using orrery::same_file;
 
 constexpr const char* usage_text =
     "usage: quizlib make QUIZFILE SOURCE\n"
@@ -43,27 +48,17 @@ constexpr const char* usage_text =
     "NAME of at most 31 characters, and each quiz file must be in its folder.\n"
     "show prints a quiz in the source form, which make reads back.\n";
 
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
 // Reasons already told, one a line; the tool then fails with this summary.
 struct Refused : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-void say_error(const std::string& message) {
-  std::fprintf(stderr, "quizlib: %s\n", orrery::visible_text(message).c_str());
-}
+void say_error(const std::string& message) { orrery::tell_error("quizlib", message); }
 
 void say(const std::string& message) { std::printf("%s\n", orrery::visible_text(message).c_str()); }
 
 std::string count_of(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
-void need_words(const std::vector<std::string>& words, std::size_t least, std::size_t most) {
-  if (words.size() < least || words.size() > most) throw UsageError("wrong number of arguments");
 }
 
 std::string folder_of(const std::string& path) {
@@ -81,22 +76,46 @@ Text quiz_name_of(const std::string& utf8) {
   return name;
 }
 
+// At most this many faults of the lines are printed; the rest are counted.
+// What the end of the source shows is always printed, last.
+constexpr std::size_t told_faults = 40;
+
+// Reads the source a line at a time, telling each fault as it is found, and
+// stops at the first item too many.
+std::optional<MadeQuiz> read_source(const std::string& source) {
+  SourceLines lines(source, "cannot open " + source);
+  std::size_t faults = 0;
+  bool ending = false;
+  const auto refuse = [&](int, const std::string& message) {
+    if (ending || ++faults <= told_faults) say_error(message);
+  };
+  std::string line;
+  const bool any = lines.next(line);
+  SourceReader reader(source, source_form(source, line), refuse);
+  if (any) {
+    do {
+      reader.take_line(line);
+    } while (!reader.over_limit() && lines.next(line));
+  }
+  if (faults > told_faults) {
+    say_error(source + ": " + count_of(faults - told_faults, "more fault", "more faults") + ", not shown");
+  }
+  ending = true;
+  if (!reader.over_limit()) return reader.end();
+  reader.end_at_limit();
+  return std::nullopt;
+}
+
 int make(const std::vector<std::string>& words) {
   need_words(words, 3, 3);
   const std::string quiz_path = orrery::resolve_output_name(words[1]);
   const std::string& source = words[2];
   if (same_file(quiz_path, source)) throw std::runtime_error("the quiz file " + words[1] + " is the source itself");
-  const std::string bytes = orrery::read_input_file(source, "cannot open " + source);
-  MadeQuiz made;
-  try {
-    made = quiz_from_source(source, bytes, source_form(source, bytes));
-  } catch (const SourceRefused& refused) {
-    for (const auto& reason : refused.reasons()) say_error(reason);
-    throw Refused(words[1] + " was not made");
-  }
-  replace_file(quiz_path, quiz_file_bytes(made.quiz));
-  say(quiz_path + ": " + count_of(made.quiz.pairs.size(), "item", "items"));
-  for (const auto& note : made.notes) say("note: " + note);
+  const std::optional<MadeQuiz> made = read_source(source);
+  if (!made) throw Refused(words[1] + " was not made");
+  replace_file(quiz_path, quiz_file_bytes(made->quiz));
+  say(quiz_path + ": " + count_of(made->quiz.pairs.size(), "item", "items"));
+  for (const auto& note : made->notes) say("note: " + note);
   return 0;
 }
 
@@ -153,7 +172,8 @@ int add(const std::vector<std::string>& words) {
   replace_file(catalogue, catalogue_bytes(listed));
   say(catalogue + ": quiz " + std::to_string(listed.quizzes.size()) + ", " + in_quotes(name) + " (" + shown(file) + ")");
   if (!orrery::same_but_case(fs::path(catalogue).filename().string(), matcher::catalogue_name)) {
-    say(std::string("note: matcher reads only the catalogue named ") + matcher::catalogue_name);
+    const std::string note = "note: matcher reads only the catalogue named ";
+    say(note + matcher::catalogue_name);
   }
   return 0;
 }
@@ -268,35 +288,18 @@ int show(const std::vector<std::string>& words) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    const std::vector<std::string> words(argv + 1, argv + argc);
-    if (words.size() == 1 && (words[0] == "--help" || words[0] == "-h")) {
-      std::fputs("quizlib: makes, checks and lists matcher's quizzes and their catalogue.\n\n", stdout);
-      std::fputs(usage_text, stdout);
-      return 0;
-    }
-    if (words.size() == 1 && words[0] == "--version") {
-      std::printf("quizlib (Orrery) %s\n", ORRERY_VERSION);
-      return 0;
-    }
-    if (words.empty()) throw UsageError("no command given");
-    for (const auto& word : words) {
-      if (word.size() > 2 && word.rfind("--", 0) == 0) throw UsageError("unknown option '" + word + "'");
-    }
-    const std::string& command = words[0];
-    if (command == "make") return make(words);
-    if (command == "add") return add(words);
-    if (command == "remove") return remove(words);
-    if (command == "check") return check(words);
-    if (command == "list") return list(words);
-    if (command == "show") return show(words);
-    throw UsageError("unknown command '" + command + "'");
-  } catch (const UsageError& error) {
-    say_error(error.what());
-    std::fputs(usage_text, stderr);
-    return 2;
-  } catch (const std::exception& error) {
-    say_error(error.what());
-    return 1;
-  }
+  const orrery::Tool tool{
+      "quizlib",
+      "makes, checks and lists matcher's quizzes and their catalogue.",
+      usage_text,
+      {},
+      {
+          {"make", {}, make},
+          {"add", {}, add},
+          {"remove", {}, remove},
+          {"check", {}, check},
+          {"list", {}, list},
+          {"show", {}, show},
+      }};
+  return orrery::tool_main(tool, argc, argv);
 }

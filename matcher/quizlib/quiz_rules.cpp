@@ -95,6 +95,12 @@ std::vector<Finding> quiz_findings(const Quiz& quiz) {
   return findings;
 }
 
+std::vector<Finding> text_findings(const TextPlace& place, const Text& text) {
+  std::vector<Finding> findings;
+  judge_text(place, text, findings);
+  return findings;
+}
+
 int quiz_file_line(const TextPlace& place) {
   switch (place.kind) {
     case Kind::item_heading:

@@ -37,6 +37,9 @@ struct Finding {
 // then the notes. The number of items is not judged here.
 std::vector<Finding> quiz_findings(const Quiz& quiz);
 
+// What is wrong with one text of a quiz, as quiz_findings tells it.
+std::vector<Finding> text_findings(const TextPlace& place, const Text& text);
+
 // The line of the quiz file that holds a text: 1 and 2 for the headings,
 // 2k + 2 for item k and 2k + 3 for its answer.
 int quiz_file_line(const TextPlace& place);

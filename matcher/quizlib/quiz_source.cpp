@@ -2,8 +2,6 @@
 #include "matcher/quizlib/quiz_source.h"
 
 #include <algorithm>
-#include <functional>
-#include <optional>
 
 #include "matcher/matcher_state.h"
 #include "matcher/quizlib/quiz_text.h"
@@ -13,12 +11,7 @@ namespace quizlib {
 namespace {
 
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
-
-struct Row {
-  int line = 0;
-  std::vector<std::string> fields;  // UTF-8, as written
-  bool usable = true;               // false once the line has been refused
-};
+constexpr auto max_items = static_cast<std::size_t>(matcher::max_items);
 
 // The fields of one CSV line: a field in double quotes may hold commas, and
 // two double quotes stand for one. Throws std::runtime_error for a quoted
@@ -76,55 +69,7 @@ bool all_blank(const std::vector<std::string>& fields) {
                      [](const std::string& field) { return field.find_first_not_of(' ') == std::string::npos; });
 }
 
-// The source's lines of text; a line end is LF or CR LF.
-std::vector<std::string_view> source_lines(std::string_view bytes) {
-  if (bytes.starts_with(byte_order_mark)) bytes.remove_prefix(byte_order_mark.size());
-  std::vector<std::string_view> lines;
-  while (!bytes.empty()) {
-    const std::size_t end = std::min(bytes.find('\n'), bytes.size());
-    std::string_view line = bytes.substr(0, end);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    lines.push_back(line);
-    bytes.remove_prefix(std::min(end + 1, bytes.size()));
-  }
-  return lines;
-}
-
-// The lines that hold texts, split into their fields: the first line (the
-// headings) always, the others unless they hold blanks only. A line that
-// cannot be split, or has not two columns, is refused and kept unusable.
-std::vector<Row> source_rows(std::string_view bytes, SourceForm form,
-                             const std::function<void(int, const std::string&)>& refuse) {
-  const char* separator = form == SourceForm::tabs ? "a tab" : "a comma";
-  std::vector<Row> rows;
-  const auto lines = source_lines(bytes);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    Row row{static_cast<int>(i) + 1, {}, true};
-    const bool heading = i == 0;
-    try {
-      row.fields = form == SourceForm::tabs ? tab_fields(lines[i]) : comma_fields(lines[i]);
-    } catch (const std::runtime_error& error) {
-      refuse(row.line, error.what());
-      row.usable = false;
-      rows.push_back(std::move(row));
-      continue;
-    }
-    if (!heading && all_blank(row.fields)) continue;
-    // Spreadsheets save empty columns after the last one used.
-    while (row.fields.size() > 2 && row.fields.back().empty()) row.fields.pop_back();
-    if (row.fields.size() != 2) {
-      const std::string wanted = heading ? "the two headings" : "an item and its answer";
-      refuse(row.line, std::to_string(row.fields.size()) + (row.fields.size() == 1 ? " column" : " columns") +
-                           ", where a line holds two: " + wanted + ", separated by " + separator +
-                           (form == SourceForm::commas && row.fields.size() > 2
-                                ? " (a text with a comma goes in double quotes)"
-                                : ""));
-      row.usable = false;
-    }
-    rows.push_back(std::move(row));
-  }
-  return rows;
-}
+std::string items_text(std::size_t count) { return std::to_string(count) + " items"; }
 
 }  // namespace
 
@@ -133,75 +78,140 @@ SourceRefused::SourceRefused(std::vector<std::string> reasons)
 
 SourceForm source_form(const std::string& path, std::string_view bytes) {
   if (path.size() >= 4 && orrery::same_but_case(path.substr(path.size() - 4), ".csv")) return SourceForm::commas;
-  const auto lines = source_lines(bytes);
-  if (!lines.empty() && lines.front().find('\t') != std::string_view::npos) return SourceForm::tabs;
-  return SourceForm::commas;
+  if (bytes.starts_with(byte_order_mark)) bytes.remove_prefix(byte_order_mark.size());
+  const std::string_view first_line = bytes.substr(0, std::min(bytes.find('\n'), bytes.size()));
+  return first_line.find('\t') != std::string_view::npos ? SourceForm::tabs : SourceForm::commas;
+}
+
+SourceReader::SourceReader(std::string name, SourceForm form, Refuse refuse)
+    : name_(std::move(name)), form_(form), refuse_(std::move(refuse)) {}
+
+void SourceReader::refuse(int line, const std::string& reason) {
+  refused_ = true;
+  refuse_(line, name_ + ", line " + std::to_string(line) + ": " + reason);
+}
+
+// Whether the line holds two texts, is refused (it still counts as an item
+// or the headings), or is passed over.
+SourceReader::LineKind SourceReader::split(std::string_view line, std::vector<std::string>& fields) {
+  const bool heading = line_ == 1;
+  if (line.size() > source_line_limit_bytes) {
+    refuse(line_, "the line is more than " + std::to_string(source_line_limit_bytes) +
+                      " bytes long, where a line holds two texts of at most 20 characters");
+    return LineKind::refused;
+  }
+  try {
+    fields = form_ == SourceForm::tabs ? tab_fields(line) : comma_fields(line);
+  } catch (const std::runtime_error& error) {
+    refuse(line_, error.what());
+    return LineKind::refused;
+  }
+  if (!heading && all_blank(fields)) return LineKind::blank;
+  // Spreadsheets save empty columns after the last one used.
+  while (fields.size() > 2 && fields.back().empty()) fields.pop_back();
+  if (fields.size() == 2) return LineKind::texts;
+  const std::string wanted = heading ? "the two headings" : "an item and its answer";
+  refuse(line_, std::to_string(fields.size()) + (fields.size() == 1 ? " column" : " columns") +
+                    ", where a line holds two: " + wanted + ", separated by " +
+                    (form_ == SourceForm::tabs ? "a tab" : "a comma") +
+                    (form_ == SourceForm::commas && fields.size() > 2 ? " (a text with a comma goes in double quotes)"
+                                                                      : ""));
+  return LineKind::refused;
+}
+
+// The row's texts in code page 437, and what is wrong with them.
+void SourceReader::check_row(const std::vector<std::string>& fields) {
+  Text texts[2];
+  bool converted = true;
+  for (std::size_t f = 0; f < 2; ++f) {
+    try {
+      texts[f] = quiz_text_of(fields[f]);
+    } catch (const std::runtime_error& error) {
+      refuse(line_, error.what());
+      converted = false;
+    }
+  }
+  if (!converted) return;
+  const bool heading = line_ == 1;
+  const TextPlace places[2] = {
+      heading ? TextPlace{TextPlace::Kind::item_heading, 0} : TextPlace{TextPlace::Kind::item, items_},
+      heading ? TextPlace{TextPlace::Kind::answer_heading, 0} : TextPlace{TextPlace::Kind::answer, items_}};
+  for (std::size_t f = 0; f < 2; ++f) {
+    for (const Finding& finding : text_findings(places[f], texts[f])) refuse(line_, finding.text);
+  }
+  if (heading) {
+    quiz_.item_heading = std::move(texts[0]);
+    quiz_.answer_heading = std::move(texts[1]);
+  } else if (static_cast<std::size_t>(items_) <= max_items) {
+    quiz_.pairs.back() = {std::move(texts[0]), std::move(texts[1])};
+  }
+}
+
+void SourceReader::take_line(std::string_view line) {
+  ++line_;
+  std::vector<std::string> fields;
+  const LineKind kind = split(line, fields);
+  if (kind == LineKind::blank) return;
+  if (line_ != 1) {
+    ++items_;
+    if (static_cast<std::size_t>(items_) == max_items + 1) limit_line_ = line_;
+  }
+  // Only a quiz's worth of texts is kept: the rest can only be refused.
+  if (static_cast<std::size_t>(items_) <= max_items) {
+    text_lines_.push_back(line_);
+    if (line_ != 1) quiz_.pairs.emplace_back();
+  }
+  if (kind == LineKind::texts) check_row(fields);
+}
+
+bool SourceReader::over_limit() const { return static_cast<std::size_t>(items_) > max_items; }
+
+std::optional<MadeQuiz> SourceReader::end() {
+  if (line_ == 0) {
+    refuse(1, "the file is empty: its first line holds the two headings, each line after it an item and its answer");
+  } else if (items_ == 0) {
+    refuse(1, "the headings, but no items after them");
+  } else if (over_limit()) {
+    refuse(limit_line_, "item " + std::to_string(max_items + 1) + " of " + std::to_string(items_) +
+                            ": a quiz holds at most " + items_text(max_items));
+  }
+  if (refused_) return std::nullopt;
+  MadeQuiz made{quiz_, {}};
+  for (const Finding& finding : quiz_findings(made.quiz)) {
+    if (!finding.note) continue;
+    const bool heading = finding.place.kind == TextPlace::Kind::item_heading ||
+                         finding.place.kind == TextPlace::Kind::answer_heading;
+    const auto index = static_cast<std::size_t>(heading ? 0 : finding.place.item);
+    const int line = index < text_lines_.size() ? text_lines_[index] : 1;
+    made.notes.push_back(name_ + ", line " + std::to_string(line) + ": " + finding.text);
+  }
+  return made;
+}
+
+void SourceReader::end_at_limit() {
+  refuse(limit_line_, "item " + std::to_string(max_items + 1) + ": a quiz holds at most " + items_text(max_items) +
+                          "; the source was read no further");
 }
 
 MadeQuiz quiz_from_source(const std::string& name, std::string_view bytes, SourceForm form) {
   std::vector<std::pair<int, std::string>> reasons;  // by line
-  const auto refuse = [&](int line, const std::string& reason) { reasons.emplace_back(line, reason); };
-  std::vector<Row> rows = source_rows(bytes, form, refuse);
-
-  if (rows.empty()) {
-    refuse(1, "the file is empty: its first line holds the two headings, each line after it an item and its answer");
-  } else if (rows.size() == 1) {
-    refuse(rows.front().line, "the headings, but no items after them");
-  } else if (rows.size() - 1 > static_cast<std::size_t>(matcher::max_items)) {
-    refuse(rows[static_cast<std::size_t>(matcher::max_items) + 1].line,
-           "item " + std::to_string(matcher::max_items + 1) + " of " + std::to_string(rows.size() - 1) +
-               ": a quiz holds at most " + std::to_string(matcher::max_items) + " items");
+  SourceReader reader(name, form, [&reasons](int line, const std::string& message) { reasons.emplace_back(line, message); });
+  if (bytes.starts_with(byte_order_mark)) bytes.remove_prefix(byte_order_mark.size());
+  while (!bytes.empty()) {
+    const std::size_t end = std::min(bytes.find('\n'), bytes.size());
+    std::string_view line = bytes.substr(0, end);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    reader.take_line(line);
+    bytes.remove_prefix(std::min(end + 1, bytes.size()));
   }
-
-  MadeQuiz made;
-  std::vector<int> text_lines;  // the source line of each pair, from 1
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    Text texts[2];
-    bool converted = true;
-    for (std::size_t f = 0; f < 2 && rows[r].usable; ++f) {
-      try {
-        texts[f] = quiz_text_of(rows[r].fields[f]);
-      } catch (const std::runtime_error& error) {
-        refuse(rows[r].line, error.what());
-        converted = false;
-      }
-    }
-    rows[r].usable = rows[r].usable && converted;
-    if (r == 0) {
-      made.quiz.item_heading = texts[0];
-      made.quiz.answer_heading = texts[1];
-    } else {
-      made.quiz.pairs.emplace_back(texts[0], texts[1]);
-    }
-    text_lines.push_back(rows[r].line);
-  }
-
-  const auto line_of = [&](const TextPlace& place) {
-    const bool heading = place.kind == TextPlace::Kind::item_heading || place.kind == TextPlace::Kind::answer_heading;
-    const auto index = static_cast<std::size_t>(heading ? 0 : place.item);
-    return index < text_lines.size() ? text_lines[index] : 1;
-  };
-  for (const Finding& finding : quiz_findings(made.quiz)) {
-    const int line = line_of(finding.place);
-    // A row with the wrong number of columns has been refused already. The
-    // rows are in the order of their lines, which a source of a million
-    // findings would otherwise search through for each.
-    const auto row = std::lower_bound(rows.begin(), rows.end(), line, [](const Row& r, int l) { return r.line < l; });
-    if (row != rows.end() && row->line == line && !row->usable) continue;
-    if (finding.note) {
-      made.notes.push_back(name + ", line " + std::to_string(line) + ": " + finding.text);
-    } else {
-      refuse(line, finding.text);
-    }
-  }
-
-  if (!reasons.empty()) {
-    std::stable_sort(reasons.begin(), reasons.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<std::string> messages;
-    for (const auto& [line, reason] : reasons) messages.push_back(name + ", line " + std::to_string(line) + ": " + reason);
-    throw SourceRefused(std::move(messages));
-  }
-  return made;
+  std::optional<MadeQuiz> made = reader.end();
+  if (made) return std::move(*made);
+  // What only the whole source shows is told last; its line puts it in order.
+  std::stable_sort(reasons.begin(), reasons.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> messages;
+  messages.reserve(reasons.size());
+  for (auto& reason : reasons) messages.push_back(std::move(reason.second));
+  throw SourceRefused(std::move(messages));
 }
 
 std::string source_text(const Quiz& quiz) {

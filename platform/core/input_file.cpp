@@ -24,6 +24,11 @@ class OpenFd {
   OpenFd(const OpenFd&) = delete;
   OpenFd& operator=(const OpenFd&) = delete;
   int get() const { return fd_; }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
 
  private:
   int fd_;
@@ -33,14 +38,22 @@ std::string limit_text() { return std::to_string(input_file_limit_bytes / (1024 
 
 }  // namespace
 
-std::string read_input_file(const std::string& path, const std::string& failure_prefix) {
+int open_input_file(const std::string& path, const std::string& failure_prefix) {
   const auto refuse = [&](const std::string& cause) -> Failure { return Failure(failure_prefix + ": " + cause); };
-  const OpenFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  OpenFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) throw refuse(cause_text(errno));
   struct stat status {};
   if (::fstat(fd.get(), &status) != 0) throw refuse(cause_text(errno));
   if (S_ISDIR(status.st_mode)) throw refuse("it is a folder");
   if (!S_ISREG(status.st_mode)) throw refuse("not a regular file (a device or a pipe)");
+  return fd.release();
+}
+
+std::string read_input_file(const std::string& path, const std::string& failure_prefix) {
+  const auto refuse = [&](const std::string& cause) -> Failure { return Failure(failure_prefix + ": " + cause); };
+  const OpenFd fd(open_input_file(path, failure_prefix));
+  struct stat status {};
+  if (::fstat(fd.get(), &status) != 0) throw refuse(cause_text(errno));
   if (static_cast<unsigned long long>(status.st_size) > input_file_limit_bytes) {
     throw refuse("larger than " + limit_text());
   }

@@ -18,4 +18,9 @@ inline constexpr std::size_t input_file_limit_bytes = 16 * 1024 * 1024;
 // UTILITY.DAT: not a regular file").
 std::string read_input_file(const std::string& path, const std::string& failure_prefix);
 
+// The file at path opened for reading a piece at a time: refused as
+// read_input_file refuses it, but of any size. The caller closes the
+// descriptor.
+int open_input_file(const std::string& path, const std::string& failure_prefix);
+
 }  // namespace orrery

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "disk_program_names.h"
 #include "platform/base/settings.h"
 #include "tests/support/command_run.h"
 
@@ -102,7 +103,7 @@ TEST(ManualPages, SeeAlsoNamesEachPageOnce) {
 
 TEST(Readme, ShowsAScreenshotOfEachProgram) {
   const std::string readme = file_text(fs::path(ORRERY_SOURCE_TREE) / "README.md");
-  for (const char* program : {"gomenu", "balancer", "matcher", "carols", "clipview"}) {
+  for (const std::string_view program : orrery::disk_program_names) {
     const std::string link = "](doc/screenshots/" + std::string(program) + ".png)";
     EXPECT_NE(readme.find(link), std::string::npos) << program;
     const fs::path picture = fs::path(ORRERY_SOURCE_TREE) / "doc/screenshots" / (std::string(program) + ".png");

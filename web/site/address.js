@@ -6,7 +6,12 @@
 'use strict';
 
 window.orreryAddress = (() => {
-  const programs = new Set(['gomenu', 'balancer', 'matcher', 'carols', 'clipview']);
+  // The programs the page has, as the module names them when it starts.
+  let programs = new Set();
+  function setPrograms(names) {
+    programs = new Set(names);
+  }
+  const knowsPrograms = () => programs.size > 0;
   // The settings an address may give, by their names in the query.
   const settingNames = { printer: 'ORRERY_PRINTER', sound: 'ORRERY_SOUND', volume: 'ORRERY_VOLUME' };
 
@@ -73,5 +78,5 @@ window.orreryAddress = (() => {
     return `${address.pathname}${address.search}${address.hash}`;
   }
 
-  return { commandOf, settingsOf, withoutSettings };
+  return { commandOf, settingsOf, withoutSettings, setPrograms, knowsPrograms };
 })();

@@ -327,6 +327,8 @@
       expectBack = false;
       return;
     }
+    // Before the module runs, it reads the address itself when it starts.
+    if (!orreryAddress.knowsPrograms()) return;
     // An address the page does not take is the menu.
     const wanted = askedCommand() || 'gomenu';
     if (programOf(wanted) === running && programOf(wanted) === 'gomenu') {
@@ -386,6 +388,7 @@
         if (keysDelivered.length > 1000) keysDelivered.shift();
       },
       keepFiles, failure, menuEnded, tell, addressCommand: askedCommand, startRefused, programStarted,
+      setPrograms: orreryAddress.setPrograms,
       audioNowMs, audioPlay, audioCancel, audioStop, audioNote,
     },
     preRun: [() => {

@@ -85,6 +85,33 @@ TEST_F(QuizlibCommand, ARefusedMakeSaysWhyAndLeavesTheOldFile) {
 // A write cut short by a file size limit of 300 bytes, below the quiz's:
 // killed by the signal, or failing where the signal is ignored. Either way
 // the old quiz is still there whole.
+// A source far longer than a quiz is read only up to its first item too
+// many; its faults are told as found, up to a cap, and the rest counted.
+TEST_F(QuizlibCommand, AHugeSourceIsToldAsFoundAndReadOnlyAsFarAsAQuiz) {
+  std::string source = "CITY\tRIVER\n";
+  for (int k = 1; k <= 100000; ++k) source += std::string(21, 'c') + "\t" + std::string(20, 'r') + "\n";
+  write("huge.txt", source);
+  const CommandResult refused = quizlib({"make", "Q.QZ", "huge.txt"});
+  EXPECT_EQ(refused.status, 1);
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = refused.err.find('\n', at)) != std::string::npos; at = end + 1) {
+    lines.push_back(refused.err.substr(at, end - at));
+  }
+  // Two faults on each of the 21 item lines: 40 told, 2 counted; then the
+  // item too many, and the summary.
+  ASSERT_EQ(lines.size(), 43u) << refused.err;
+  const std::string c21(21, 'c');
+  const std::string r20(20, 'r');
+  EXPECT_EQ(lines[0], "quizlib: huge.txt, line 2: item 1 \"" + c21 + "\" is 21 characters long; the screen shows at most 20: \"" +
+                          c21.substr(1) + "\"");
+  EXPECT_EQ(lines[39], "quizlib: huge.txt, line 21: the answer of item 20 \"" + r20 +
+                           "\" is 20 characters long; the screen shows at most 19: \"" + r20.substr(1) + "\"");
+  EXPECT_EQ(lines[40], "quizlib: huge.txt: 2 more faults, not shown");
+  EXPECT_EQ(lines[41], "quizlib: huge.txt, line 22: item 21: a quiz holds at most 20 items; the source was read no further");
+  EXPECT_EQ(lines[42], "quizlib: Q.QZ was not made");
+  EXPECT_FALSE(fs::exists(folder / "Q.QZ"));
+}
+
 TEST_F(QuizlibCommand, AnInterruptedMakeLeavesTheOldFile) {
   std::string source = std::string(20, 'H') + "\t" + std::string(20, 'h') + "\n";
   for (int k = 10; k < 30; ++k) source += std::string(18, 'i') + std::to_string(k) + "\t" + std::string(17, 'a') + std::to_string(k) + "\n";
@@ -268,6 +295,24 @@ TEST_F(QuizlibCommand, CheckPassesOnTheDisksCatalogueAndFailsOnABrokenOne) {
             "        problem: cannot open LAKES.QZ: not in the current folder nor in the disk folder " +
                 (folder / "disk").string() + "; ORRERY_DISK names another\n");
   EXPECT_EQ(broken.err, "quizlib: UTILITY.DAT: 1 problem\n");
+}
+
+TEST_F(QuizlibCommand, HelpAndVersionGoToStandardOutput) {
+  for (const char* help : {"--help", "-h"}) {
+    const CommandResult helped = quizlib({help});
+    EXPECT_EQ(helped.status, 0) << help;
+    EXPECT_TRUE(helped.out.starts_with(
+        "quizlib: makes, checks and lists matcher's quizzes and their catalogue.\n\nusage: quizlib make QUIZFILE SOURCE\n"))
+        << help << ": " << helped.out;
+    EXPECT_EQ(helped.err, "") << help;
+  }
+  const CommandResult version = quizlib({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.out.starts_with("quizlib (Orrery) ")) << version.out;
+  // Among other words they are no options but unknown ones.
+  const CommandResult mixed = quizlib({"list", "--help"});
+  EXPECT_EQ(mixed.status, 2);
+  EXPECT_TRUE(mixed.err.starts_with("quizlib: unknown option '--help'\nusage: ")) << mixed.err;
 }
 
 TEST_F(QuizlibCommand, UsageErrorsShowTheUsage) {

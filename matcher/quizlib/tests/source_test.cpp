@@ -8,6 +8,9 @@
 
 #include "matcher/quizlib/matcher_reader.h"
 #include "matcher/quizlib/quiz_source.h"
+#include "matcher/quizlib/source_lines.h"
+#include "matcher/quizlib/tests/quiz_folder.h"
+#include "platform/base/failure.h"
 #include "platform/core/input_file.h"
 
 namespace {
@@ -136,6 +139,79 @@ TEST(QuizSource, ASourceAsLargeAsAFileMayBeIsRefusedLineByLineAtOnce) {
   ASSERT_EQ(reasons.size(), static_cast<std::size_t>(bad_lines) + 1);
   EXPECT_EQ(reasons[0], "S, line 2: the text is not UTF-8 (save the file as UTF-8 text)");
   EXPECT_EQ(reasons.back(), "S, line " + std::to_string(bad_lines + 1) + ": the text is not UTF-8 (save the file as UTF-8 text)");
+}
+
+// The reader tells each fault as its line is taken, holds only what a quiz
+// can hold, and says when no later line can make the source a quiz.
+TEST(QuizSource, TheReaderTellsFaultsAsTheLinesComeAndKnowsWhenToStop) {
+  std::vector<std::pair<int, std::string>> told;
+  SourceReader reader("S", SourceForm::tabs, [&told](int line, const std::string& message) { told.emplace_back(line, message); });
+  reader.take_line("I\tA");
+  reader.take_line("Paris");
+  ASSERT_EQ(told.size(), 1u) << "told before the next line is read";
+  EXPECT_EQ(told[0].first, 2);
+  EXPECT_EQ(told[0].second, "S, line 2: 1 column, where a line holds two: an item and its answer, separated by a tab");
+  for (int k = 2; k <= 20; ++k) {
+    reader.take_line("i" + std::to_string(k) + "\ta" + std::to_string(k));
+    reader.take_line("  ");  // passed over, not an item
+  }
+  EXPECT_FALSE(reader.over_limit()) << "20 items";
+  reader.take_line("i21\ta21");
+  ASSERT_TRUE(reader.over_limit());
+  reader.end_at_limit();
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[1].second, "S, line 41: item 21: a quiz holds at most 20 items; the source was read no further");
+}
+
+TEST(QuizSource, ALineBeyondTheLimitIsRefusedWhole) {
+  const std::string limit(source_line_limit_bytes - 2, 'x');
+  EXPECT_EQ(refusal("I\tA\ni\t" + limit + "y\n"),
+            "S, line 2: the line is more than 4096 bytes long, where a line holds two texts of at most 20 characters\n");
+  // Up to the limit, a line is judged by its texts as ever.
+  EXPECT_EQ(refusal("I\tA\ni\t" + limit + "\n").find("the line is more than"), std::string::npos);
+}
+
+class SourceFile : public quizlib_test::QuizFolder {};
+
+// A file's lines as the reader of files gives them: through a buffer far
+// smaller than the file, each line whole up to the limit and a byte.
+TEST_F(SourceFile, LinesComeWholeWhateverTheBuffer) {
+  const std::string limit(source_line_limit_bytes, 'x');
+  std::string many;
+  std::vector<std::string> many_lines;
+  for (int k = 0; k < 20000; ++k) {
+    many_lines.push_back("line " + std::to_string(k));
+    many += many_lines.back() + (k % 2 == 0 ? "\n" : "\r\n");
+  }
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"empty", "", {}},
+      {"a byte order mark only", "\xEF\xBB\xBF", {}},
+      {"a byte order mark and a line end", "\xEF\xBB\xBF\n", {""}},
+      {"CR LF, and no end on the last", "a\r\nb", {"a", "b"}},
+      {"an empty line", "a\n\nb\n", {"a", "", "b"}},
+      {"a CR inside a line", "a\rb\n", {"a\rb"}},
+      {"a line of the limit with CR LF", limit + "\r\nz", {limit, "z"}},
+      {"a line far beyond the limit", std::string(200000, 'y') + "\r\nz\n",
+       {std::string(source_line_limit_bytes + 1, 'y'), "z"}},
+      {"lines across many fills", many, many_lines},
+  };
+  for (const auto& c : cases) {
+    write("source", c.bytes);
+    SourceLines lines((folder / "source").string(), "cannot open source");
+    std::vector<std::string> got;
+    for (std::string line; lines.next(line);) got.push_back(line);
+    EXPECT_TRUE(got == c.lines) << c.what << ": " << got.size() << " lines";
+  }
+  try {
+    SourceLines folder_lines(folder.string(), "cannot open it");
+    ADD_FAILURE() << "a folder is read as a source";
+  } catch (const orrery::Failure& failure) {
+    EXPECT_STREQ(failure.what(), "cannot open it: it is a folder");
+  }
 }
 
 TEST(QuizSource, TwentyItemsOfFullWidthAreTaken) {

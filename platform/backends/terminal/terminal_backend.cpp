@@ -1,7 +1,7 @@
 // The interactive back end for a terminal: it starts and puts back the
 // terminal, shows frames through the text painter or the graphics view,
-// repaints after a resize or a stop, and does every wait as one poll(2) on
-// the input and the signal pipe, so that a waiting program uses no CPU. The
+// repaints after a resize or a stop, and sleeps in every wait in one poll(2)
+// on the input and the signal pipe, so that a waiting program uses no CPU. The
 // locale, the modes, the keys, the blink and the last-resort hooks are in
 // files of their own beside it.
 #include "platform/backends/real_time_backend.h"
@@ -177,29 +177,28 @@ class TerminalBackend final : public RealTimeBackend {
     return typed.size();
   }
 
-  // The one wait of this back end: until the deadline, or until a key has
-  // been delivered when until_key is set, or until a trapped key is pending
-  // when until_trap is. Sleeps in poll(2) with nothing to wake it but input,
-  // a signal, the escape delay or the blink timer.
-  void wait_until(double deadline_ms, bool until_key, bool until_trap, KeySink& keys) override {
-    for (;;) {
-      answer_signals();
-      const bool delivered = collect(keys) > 0;
-      if ((delivered && until_key) || (until_trap && keys.trap_pending())) return;
-      double now = now_ms();
-      if (blink_.turn(now)) {
-        needs_draw_ = true;
-        draw();
-      }
-      now = now_ms();
-      if (now >= deadline_ms) return;
-      double wake_ms = deadline_ms;
-      wake_ms = std::min(wake_ms, input_.escape_deadline_ms());
-      wake_ms = std::min(wake_ms, blink_.next_turn_ms());
-      const int timeout_ms = poll_timeout_ms(wake_ms - now);
-      std::array<pollfd, 2> fds{{{STDIN_FILENO, POLLIN, 0}, {signals().wake_fd(), POLLIN, 0}}};
-      poll(fds.data(), fds.size(), timeout_ms);
+  // The signals, then the keys typed.
+  std::size_t pump(KeySink& keys) override {
+    answer_signals();
+    return collect(keys);
+  }
+
+  // A blink that turned is drawn; what ends a wait besides is a lone Esc's
+  // delay and the next turn of the blink.
+  double catch_up(double now) override {
+    if (blink_.turn(now)) {
+      needs_draw_ = true;
+      draw();
     }
+    return std::min(input_.escape_deadline_ms(), blink_.next_turn_ms());
+  }
+
+  // One poll(2) on the input and the signal pipe, with nothing else to wake
+  // it. The input is read whatever woke it.
+  bool sleep_for_events(double timeout_ms) override {
+    std::array<pollfd, 2> fds{{{STDIN_FILENO, POLLIN, 0}, {signals().wake_fd(), POLLIN, 0}}};
+    poll(fds.data(), fds.size(), poll_timeout_ms(timeout_ms));
+    return true;
   }
 
   SCREEN* screen_ = nullptr;

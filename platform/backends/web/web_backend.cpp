@@ -82,8 +82,6 @@ class WebBackend final : public PixelBackend {
     }
   }
 
-  void report_failure(std::string_view message) override { failure_message_ = message; }
-
   // The page stays as it is for the next program; its address and history
   // follow.
   void hand_over(std::string_view next_program, std::string_view command_line) override {
@@ -97,25 +95,24 @@ class WebBackend final : public PixelBackend {
   // the run.
   void finish(EndReason reason) override {
     web_keep_files();
-    if (reason == EndReason::error && !failure_message_.empty()) present({picture_.paint_notice(failure_message_)});
+    if (reason == EndReason::error) present_failure();
   }
 
   // The page holds every program it can start; it starts no others.
   bool starts_programs() const override { return false; }
 
  private:
-  void wait_until(double deadline_ms, bool until_key, bool until_trap, KeySink& keys) override {
-    // A program waiting for the reader has closed what it wrote.
-    if (until_key && deadline_ms == forever_ms) web_keep_files();
-    std::size_t delivered = 0;
-    for (;;) {
-      delivered += pump(keys);
-      if ((until_key && delivered > 0) || (until_trap && keys.trap_pending())) return;
-      refresh();
-      const double now = now_ms();
-      if (now >= deadline_ms) return;
-      web_wait(std::min(deadline_ms, next_blink_ms(now)) - now);
-    }
+  // A program waiting for the reader has closed what it wrote.
+  void reader_turn() override { web_keep_files(); }
+
+  double catch_up(double now) override {
+    refresh();
+    return next_turn_of_shown_ms(now);
+  }
+
+  bool sleep_for_events(double timeout_ms) override {
+    web_wait(timeout_ms);
+    return true;
   }
 
   // Delivers the keys that have come; the browser's Back or address ends the
@@ -141,21 +138,11 @@ class WebBackend final : public PixelBackend {
     }
   }
 
-  void refresh() override {
-    if (!has_shown_) return;
-    const BlinkPhases phases = phases_at(now_ms());
-    if (!frame_changed_ && phases == painted_phases_) return;
-    present(picture_.paint(shown_, phases));
-    frame_changed_ = false;
-    painted_phases_ = phases;
-  }
-
-  void present(const std::vector<PictureRect>& damage) {
-    const int border = border_of_shown();
+  void present(const std::vector<PictureRect>& damage, int border) override {
     for (const PictureRect& rect : damage) {
       for (int y = rect.y; y < rect.y + rect.height; ++y) {
         for (int x = rect.x; x < rect.x + rect.width; ++x) {
-          const RgbColour colour = adapter_colours[picture_.at(x, y) & 15];
+          const RgbColour colour = adapter_colours[picture().at(x, y) & 15];
           const auto at = static_cast<std::size_t>((y * picture_width_px + x) * 4);
           rgba_[at] = colour.red;
           rgba_[at + 1] = colour.green;
@@ -168,15 +155,9 @@ class WebBackend final : public PixelBackend {
     shown_border_ = border;
   }
 
-  double next_blink_ms(double now) const {
-    return next_turn_of_shown_ms(now);
-  }
-
-  ScreenPicture picture_;
   std::vector<std::uint8_t> rgba_;
   BlinkPhases painted_phases_;
   int shown_border_ = -1;
-  std::string failure_message_;
 };
 
 }  // namespace

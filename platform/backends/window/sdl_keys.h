@@ -1,5 +1,5 @@
-// SDL's key events as the keyboard of the disk's machine gives them: one
-// table from SDL's scancodes to the US keyboard's scan codes, whose meaning
+// SDL's key events as the keyboard of the disk's machine gives them: the
+// key-place table from SDL's scancodes to the US keyboard's scan codes, whose meaning
 // in each shift state is the keyboard layout's, and typed text in code page
 // 437.
 #pragma once
@@ -32,9 +32,7 @@ struct KeyAction {
   bool swallow_text = false;
 };
 
-// The shift-state byte for SDL's modifiers: either Shift bit 0 (as script
-// mode gives shifted characters), Ctrl bit 2, Alt bit 3. The lock keys are
-// left out, so that a key trap for a plain key fires with Num Lock on.
+// The shift-state byte for SDL's modifiers (shift_state_for).
 std::uint8_t shift_state_of(std::uint16_t modifiers);
 
 KeyAction key_down_action(SDL_Scancode scancode, SDL_Keycode keycode, std::uint16_t modifiers);

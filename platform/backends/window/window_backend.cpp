@@ -101,8 +101,6 @@ class WindowBackend final : public PixelBackend {
             }};
   }
 
-  void report_failure(std::string_view message) override { failure_message_ = message; }
-
   // The window stays open for the next program, which it is named after.
   void hand_over(std::string_view next_program, std::string_view) override {
     name_ = next_program;
@@ -115,7 +113,7 @@ class WindowBackend final : public PixelBackend {
   }
 
   void finish(EndReason reason) override {
-    if (reason == EndReason::error && view_ && !failure_message_.empty()) show_failure();
+    if (reason == EndReason::error && view_ && !failure_message().empty()) show_failure();
     close_window();
   }
 
@@ -133,64 +131,37 @@ class WindowBackend final : public PixelBackend {
     waker_.reset();
   }
 
-  // Draws what changed: a new frame, a blink phase that turned, a window
-  // that needs painting again.
-  void refresh() override {
-    // Out of sight nothing is drawn; showing the window again paints it all.
-    if (!has_shown_ || !view_ || view_->out_of_sight()) return;
-    const BlinkPhases phases = phases_at(now_ms());
-    if (!frame_changed_ && phases == painted_phases_ && !view_->needs_repaint()) return;
-    const std::vector<PictureRect> damage =
-        frame_changed_ ? picture_.paint(shown_, phases) : picture_.paint_blink_turn(shown_, phases);
-    view_->present(picture_, damage, border_of_shown());
-    frame_changed_ = false;
-    painted_phases_ = phases;
+  void present(const std::vector<PictureRect>& damage, int border) override {
+    if (view_) view_->present(picture(), damage, border);
   }
+  bool out_of_sight() const override { return !view_ || view_->out_of_sight(); }
+  bool needs_repaint() const override { return view_ && view_->needs_repaint(); }
 
-  // When the picture next changes by itself.
-  double next_blink_ms(double now) const {
-    if (view_ && view_->out_of_sight()) return forever_ms;
-    return next_turn_of_shown_ms(now);
-  }
-
-  // The one wait of this back end: until the deadline, or until a key has
-  // been delivered when until_key is set, or until a trapped key is pending
-  // when until_trap is.
-  void wait_until(double deadline_ms, bool until_key, bool until_trap, KeySink& keys) override {
-    std::size_t delivered = 0;
-    bool events_may_have_come = true;
-    for (;;) {
-      if (events_may_have_come) delivered += pump(keys);
-      if ((until_key && delivered > 0) || (until_trap && keys.trap_pending())) return;
-      refresh();
-      const double now = now_ms();
-      if (title_notice_until_ms_ <= now) {
-        view_->set_title(title_with({}));
-        title_notice_until_ms_ = forever_ms;
-      }
-      if (now >= deadline_ms) return;
-      const double wake_ms = std::min({deadline_ms, next_blink_ms(now), title_notice_until_ms_});
-      events_may_have_come = wait_for_events(poll_timeout_ms(wake_ms - now), keys, delivered);
+  // Paints what has turned, and takes a notice out of the title when its
+  // time is up.
+  double catch_up(double now) override {
+    refresh();
+    if (title_notice_until_ms_ <= now) {
+      view_->set_title(title_with({}));
+      title_notice_until_ms_ = forever_ms;
     }
+    return std::min(next_turn_of_shown_ms(now), title_notice_until_ms_);
   }
 
-  // Sleeps until the display or a signal has something or timeout_ms is
-  // up; false when only the time ran out. Under X11 the sleep is one
-  // poll(2) of the display's connection and the signal pipe: SDL's own wait
-  // would read the connection a dozen times on its way to sleep and again
-  // on waking, which was most of what a turn of the cursor's blink cost.
-  bool wait_for_events(int timeout_ms, KeySink& keys, std::size_t& delivered) {
+  // Under X11 the sleep is one poll(2) of the display's connection and the
+  // signal pipe: SDL's own wait would read the connection a dozen times on
+  // its way to sleep and again on waking, which was most of what a turn of
+  // the cursor's blink cost.
+  bool sleep_for_events(double timeout_ms) override {
     const int display_fd = view_->connection_fd();
     if (display_fd < 0) {
-      // Elsewhere SDL's wait, which the signals' thread wakes.
-      SDL_Event event{};
-      if (SDL_WaitEventTimeout(&event, timeout_ms) != 1) return false;
-      delivered += handle(event, keys);
-      return true;
+      // Elsewhere SDL's wait, which the signals' thread wakes; the event
+      // stays for the next pump.
+      return SDL_WaitEventTimeout(nullptr, poll_timeout_ms(timeout_ms)) == 1;
     }
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE || view_->display_events_read()) return true;
     std::array<pollfd, 2> fds{{{display_fd, POLLIN, 0}, {signals().wake_fd(), POLLIN, 0}}};
-    const int ready = ::poll(fds.data(), fds.size(), timeout_ms);
+    const int ready = ::poll(fds.data(), fds.size(), poll_timeout_ms(timeout_ms));
     if (ready == 0) return false;
     if (ready > 0 && fds[1].revents != 0) answer_signals();
     return true;
@@ -302,7 +273,7 @@ class WindowBackend final : public PixelBackend {
     std::string notice;
     try {
       const std::string name = screenshot_path(name_, disk_setting_);
-      write_png(name, picture_width_px, picture_height_px, picture_.colours(), adapter_colours);
+      write_png(name, picture_width_px, picture_height_px, picture().colours(), adapter_colours);
       notice = "saved " + name;
     } catch (const Failure& failure) {
       notice = std::string("no screenshot: ") + failure.what();
@@ -325,9 +296,8 @@ class WindowBackend final : public PixelBackend {
   // the window's close button; standard error gets it from the runner.
   void show_failure() noexcept {
     try {
-      const PictureRect rect = picture_.paint_notice(failure_message_);
-      view_->present(picture_, {rect}, border_of_shown());
-      view_->set_title(title_with(failure_message_));
+      present_failure();
+      view_->set_title(title_with(failure_message()));
       const double until_ms = now_ms() + failure_notice_ms;
       for (double now = now_ms(); now < until_ms; now = now_ms()) {
         SDL_Event event{};
@@ -339,7 +309,7 @@ class WindowBackend final : public PixelBackend {
         }
         if (event.type == SDL_WINDOWEVENT) {
           view_->repaint_all();
-          view_->present(picture_, {}, border_of_shown());
+          present({}, border_of_shown());
         }
       }
     } catch (...) {
@@ -351,12 +321,9 @@ class WindowBackend final : public PixelBackend {
   bool video_open_ = false;
   std::optional<SignalWaker> waker_;
   std::optional<WindowView> view_;
-  ScreenPicture picture_;
-  BlinkPhases painted_phases_;
   bool swallow_text_ = false;
   std::uint8_t text_scan_code_ = 0;
   double title_notice_until_ms_ = forever_ms;
-  std::string failure_message_;
   std::string disk_setting_;  // where the screenshots do not go
 };
 
