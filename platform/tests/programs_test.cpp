@@ -223,7 +223,7 @@ void make_executable(const TempFolder& folder, const std::string& name, bool exe
 }
 
 TEST(ProgramSearch, BesideThisProgramThenOnPathWithoutCase) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   make_executable(folder, "bin/GOMENU");
   make_executable(folder, "path1/carols", false);
   make_executable(folder, "path2/Carols");
@@ -258,7 +258,7 @@ TEST(ProgramSearch, BesideThisProgramThenOnPathWithoutCase) {
 }
 
 TEST(ProgramSearch, ARunTellsWhichProgramsItCouldStart) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   make_executable(folder, "path/clipview");
   const Environment path("PATH", (folder.path() / "path").c_str());
   auto run = make_run();
@@ -285,7 +285,7 @@ int run_with(const std::vector<std::string>& args, const std::function<void(Runt
 }
 
 TEST(Runner, OptionsAndTheWayARunEnds) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   const Environment display("ORRERY_DISPLAY", "null");
   const Environment printer("ORRERY_PRINTER", "|false");
   const Environment disk("ORRERY_DISK", "no-disk");
@@ -361,7 +361,7 @@ TEST(Runner, HelpAndVersionNameTheProgramAndTheProduct) {
 }
 
 TEST(Runner, TellsWhereThePrintoutsWentOnceTheRunIsOver) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   folder.write("jammed", "#!/bin/sh\ncat >/dev/null\necho 'paper jam' >&2\necho 'second line' >&2\nexit 3\n");
   ::chmod((folder.path() / "jammed").c_str(), 0755);
   const Environment display("ORRERY_DISPLAY", "null");

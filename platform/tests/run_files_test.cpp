@@ -25,7 +25,7 @@ std::string refusal(const Settings& settings, bool script_mode) {
 }
 
 TEST(RunFiles, OutputsNamingOneFileAreRefusedInEveryMode) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   folder.write("keys.txt", "Enter\n");
   const std::string keys = (folder.path() / "keys.txt").string();
   const std::string printout = (folder.path() / "lpt1.txt").string();

@@ -87,7 +87,7 @@ TEST(SpeakerSettings, AWavFileThatCannotBeMadeIsAFailureNamingIt) {
 
 TEST(SpeakerSettings, APipeAsTheWavFileIsRefusedWithoutWaiting) {
   // A pipe nobody reads used to hold the open for ever, past Ctrl-C.
-  const testing::TempFolder folder;
+  const testing::TempFolder folder(testing::TempFolder::Use::work_in);
   ASSERT_EQ(::mkfifo("unread", 0600), 0);
   ASSERT_EQ(::mkfifo("read", 0600), 0);
   const int reader = ::open("read", O_RDONLY | O_NONBLOCK);

@@ -88,7 +88,10 @@
       stage.style.background = palette[border & 15];
     }
     if (width <= 0 || height <= 0) return;
-    if (firstFrameMs === null) firstFrameMs = performance.now();
+    if (firstFrameMs === null) {
+      firstFrameMs = performance.now();
+      orreryLoading.done();
+    }
     const image = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, 640 * 400 * 4), 640, 400);
     context.putImageData(image, 0, 0, x, y, width, height);
   }
@@ -395,11 +398,18 @@
     print: (text) => console.log(text),
     // What a program says at its end (why the printer did not take a job)
     // the reader sees too.
+    // The loader's own lines while the module loads are the developer's.
     printErr: (text) => {
       console.warn(text);
-      tell(text);
+      if (window.orreryReady) tell(text);
     },
+    instantiateWasm: orreryLoading.instantiateWasm,
+    setStatus: orreryLoading.setStatus,
     onAbort: (what) => {
+      if (!window.orreryReady) {
+        orreryLoading.failed(what);
+        return;
+      }
       $('dialog-text').textContent = `The page stopped: ${what}. Reload the page to start again.`;
       $('dialog-button').textContent = 'Reload';
       $('dialog-button').onclick = () => location.reload();
@@ -413,4 +423,5 @@
   window.orreryRecord = {
     keys: keysDelivered, notes, audioState: () => (audio ? audio.state : 'none'), firstFrameMs: () => firstFrameMs,
   };
+  orreryLoading.start();
 })();
