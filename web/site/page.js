@@ -88,7 +88,10 @@
       stage.style.background = palette[border & 15];
     }
     if (width <= 0 || height <= 0) return;
-    if (firstFrameMs === null) firstFrameMs = performance.now();
+    if (firstFrameMs === null) {
+      firstFrameMs = performance.now();
+      orreryLoading.done();
+    }
     const image = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, 640 * 400 * 4), 640, 400);
     context.putImageData(image, 0, 0, x, y, width, height);
   }
@@ -360,23 +363,6 @@
   const menuEnded = () => dialog('The menu has ended.', 'Start it again');
 
   // ---- the module
-  let addressSettings = [];
-  function settingsFromAddress(env) {
-    const { settings, refusals } = orreryAddress.settingsOf(location.search);
-    Object.assign(env, settings);
-    addressSettings = Object.keys(settings);
-    if (refusals.length > 0) tell(refusals.join(' '));
-  }
-  // A run refused before it began (its reason told beside the screen): the
-  // address's settings are dropped, and a reload does not bring them back;
-  // the variables for the module to drop.
-  async function startRefused() {
-    const dropped = addressSettings;
-    addressSettings = [];
-    if (dropped.length > 0) history.replaceState(history.state, '', orreryAddress.withoutSettings(location.href));
-    else await failure('The programs could not start: the reason is shown beside the screen.');
-    return dropped.join(' ');
-  }
   window.Module = {
     orrery: {
       wait, takeKey: () => keyQueue.shift() || null, takeNavigation, present,
@@ -384,7 +370,7 @@
         keysDelivered.push({ chars, scanCode, shiftState });
         if (keysDelivered.length > 1000) keysDelivered.shift();
       },
-      keepFiles, failure, menuEnded, tell, addressCommand: askedCommand, startRefused, programStarted,
+      keepFiles, failure, menuEnded, tell, addressCommand: askedCommand, programStarted,
       setPrograms: orreryAddress.setPrograms,
       audioNowMs, audioPlay, audioCancel, audioStop, audioNote,
     },
@@ -398,9 +384,7 @@
         Module.removeRunDependency('orrery-files');
         showFiles();
       });
-      ENV.ORRERY_DISPLAY = 'web';
       ENV.ORRERY_DISK = '/disk';
-      settingsFromAddress(ENV);
     }],
     onRuntimeInitialized: () => {
       // The disk is read-only, as the magazine's disk was.
@@ -414,11 +398,18 @@
     print: (text) => console.log(text),
     // What a program says at its end (why the printer did not take a job)
     // the reader sees too.
+    // The loader's own lines while the module loads are the developer's.
     printErr: (text) => {
       console.warn(text);
-      tell(text);
+      if (window.orreryReady) tell(text);
     },
+    instantiateWasm: orreryLoading.instantiateWasm,
+    setStatus: orreryLoading.setStatus,
     onAbort: (what) => {
+      if (!window.orreryReady) {
+        orreryLoading.failed(what);
+        return;
+      }
       $('dialog-text').textContent = `The page stopped: ${what}. Reload the page to start again.`;
       $('dialog-button').textContent = 'Reload';
       $('dialog-button').onclick = () => location.reload();
@@ -432,4 +423,5 @@
   window.orreryRecord = {
     keys: keysDelivered, notes, audioState: () => (audio ? audio.state : 'none'), firstFrameMs: () => firstFrameMs,
   };
+  orreryLoading.start();
 })();

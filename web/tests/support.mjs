@@ -18,24 +18,43 @@ export const setting = (name) => {
 
 const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
-  '.css': 'text/css', '.svg': 'image/svg+xml',
+  '.css': 'text/css', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json',
 };
 
-// A static server of the site folder on 127.0.0.1, on a port of its own.
-export async function serveSite(folder) {
+// A static server of the site folder on 127.0.0.1, on a port of its own
+// (or the port given, to serve the same site again); the files named in
+// missing are not there, and types gives a file another type.
+export async function serveSite(folder, { missing = [], types: typeOf = {}, port = 0 } = {}) {
+  const sockets = new Set();
   const server = createServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
     const file = join(folder, path.endsWith('/') ? `${path}index.html` : path);
-    if (!file.startsWith(folder) || !existsSync(file)) {
+    const name = file.slice(folder.length).replace(/^\//, '');
+    if (!file.startsWith(folder) || !existsSync(file) || missing.includes(name)) {
       response.writeHead(404);
       response.end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
-    response.end(readFileSync(file));
+    const body = readFileSync(file);
+    response.writeHead(200, {
+      'Content-Type': typeOf[name] || types[extname(file)] || 'application/octet-stream', 'Content-Length': body.length,
+    });
+    response.end(request.method === 'HEAD' ? undefined : body);
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+  server.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.on('close', () => sockets.delete(socket));
+  });
+  await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    port: server.address().port,
+    // Stopped at once, its open connections too: as a network gone.
+    close: () => new Promise((resolve) => {
+      server.close(resolve);
+      for (const socket of sockets) socket.destroy();
+    }),
+  };
 }
 
 // Headless Chromium; with blockSiteData, a profile whose cookie and site
