@@ -369,23 +369,6 @@
   const menuEnded = () => dialog('The menu has ended.', 'Start it again');
 
   // ---- the module
-  let addressSettings = [];
-  function settingsFromAddress(env) {
-    const { settings, refusals } = orreryAddress.settingsOf(location.search);
-    Object.assign(env, settings);
-    addressSettings = Object.keys(settings);
-    if (refusals.length > 0) tell(refusals.join(' '));
-  }
-  // A run refused before it began (its reason told beside the screen): the
-  // address's settings are dropped, and a reload does not bring them back;
-  // the variables for the module to drop.
-  async function startRefused() {
-    const dropped = addressSettings;
-    addressSettings = [];
-    if (dropped.length > 0) history.replaceState(history.state, '', orreryAddress.withoutSettings(location.href));
-    else await failure('The programs could not start: the reason is shown beside the screen.');
-    return dropped.join(' ');
-  }
   window.Module = {
     orrery: {
       wait, takeKey: () => keyQueue.shift() || null, takeNavigation, present,
@@ -393,7 +376,7 @@
         keysDelivered.push({ chars, scanCode, shiftState });
         if (keysDelivered.length > 1000) keysDelivered.shift();
       },
-      keepFiles, failure, menuEnded, tell, addressCommand: askedCommand, startRefused, programStarted,
+      keepFiles, failure, menuEnded, tell, addressCommand: askedCommand, programStarted,
       setPrograms: orreryAddress.setPrograms,
       audioNowMs, audioPlay, audioCancel, audioStop, audioNote,
     },
@@ -407,9 +390,7 @@
         Module.removeRunDependency('orrery-files');
         showFiles();
       });
-      ENV.ORRERY_DISPLAY = 'web';
       ENV.ORRERY_DISK = '/disk';
-      settingsFromAddress(ENV);
     }],
     onRuntimeInitialized: () => {
       // The disk is read-only, as the magazine's disk was.
