@@ -177,13 +177,18 @@ export async function waitForPicture(page, pictures, what, timeoutMs = 10000) {
 
 export const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// Presses one of puppeteer's keys; over WebDriver BiDi (Firefox) the space
+// bar is named by its character.
+export const press = (page, key) => page.keyboard.press(
+  key === 'Space' && page.browser().protocol === 'webDriverBiDi' ? ' ' : key);
+
 // Presses keys of a key script's kind: names of puppeteer's keys, "text",
 // and waits.
 export async function keys(page, script) {
   for (const token of script) {
     if (typeof token === 'number') await pause(token);
     else if (token.startsWith('"')) await page.keyboard.type(token.slice(1, -1));
-    else await page.keyboard.press(token);
+    else await press(page, token);
   }
 }
 
