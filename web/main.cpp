@@ -91,6 +91,10 @@ int main() {
     // A run that never began has no last program.
     if (status != 0 && ending.last == nullptr) after_refused_start();
     else after_run(ending);
-    words = {"gomenu"};
+    // A program that the run did not hand over to (words it answers as a
+    // process of its own would: matcher given a word) starts as the next
+    // run, as the process would be replaced by it; after any other end the
+    // menu starts.
+    words = orrery::split_at_blanks(ending.reason == orrery::EndReason::started ? ending.next_command : "gomenu");
   }
 }

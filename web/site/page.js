@@ -104,6 +104,8 @@
     if (firstFrameMs === null) {
       firstFrameMs = performance.now();
       orreryLoading.done();
+      folderScript();
+      orreryLoading.script('offline.js');
     }
     const image = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, 640 * 400 * 4), 640, 400);
     context.putImageData(image, 0, 0, x, y, width, height);
@@ -215,8 +217,11 @@
     const printout = fileText('lpt1.txt');
     $('printout').hidden = printout === null || printout === '';
     $('printout-text').textContent = printout || '';
-    orreryFolder.show(Module.FS, home, $('own-files'), removeFile);
+    if (window.orreryFolder) orreryFolder.show(Module.FS, home, $('own-files'), removeFile);
   }
+  // The code of the reader's files comes once the screen shows.
+  let folderCode = null;
+  const folderScript = () => folderCode || (folderCode = orreryLoading.script('folder.js').then(showFiles));
   function removeFile(name) {
     try {
       Module.FS.unlink(`${home}/${name}`);
@@ -258,6 +263,7 @@
     const offered = await Promise.all(files.map(async (file) => ({
       name: file.name.replace(/^.*[\\/]/, ''), bytes: new Uint8Array(await file.arrayBuffer()),
     })));
+    await folderScript();
     const words = orreryFolder.offer(Module.FS, home, offered);
     if (words.length > 0) tell(words.join('\n'));
     showFiles();
