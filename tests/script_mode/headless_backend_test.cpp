@@ -52,7 +52,7 @@ TEST(HeadlessBackend, DumpsLogAndEndOfARun) {
   write(folder.file("dump.txt"), "left from an earlier run\n");
   write(folder.file("log.txt"), "left from an earlier run\n");
   Settings settings;
-  settings.display = "headless";
+  settings.display = Display::headless;
   settings.keys_path = folder.file("keys.txt");
   settings.dump_path = folder.file("dump.txt");
   settings.log_path = folder.file("log.txt");

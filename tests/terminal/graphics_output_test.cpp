@@ -265,12 +265,12 @@ TEST(GraphicsAnswers, TheSettingForcesAWayAndAutoPrefersSixel) {
   both.sixel = both.kitty = true;
   TerminalAnswers kitty_only;
   kitty_only.kitty = true;
-  EXPECT_EQ(choose_graphics_way("auto", both), GraphicsWay::sixel);
-  EXPECT_EQ(choose_graphics_way("auto", kitty_only), GraphicsWay::kitty);
-  EXPECT_EQ(choose_graphics_way("auto", TerminalAnswers{}), GraphicsWay::symbols);
-  EXPECT_EQ(choose_graphics_way("symbols", both), GraphicsWay::symbols);
-  EXPECT_EQ(choose_graphics_way("kitty", TerminalAnswers{}), GraphicsWay::kitty);
-  EXPECT_EQ(choose_graphics_way("sixel", kitty_only), GraphicsWay::sixel);
+  EXPECT_EQ(choose_graphics_way(Graphics::automatic, both), GraphicsWay::sixel);
+  EXPECT_EQ(choose_graphics_way(Graphics::automatic, kitty_only), GraphicsWay::kitty);
+  EXPECT_EQ(choose_graphics_way(Graphics::automatic, TerminalAnswers{}), GraphicsWay::symbols);
+  EXPECT_EQ(choose_graphics_way(Graphics::symbols, both), GraphicsWay::symbols);
+  EXPECT_EQ(choose_graphics_way(Graphics::kitty, TerminalAnswers{}), GraphicsWay::kitty);
+  EXPECT_EQ(choose_graphics_way(Graphics::sixel, kitty_only), GraphicsWay::sixel);
   EXPECT_EQ(graphics_queries(false), "\x1b[16t\x1b[c");
   EXPECT_TRUE(graphics_queries(true).ends_with("\x1b[16t\x1b[c"));
 }

@@ -107,13 +107,17 @@ window.orreryLoading = (() => {
     if (!over && !window.orreryReady) failed(event.message);
   });
 
-  function start() {
-    const script = document.createElement('script');
-    script.src = 'orrery.js';
-    script.async = true;
-    script.onerror = () => failed('orrery.js could not be loaded');
-    document.body.append(script);
-  }
+  // Loads a script of the site; resolves once it has run.
+  const script = (src) => new Promise((resolve, reject) => {
+    const element = document.createElement('script');
+    element.src = src;
+    element.async = true;
+    element.onload = resolve;
+    element.onerror = () => reject(new Error(`${src} could not be loaded`));
+    document.body.append(element);
+  });
 
-  return { start, done, failed, instantiateWasm, setStatus };
+  const start = () => script('orrery.js').catch((error) => failed(error.message));
+
+  return { start, done, failed, instantiateWasm, setStatus, script };
 })();

@@ -1,6 +1,6 @@
 // The page installable and offline: the service worker that keeps the
-// site's files, registered once the page has loaded; the reader is told
-// when a new build of the page has been installed.
+// site's files, registered once the screen shows (this script comes then);
+// the reader is told when a new build of the page has been installed.
 'use strict';
 
 (() => {
@@ -21,11 +21,9 @@
       });
     });
   }
-  window.addEventListener('load', () => {
-    try {
-      register().catch((error) => console.warn('the page cannot work offline here:', error));
-    } catch (error) {
-      console.warn('the page cannot work offline here:', error);
-    }
-  });
+  try {
+    register().catch((error) => console.warn('the page cannot work offline here:', error));
+  } catch (error) {
+    console.warn('the page cannot work offline here:', error);
+  }
 })();

@@ -91,6 +91,8 @@
     if (firstFrameMs === null) {
       firstFrameMs = performance.now();
       orreryLoading.done();
+      folderScript();
+      orreryLoading.script('offline.js');
     }
     const image = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, 640 * 400 * 4), 640, 400);
     context.putImageData(image, 0, 0, x, y, width, height);
@@ -211,8 +213,11 @@
     const printout = fileText('lpt1.txt');
     $('printout').hidden = printout === null || printout === '';
     $('printout-text').textContent = printout || '';
-    orreryFolder.show(Module.FS, home, $('own-files'), removeFile);
+    if (window.orreryFolder) orreryFolder.show(Module.FS, home, $('own-files'), removeFile);
   }
+  // The code of the reader's files comes once the screen shows.
+  let folderCode = null;
+  const folderScript = () => folderCode || (folderCode = orreryLoading.script('folder.js').then(showFiles));
   function removeFile(name) {
     try {
       Module.FS.unlink(`${home}/${name}`);
@@ -249,6 +254,7 @@
     const offered = await Promise.all(files.map(async (file) => ({
       name: file.name.replace(/^.*[\\/]/, ''), bytes: new Uint8Array(await file.arrayBuffer()),
     })));
+    await folderScript();
     const words = orreryFolder.offer(Module.FS, home, offered);
     if (words.length > 0) tell(words.join('\n'));
     showFiles();
@@ -363,23 +369,6 @@
   const menuEnded = () => dialog('The menu has ended.', 'Start it again');
 
   // ---- the module
-  let addressSettings = [];
-  function settingsFromAddress(env) {
-    const { settings, refusals } = orreryAddress.settingsOf(location.search);
-    Object.assign(env, settings);
-    addressSettings = Object.keys(settings);
-    if (refusals.length > 0) tell(refusals.join(' '));
-  }
-  // A run refused before it began (its reason told beside the screen): the
-  // address's settings are dropped, and a reload does not bring them back;
-  // the variables for the module to drop.
-  async function startRefused() {
-    const dropped = addressSettings;
-    addressSettings = [];
-    if (dropped.length > 0) history.replaceState(history.state, '', orreryAddress.withoutSettings(location.href));
-    else await failure('The programs could not start: the reason is shown beside the screen.');
-    return dropped.join(' ');
-  }
   window.Module = {
     orrery: {
       wait, takeKey: () => keyQueue.shift() || null, takeNavigation, present,
@@ -387,7 +376,7 @@
         keysDelivered.push({ chars, scanCode, shiftState });
         if (keysDelivered.length > 1000) keysDelivered.shift();
       },
-      keepFiles, failure, menuEnded, tell, addressCommand: askedCommand, startRefused, programStarted,
+      keepFiles, failure, menuEnded, tell, addressCommand: askedCommand, programStarted,
       setPrograms: orreryAddress.setPrograms,
       audioNowMs, audioPlay, audioCancel, audioStop, audioNote,
     },
@@ -401,9 +390,7 @@
         Module.removeRunDependency('orrery-files');
         showFiles();
       });
-      ENV.ORRERY_DISPLAY = 'web';
       ENV.ORRERY_DISK = '/disk';
-      settingsFromAddress(ENV);
     }],
     onRuntimeInitialized: () => {
       // The disk is read-only, as the magazine's disk was.

@@ -138,6 +138,11 @@ const badAddresses = [
   { address: '#clipview/nosuch', word: /^There is no picture library "nosuch" on the disk or in your files/ },
   { address: '#clipview/SAMPLE/x', word: /^There is no picture library "SAMPLE\/x"/ },
   { address: '?volume=loud', word: /ORRERY_VOLUME/, dropped: true },
+  {
+    address: '?sound=on&volume=20',
+    word: /^The address's sound is left out: ORRERY_SOUND must be auto, off or wav:PATH, not 'on'\.$/,
+    search: '?volume=20',
+  },
   { address: '?sound=wav:UTILITY.DAT', word: /^An address cannot choose a file for the page to write \(sound=wav:UTILITY\.DAT\)/ },
 ];
 
@@ -145,7 +150,7 @@ for (const [name, launch] of browsers) {
   test(`${name}: a bad address opens the menu with a word and writes no file`, async () => {
     const browser = await launch();
     try {
-      for (const { address, word, dropped } of badAddresses) {
+      for (const { address, word, dropped, search } of badAddresses) {
         const page = await openPage(browser, site.url);
         await waitForPicture(page, menu, 'the menu');
         await (await page.$('#open')).uploadFile(...uploaded(ownQuiz));
@@ -154,6 +159,7 @@ for (const [name, launch] of browsers) {
         await waitForPicture(page, menu, `the menu at ${address}`);
         assert.match(await until(`the word at ${address}`, () => text(page, 'notice')), word);
         if (dropped) assert.equal(await page.evaluate(() => location.search), '', `${address} is dropped`);
+        if (search) assert.equal(await page.evaluate(() => location.search), search, `what is left of ${address}`);
         // The menu answers keys: the mark moves to MATCHER.
         await page.keyboard.press('ArrowDown');
         await waitForPicture(page, picturesOf(scriptRun('gomenu', [], 'Down').dump), `the menu's keys at ${address}`);

@@ -7,6 +7,7 @@ import { mkdirSync, mkdtempSync, readFileSync, writeFileSync, existsSync } from 
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 export const setting = (name) => {
@@ -176,13 +177,18 @@ export async function waitForPicture(page, pictures, what, timeoutMs = 10000) {
 
 export const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// Presses one of puppeteer's keys; over WebDriver BiDi (Firefox) the space
+// bar is named by its character.
+export const press = (page, key) => page.keyboard.press(
+  key === 'Space' && page.browser().protocol === 'webDriverBiDi' ? ' ' : key);
+
 // Presses keys of a key script's kind: names of puppeteer's keys, "text",
 // and waits.
 export async function keys(page, script) {
   for (const token of script) {
     if (typeof token === 'number') await pause(token);
     else if (token.startsWith('"')) await page.keyboard.type(token.slice(1, -1));
-    else await page.keyboard.press(token);
+    else await press(page, token);
   }
 }
 
@@ -205,3 +211,18 @@ export const ownQuiz = {
   'UTILITY.DAT': 'Quizzes made by the test\r\nname, file\r\n1\r\nOne,ONE.QZ\r\n0\r\n',
   'ONE.QZ': 'COUNTRY\r\nCAPITAL\r\n1\r\nFrance\r\nParis\r\n',
 };
+
+// For a file of tests: the built site served and Chromium launched before
+// them, both closed after; their fields are set once the tests begin.
+export function siteAndBrowser() {
+  const shared = { site: null, browser: null };
+  before(async () => {
+    shared.site = await serveSite(setting('ORRERY_WEB_SITE'));
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.site?.close();
+  });
+  return shared;
+}
