@@ -1,5 +1,6 @@
 // bench/web's measures in the browser: navigation to the menu's first frame,
-// and task time while waiting for a key and while carols plays.
+// task time while waiting for a key and while carols plays, and the task
+// time of keys with a large folder kept.
 import { launchBrowser, openPage, pause, serveSite } from '../web/tests/support.mjs';
 
 const [site, seconds, loads] = [process.argv[2], Number(process.argv[3]), Number(process.argv[4])];
@@ -45,5 +46,30 @@ async function taskShare(address, what) {
 }
 await taskShare('', 'while the menu waits for a key');
 await taskShare('#carols', 'while carols plays');
+
+// Twenty keys in the menu (each one a wait that keeps what changed in the
+// folder), with the folder empty and with 3,000 small files kept.
+async function keysCost(files) {
+  const page = await openPage(browser, server.url);
+  await firstFrame(page);
+  await page.evaluate((count) => {
+    for (let i = 0; i < count; i += 1) Module.FS.writeFile(`/home/reader/F${i}.QZ`, 'x'.repeat(200));
+    Module.orrery.keepFiles();
+  }, files);
+  await pause(3000);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable');
+  const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const before = await task();
+  for (let i = 0; i < 20; i += 1) {
+    await page.keyboard.press(i % 2 === 0 ? 'ArrowDown' : 'ArrowUp');
+    await pause(100);
+  }
+  await pause(500);
+  console.log(`task time of 20 keys in the menu with ${files} files kept: ${(((await task()) - before) * 1000).toFixed(0)} ms`);
+  await page.browserContext().close();
+}
+await keysCost(0);
+await keysCost(3000);
 await browser.close();
 server.close();
