@@ -27,6 +27,8 @@
     }
   }
   function wait(timeoutMs) {
+    // No key reaches a program before the reader's files are in the folder.
+    if (folderLoading) return folderLoading.then(() => wait(timeoutMs));
     if (keyQueue.length > 0 || navigation !== null) return Promise.resolve();
     return new Promise((resolve) => {
       let timer = null;
@@ -201,7 +203,8 @@
 
   // ---- files: the current folder, kept in the browser's storage
   let folder = null;
-  const keepFiles = () => folder && folder.keep();
+  let folderLoading = null; // while the kept files are read into the folder
+  const keepFiles = () => folder && !folderLoading && folder.keep();
   function sayStorage(text) {
     $('storage-note').textContent = text;
     $('storage-note').hidden = false;
@@ -402,12 +405,20 @@
         say: sayStorage, changed: showFiles,
         otherTab: (names) => tell(`Another tab of this page changed your files: ${names.join(', ')}.`),
       });
-      Module.addRunDependency('orrery-files');
-      folder.load().then(() => {
-        FS.chdir(home);
-        Module.removeRunDependency('orrery-files');
+      FS.chdir(home);
+      const loading = folder.load().then(() => {
+        folderLoading = null;
         showFiles();
       });
+      if (location.hash === '') {
+        // The menu reads none of the reader's files: its first frame shows
+        // while they are read, and its first key waits for them.
+        folderLoading = loading;
+      } else {
+        // An address may name a library of the reader's.
+        Module.addRunDependency('orrery-files');
+        loading.then(() => Module.removeRunDependency('orrery-files'));
+      }
       ENV.ORRERY_DISK = '/disk';
     }],
     onRuntimeInitialized: () => {
