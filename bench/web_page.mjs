@@ -1,7 +1,7 @@
 // bench/web's measures in the browser: navigation to the menu's first frame,
 // task time while waiting for a key and while carols plays, and the whole
 // browser's CPU and wake-ups while the menu waits, beside a bare canvas page
-// with and without a running AudioContext.
+// without an AudioContext, with a suspended one and with a running one.
 import { readdirSync, readFileSync } from 'node:fs';
 import { launchBrowser, openPage, pause, serveSite } from '../web/tests/support.mjs';
 
@@ -87,13 +87,15 @@ function browserTotals() {
   }
   return { ticks, switches };
 }
-const bareCanvas = (withAudio) => `<canvas width=640 height=400></canvas><script>
+const bareCanvas = (audio) => `<canvas width=640 height=400></canvas><script>
   document.querySelector('canvas').getContext('2d').fillRect(0, 0, 640, 400);
-  ${withAudio ? 'const audio = new AudioContext(); audio.resume();' : ''}
+  ${audio ? `const audio = new AudioContext(); audio.resume().then(() => audio.${audio}());` : ''}
 </script>`;
+// Each after the audio of the one before has had time to wind down: the
+// browser's audio service runs on for a few seconds after a context stops.
 async function browserShare(what, open) {
   const page = await open();
-  await pause(1500);
+  await pause(6000);
   const audio = await page.evaluate(() => window.orreryRecord?.audioState() ?? '');
   if (audio) what += ` (its audio ${audio})`;
   const before = browserTotals();
@@ -105,15 +107,20 @@ async function browserShare(what, open) {
   await page.browserContext().close();
   return cpu;
 }
-const menu = await browserShare('while the menu waits for a key', () => openPage(browser, server.url));
 const bare = await browserShare('with a bare canvas page', async () => {
   const page = await openPage(browser, 'about:blank');
-  await page.setContent(bareCanvas(false));
+  await page.setContent(bareCanvas(''));
+  return page;
+});
+const menu = await browserShare('while the menu waits for a key', () => openPage(browser, server.url));
+await browserShare('with a bare canvas page and a suspended AudioContext', async () => {
+  const page = await openPage(browser, 'about:blank');
+  await page.setContent(bareCanvas('suspend'));
   return page;
 });
 await browserShare('with a bare canvas page and a running AudioContext', async () => {
   const page = await openPage(browser, 'about:blank');
-  await page.setContent(bareCanvas(true));
+  await page.setContent(bareCanvas('resume'));
   return page;
 });
 console.log(`the whole browser while the menu waits against the bare page: ${(menu / Math.max(bare, 0.0001)).toFixed(2)}x`);
