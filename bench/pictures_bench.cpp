@@ -12,11 +12,21 @@
 //   orrery_pictures_bench symbols DISK   the first page as symbols: its CPU
 //   orrery_pictures_bench page DISK      clipview's reading and drawing of a page,
 //                                        beside the same reads and copies in C
+//   orrery_pictures_bench first-screen DISK BIN
+//                                        clipview SAMPLE's first page as symbols
+//                                        on a pseudo-terminal of 80 x 25, beside
+//                                        the menu's first screen: the time from
+//                                        the start until the screen's last
+//                                        words are written, and the CPU until
+//                                        then
 //   orrery_pictures_bench list CLIPLIB FLOOR
 //                                        cliplib list of a full library, beside
 //                                        FLOOR (orrery_list_floor), which reads
 //                                        its names file once and prints them
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -357,13 +367,101 @@ int list(const std::string& cliplib, const std::string& floor) {
 
 }  // namespace
 
+// A program started on a pseudo-terminal of 80 x 25, read until its output
+// holds the marker: the wall time from the start and the program's CPU
+// until then, in ms; -1 for both when the marker did not come in 10 s.
+struct FirstScreen {
+  double wall_ms = -1;
+  double cpu_ms = -1;
+};
+
+FirstScreen first_screen(const std::vector<std::string>& words, const std::vector<std::string>& settings,
+                         const std::string& marker) {
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  int terminal = -1;
+  const double start = wall_ms();
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, &size);
+  if (pid < 0) return {};
+  if (pid == 0) {
+    for (const std::string& setting : settings) putenv(const_cast<char*>(setting.c_str()));
+    std::vector<char*> argv;
+    for (const auto& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  clockid_t clock = 0;
+  const bool has_clock = clock_getcpuclockid(pid, &clock) == 0;
+  std::string output;
+  FirstScreen result;
+  while (output.find(marker) == std::string::npos) {
+    pollfd in{terminal, POLLIN, 0};
+    if (poll(&in, 1, 10'000) <= 0) break;
+    char buffer[65536];
+    const ssize_t count = read(terminal, buffer, sizeof buffer);
+    if (count <= 0) break;
+    output.append(buffer, static_cast<std::size_t>(count));
+  }
+  if (output.find(marker) != std::string::npos) {
+    result.wall_ms = wall_ms() - start;
+    timespec used{};
+    if (has_clock && clock_gettime(clock, &used) == 0)
+      result.cpu_ms = static_cast<double>(used.tv_sec) * 1e3 + static_cast<double>(used.tv_nsec) / 1e6;
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  close(terminal);
+  return result;
+}
+
+int first_screens(const std::string& disk, const std::string& bin) {
+  constexpr int rounds = 7;
+  std::vector<std::string> terminal = {"TERM=xterm-256color", "LANG=C.UTF-8", "ORRERY_DISPLAY=terminal"};
+  terminal.push_back("ORRERY_DISK=" + disk);
+  std::vector<std::string> symbols = terminal;
+  symbols.push_back("ORRERY_GRAPHICS=symbols");
+  const struct {
+    const char* name;
+    std::vector<std::string> words;
+    const std::vector<std::string>& settings;
+    const char* marker;
+  } programs[] = {
+      {"clipview SAMPLE, its first page as symbols", {bin + "/clipview", "SAMPLE"}, symbols, "Press a key."},
+      {"gomenu, a text program's first screen", {bin + "/gomenu"}, terminal, "Esc: leave to the system"},
+  };
+  std::vector<double> wall[2];
+  std::vector<double> cpu[2];
+  for (int round = 0; round < rounds; ++round) {
+    for (int k = 0; k < 2; ++k) {
+      const FirstScreen shown = first_screen(programs[k].words, programs[k].settings, programs[k].marker);
+      if (shown.wall_ms < 0) {
+        std::fprintf(stderr, "%s: the first screen did not show\n", programs[k].name);
+        return 1;
+      }
+      wall[k].push_back(shown.wall_ms);
+      cpu[k].push_back(shown.cpu_ms);
+    }
+  }
+  std::printf("First screen on a pseudo-terminal of 80 x 25 (min / median / max of %d rounds):\n", rounds);
+  for (int k = 0; k < 2; ++k) {
+    std::sort(wall[k].begin(), wall[k].end());
+    std::sort(cpu[k].begin(), cpu[k].end());
+    std::printf("  %-44s %5.1f / %5.1f / %5.1f ms; CPU %4.1f / %4.1f / %4.1f ms\n", programs[k].name, wall[k].front(),
+                median(wall[k]), wall[k].back(), cpu[k].front(), median(cpu[k]), cpu[k].back());
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (argc == 3 && mode == "sixel") return sixel(argv[2]);
   if (argc == 3 && mode == "kitty") return kitty(argv[2]);
   if (argc == 3 && mode == "symbols") return symbols(argv[2]);
   if (argc == 3 && mode == "page") return page(argv[2]);
+  if (argc == 4 && mode == "first-screen") return first_screens(argv[2], argv[3]);
   if (argc == 4 && mode == "list") return list(argv[2], argv[3]);
-  std::fprintf(stderr, "usage: orrery_pictures_bench sixel|kitty|symbols|page DISK | list CLIPLIB FLOOR\n");
+  std::fprintf(stderr, "usage: orrery_pictures_bench sixel|kitty|symbols|page DISK | first-screen DISK BIN | list CLIPLIB FLOOR\n");
   return 2;
 }

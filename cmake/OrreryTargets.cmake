@@ -108,8 +108,9 @@ endfunction()
 # The parts of the run-time that stand on a large library of their own are
 # modules (FILE, as orrery-window.so) beside the programs, which load one
 # when a run first needs it. The module's code is compiled once, as
-# position-independent objects (TARGET_code), for the module and for the
-# test programs that link it in. A module links none of the run-time: it
+# position-independent objects (TARGET_code, which takes SOURCES or its
+# sources by target_sources), for the module and for the test programs that
+# link it in. A module links none of the run-time: it
 # takes the run-time's code from the program that loads it, which holds all
 # of it and exports what the modules use (orrery_loads_modules).
 function(orrery_module_code_settings target)
@@ -119,6 +120,7 @@ endfunction()
 function(orrery_module target)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "FILE" "SOURCES;LIBRARIES")
   add_library(${target}_code OBJECT ${ARG_SOURCES})
+  target_link_libraries(${target}_code PRIVATE orrery_build_holds)
   orrery_module_code_settings(${target}_code)
   orrery_shared_headers(${target}_code orrery_module_headers orrery_module_code_settings
     HEADERS ${ORRERY_COMMON_HEADERS})
@@ -207,6 +209,18 @@ function(orrery_program target)
   orrery_in_bin_folder(${target})
   orrery_loads_modules(${target})
   install(TARGETS ${target} RUNTIME DESTINATION "${ORRERY_PROGRAM_DIR}")
+endfunction()
+
+# A tool a user types (quizlib, cliplib), not started from the menu: one
+# executable in bin/ of the build, and on PATH beside orrery once installed.
+# Its main is the platform's tool_main; what it does is in its LIBRARIES.
+function(orrery_tool target)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES;LIBRARIES")
+  add_executable(${target} ${ARG_SOURCES})
+  orrery_target_settings(${target})
+  orrery_in_bin_folder(${target})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES})
+  install(TARGETS ${target} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 endfunction()
 
 # The settings of test code (the tests and their support, not the code they

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
   if (keys.size() + pending.size() > bytes.size()) std::abort();
-  (void)orrery::choose_graphics_way("auto", answers);
+  (void)orrery::choose_graphics_way(orrery::Graphics::automatic, answers);
 
   const orrery::TerminalGeometry g = orrery::terminal_geometry(columns, rows, window_w, window_h, answers);
   if (!orrery::believable_cell_size(g.cell_width_px, g.cell_height_px)) std::abort();

@@ -24,8 +24,7 @@ constexpr std::size_t item_count = menu_items.size();
 
 // The item named by a mark (a program's name, in any case); the first item
 // for an unknown or missing one.
-std::size_t item_of_mark(const char* mark) {
-  if (mark == nullptr) return 0;
+std::size_t item_of_mark(const std::string& mark) {
   for (std::size_t index = 0; index < item_count; ++index) {
     if (same_but_case(menu_items[index].program, mark)) return index;
   }
@@ -35,7 +34,7 @@ std::size_t item_of_mark(const char* mark) {
 }  // namespace
 
 void Menu::run() {
-  mark_ = item_of_mark(std::getenv(mark_variable));
+  mark_ = item_of_mark(orrery::setting_text(orrery::Setting::menu_mark));
   rt_.set_width(80);
   rt_.set_cursor(false);
   draw_screen();

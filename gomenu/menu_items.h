@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "disk_program_names.h"
+
 namespace gomenu {
 
 struct MenuItem {
@@ -20,6 +22,18 @@ inline constexpr std::array<MenuItem, 4> menu_items{{
     {"CAROLS", "carols", "carols", "A tree that plays the carols of the season"},
     {"CLIPVIEW", "clipview", "clipview SAMPLE", "The picture library SAMPLE"},
 }};
+
+// The menu lists the disk's programs that follow it in the build's list of
+// them, in that order.
+static_assert(
+    [] {
+      if (menu_items.size() + 1 != orrery::disk_program_names.size()) return false;
+      for (std::size_t i = 0; i < menu_items.size(); ++i) {
+        if (menu_items[i].program != orrery::disk_program_names[i + 1]) return false;
+      }
+      return true;
+    }(),
+    "the menu's items are the disk's programs after the menu");
 
 inline constexpr std::string_view title_text = "Orrery";
 inline constexpr std::string_view subtitle_text = "The disk magazine for the IBM PC";

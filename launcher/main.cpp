@@ -9,23 +9,14 @@
 #include <string_view>
 #include <vector>
 
-#include "orrery_build.h"
-#include "balancer/program.h"
-#include "carols/program.h"
-#include "clipview/program.h"
+#include "disk_programs/disk_programs.h"
 #include "gomenu/menu.h"
 #include "gomenu/menu_items.h"
-#include "gomenu/program.h"
-#include "matcher/program.h"
-#include "platform/base/words.h"
+#include "orrery_build.h"
 #include "platform/base/visible_text.h"
+#include "platform/base/words.h"
 
 namespace {
-
-constexpr const orrery::Program* programs[] = {
-    &orrery::gomenu_program, &orrery::balancer_program, &orrery::matcher_program,
-    &orrery::carols_program, &orrery::clipview_program,
-};
 
 const gomenu::MenuItem* item_named(std::string_view name) {
   for (const gomenu::MenuItem& item : gomenu::menu_items) {
@@ -39,6 +30,7 @@ void print_help() {
       "orrery: the programs of one issue of the Orrery disk magazine.\n\n"
       "usage: orrery                      open the disk's menu\n"
       "       orrery PROGRAM [ARGUMENTS]  start one program of the disk directly\n"
+      "       orrery --list               name the programs, one a line\n"
       "       orrery --help | --version\n\n"
       "programs:\n");
   for (const gomenu::MenuItem& item : gomenu::menu_items) {
@@ -53,7 +45,7 @@ void print_help() {
 }
 
 const orrery::Program* program_named(std::string_view name) {
-  for (const orrery::Program* program : programs) {
+  for (const orrery::Program* program : orrery::disk_programs()) {
     if (name == program->info.name) return program;
   }
   return nullptr;
@@ -62,15 +54,14 @@ const orrery::Program* program_named(std::string_view name) {
 // The program with its command line, as the menu would start it: the words
 // given, or the menu's own command line for the program when none are.
 int start(const orrery::Program& program, std::vector<std::string> words) {
-  const std::string name = program.info.name;
   // Leaving the program opens the menu with the mark on it.
-  if (name != "gomenu") ::setenv(gomenu::mark_variable, name.c_str(), 1);
-  const gomenu::MenuItem* item = item_named(name);
+  if (&program != orrery::disk_programs().front()) ::setenv(gomenu::mark_variable, program.info.name, 1);
+  const gomenu::MenuItem* item = item_named(program.info.name);
   if (item != nullptr && words.empty()) {
     words = orrery::split_at_blanks(item->command);
     words.erase(words.begin());
   }
-  return orrery::run_programs(programs, program, words);
+  return orrery::run_programs(orrery::disk_programs(), program, words);
 }
 
 }  // namespace
@@ -79,11 +70,17 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
   // Called by a program's name (a link to this command), it is that program.
   const std::string own_name = argc > 0 ? std::string(argv[0]).substr(std::string(argv[0]).rfind('/') + 1) : "";
-  if (const orrery::Program* program = program_named(own_name)) return orrery::run_programs(programs, *program, args);
-  if (args.empty()) return start(*program_named("gomenu"), {});
+  if (const orrery::Program* program = program_named(own_name)) {
+    return orrery::run_programs(orrery::disk_programs(), *program, args);
+  }
+  if (args.empty()) return start(*orrery::disk_programs().front(), {});
   const std::string& first = args.front();
   if (first == "--help" || first == "-h") {
     print_help();
+    return 0;
+  }
+  if (first == "--list") {
+    for (const orrery::Program* program : orrery::disk_programs()) std::printf("%s\n", program->info.name);
     return 0;
   }
   if (first == "--version") {

@@ -124,6 +124,15 @@ class Backend {
   // error will show); the last frame and finish follow.
   virtual void report_failure(std::string_view message) { (void)message; }
 
+  // Whether the back end tells the user itself what the run leaves to say:
+  // then each program's closing words (where its printouts went, why its
+  // music was silent) come to tell() as the program ends, and a failure's
+  // message is the one report_failure had, not a line on standard error.
+  // Otherwise they go to standard error once the run is over and the
+  // display restored.
+  virtual bool tells_the_user() const { return false; }
+  virtual void tell(std::string_view line) { (void)line; }
+
   // Something else may have written to the display behind the back end's
   // back (a printer command can write to the terminal): paint all of it
   // again.

@@ -47,6 +47,10 @@ struct RunEnding {
   const Program* last = nullptr;  // the program that ran last
   EndReason reason = EndReason::program;
   std::string failure;  // the failure's message, for EndReason::error
+  // For EndReason::started: the program asked for, with its command line,
+  // which this run did not hand over to (one it does not hold, or one given
+  // words it answers as a process of its own would).
+  std::string next_command;
 };
 
 // The loop of an executable that holds several programs: the first runs

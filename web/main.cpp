@@ -11,12 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "balancer/program.h"
-#include "carols/program.h"
-#include "clipview/program.h"
+#include "disk_programs/disk_programs.h"
 #include "gomenu/menu.h"
-#include "gomenu/program.h"
-#include "matcher/program.h"
+#include "platform/backends/web/web_address_settings.h"
 #include "platform/backends/web/web_backend.h"
 #include "platform/base/ascii_case.h"
 #include "platform/base/words.h"
@@ -24,15 +21,16 @@
 
 namespace {
 
-const std::array<const orrery::Program*, 5> page_programs = {
-    &orrery::gomenu_program, &orrery::balancer_program, &orrery::matcher_program, &orrery::carols_program,
-    &orrery::clipview_program,
-};
+// The programs the page has, the menu first.
+const std::span<const orrery::Program* const> page_programs = orrery::disk_programs();
 
 // The command that the page's address names ("carols", "clipview SAMPLE"),
 // or "", into the buffer.
 EM_JS(void, web_address_command, (char* command, int size),
       { stringToUTF8(Module.orrery.addressCommand(), command, size); });
+
+// The page learns which programs it has: the addresses it takes.
+EM_JS(void, web_programs, (const char* names), { Module.orrery.setPrograms(UTF8ToString(names).split(' ')); });
 
 // The menu has ended (the reader left it): the page says so and waits
 // for the reader to start it again.
@@ -41,18 +39,11 @@ EM_ASYNC_JS(void, web_menu_ended, (), { await Module.orrery.menuEnded(); });
 // The failure's message on the page, until the reader goes back to the menu.
 EM_ASYNC_JS(void, web_show_failure, (const char* message), { await Module.orrery.failure(UTF8ToString(message)); });
 
-// A run refused its settings before it began (?volume=loud in the address):
-// the page drops the settings its address gave, the variables to drop into
-// the buffer; with none to drop it shows the refusal and waits for the
-// reader. Either way the refusal is not repeated without end.
-EM_ASYNC_JS(void, web_start_refused, (char* names, int size),
-            { stringToUTF8(await Module.orrery.startRefused(), names, size); });
-
-void after_refused_start() {
-  std::array<char, 256> names{};
-  web_start_refused(names.data(), static_cast<int>(names.size()));
-  for (const std::string& variable : orrery::split_at_blanks(names.data())) ::unsetenv(variable.c_str());
-}
+// A run refused before it began (its reason told beside the screen): the
+// page says so and waits for the reader, so that the refusal is not
+// repeated without end. The address's settings, checked before the first
+// run, are not the cause.
+void after_refused_start() { web_show_failure("The programs could not start: the reason is shown beside the screen."); }
 
 const orrery::Program* program_named(const std::string& name) {
   for (const orrery::Program* program : page_programs) {
@@ -73,6 +64,12 @@ void after_run(const orrery::RunEnding& ending) {
 }  // namespace
 
 int main() {
+  orrery::take_address_settings();
+  std::string names;
+  for (const orrery::Program* program : page_programs) {
+    names += (names.empty() ? "" : " ") + std::string(program->info.name);
+  }
+  web_programs(names.c_str());
   std::array<char, 256> address{};
   web_address_command(address.data(), static_cast<int>(address.size()));
   std::vector<std::string> words = orrery::split_at_blanks(address.data());
@@ -94,6 +91,10 @@ int main() {
     // A run that never began has no last program.
     if (status != 0 && ending.last == nullptr) after_refused_start();
     else after_run(ending);
-    words = {"gomenu"};
+    // A program that the run did not hand over to (words it answers as a
+    // process of its own would: matcher given a word) starts as the next
+    // run, as the process would be replaced by it; after any other end the
+    // menu starts.
+    words = orrery::split_at_blanks(ending.reason == orrery::EndReason::started ? ending.next_command : "gomenu");
   }
 }

@@ -4,15 +4,16 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "orrery_build.h"
 #include "clipview/cliplib/library_files.h"
 #include "clipview/cliplib/one_bit.h"
 #include "clipview/cliplib/png_file.h"
 #include "clipview/library_format.h"
 #include "platform/base/codepage437.h"
 #include "platform/core/run_files.h"
+#include "platform/core/tool_main.h"
 #include "platform/base/visible_text.h"
 
 namespace {
@@ -38,12 +39,10 @@ constexpr const char* usage_text =
     "black on white. check --repair cuts both files back to the whole records\n"
     "they share.\n";
 
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+using orrery::UsageError;
 
 struct Arguments {
-  std::vector<std::string> words;
+  std::vector<std::string> words;  // from the command on, without the options
   Conversion conversion;
   bool repair = false;
 };
@@ -62,29 +61,27 @@ int parse_threshold(const std::string& text) {
   return value;
 }
 
-Arguments parse(int argc, char** argv) {
+void check_threshold(const std::string& text) { parse_threshold(text); }
+
+constexpr std::string_view threshold_option = "--threshold=";
+
+// The words, whose options the tool's table has judged already.
+Arguments parse(const std::vector<std::string>& words) {
   Arguments args;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg.rfind("--threshold=", 0) == 0) {
-      args.conversion.threshold = parse_threshold(arg.substr(12));
-    } else if (arg == "--dither") {
-      args.conversion.dither = true;
-    } else if (arg == "--invert") {
-      args.conversion.invert = true;
-    } else if (arg == "--repair") {
-      args.repair = true;
-    } else if (arg.size() > 2 && arg.rfind("--", 0) == 0) {
-      throw UsageError("unknown option '" + arg + "'");
-    } else {
-      args.words.push_back(arg);
+  args.words = orrery::plain_words(words);
+  for (const std::string& word : words) {
+    if (orrery::is_option(word, threshold_option)) {
+      args.conversion.threshold = parse_threshold(word.substr(threshold_option.size()));
     }
+    args.conversion.dither = args.conversion.dither || word == "--dither";
+    args.conversion.invert = args.conversion.invert || word == "--invert";
+    args.repair = args.repair || word == "--repair";
   }
   return args;
 }
 
 void need_words(const Arguments& args, std::size_t least, std::size_t most) {
-  if (args.words.size() < least || args.words.size() > most) throw UsageError("wrong number of arguments");
+  orrery::need_words(args.words, least, most);
 }
 
 // A name or label for the terminal: code page 437 in UTF-8, NULs as blanks.
@@ -116,7 +113,8 @@ void refuse_problems(const LibraryFiles& library) {
   throw std::runtime_error(problems.front() + " (cliplib check " + library.base + " tells more)");
 }
 
-int add(const Arguments& args) {
+int add(const std::vector<std::string>& words) {
+  const Arguments args = parse(words);
   need_words(args, 3, 4);
   const LibraryFiles library = find_library(args.words[1]);
   const std::string& image_path = args.words[2];
@@ -158,7 +156,8 @@ int add(const Arguments& args) {
   return 0;
 }
 
-int list(const Arguments& args) {
+int list(const std::vector<std::string>& words) {
+  const Arguments args = parse(words);
   need_words(args, 2, 2);
   const LibraryFiles library = find_library(args.words[1]);
   if (!std::filesystem::exists(library.names)) throw std::runtime_error(library.names + ": no such file");
@@ -173,7 +172,8 @@ int list(const Arguments& args) {
   return 0;
 }
 
-int extract(const Arguments& args) {
+int extract(const std::vector<std::string>& words) {
+  const Arguments args = parse(words);
   need_words(args, 4, 4);
   const LibraryFiles library = find_library(args.words[1]);
   if (!std::filesystem::exists(library.pictures)) throw std::runtime_error(library.pictures + ": no such file");
@@ -200,7 +200,8 @@ int extract(const Arguments& args) {
   return 0;
 }
 
-int check(const Arguments& args) {
+int check(const std::vector<std::string>& words) {
+  const Arguments args = parse(words);
   need_words(args, 2, 2);
   const LibraryFiles library = find_library(args.words[1]);
   if (args.repair && std::filesystem::exists(library.names) && std::filesystem::exists(library.pictures)) {
@@ -214,7 +215,7 @@ int check(const Arguments& args) {
   }
   const LibraryLock lock(library, LibraryLock::Use::read);
   const auto problems = library_problems(library);
-  for (const auto& problem : problems) std::fprintf(stderr, "cliplib: %s\n", orrery::visible_text(problem).c_str());
+  for (const auto& problem : problems) orrery::tell_error("cliplib", problem);
   if (!problems.empty()) return 1;
   std::printf("%s: %lld pictures; the name and picture files agree\n", base_shown(library).c_str(),
               file_bytes(library.names) / name_record_bytes);
@@ -230,33 +231,22 @@ int check(const Arguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
-      std::fputs("cliplib: makes and inspects the picture libraries that clipview shows.\n\n", stdout);
-      std::fputs(usage_text, stdout);
-      return 0;
-    }
-    if (argc == 2 && std::string(argv[1]) == "--version") {
-      std::printf("cliplib (Orrery) %s\n", ORRERY_VERSION);
-      return 0;
-    }
-    const Arguments args = parse(argc, argv);
-    if (args.words.empty()) throw UsageError("no command given");
-    const std::string& command = args.words[0];
-    if (command == "add") return add(args);
-    if (args.conversion.threshold || args.conversion.dither || args.conversion.invert) {
-      throw UsageError("the picture options belong to add");
-    }
-    if (args.repair && command != "check") throw UsageError("--repair belongs to check");
-    if (command == "list") return list(args);
-    if (command == "extract") return extract(args);
-    if (command == "check") return check(args);
-    throw UsageError("unknown command '" + command + "'");
-  } catch (const UsageError& error) {
-    std::fprintf(stderr, "cliplib: %s\n%s", orrery::visible_text(error.what()).c_str(), usage_text);
-    return 2;
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "cliplib: %s\n", orrery::visible_text(error.what()).c_str());
-    return 1;
-  }
+  constexpr std::string_view picture_options = "the picture options belong to add";
+  const orrery::Tool tool{
+      "cliplib",
+      "makes and inspects the picture libraries that clipview shows.",
+      usage_text,
+      {
+          {threshold_option, picture_options, check_threshold},
+          {"--dither", picture_options},
+          {"--invert", picture_options},
+          {"--repair", "--repair belongs to check"},
+      },
+      {
+          {"add", {threshold_option, "--dither", "--invert"}, add},
+          {"list", {}, list},
+          {"extract", {}, extract},
+          {"check", {"--repair"}, check},
+      }};
+  return orrery::tool_main(tool, argc, argv);
 }

@@ -10,6 +10,7 @@
 #include "clipview/clipview.h"
 #include "platform/backends/null/null_backend.h"
 #include "platform/base/failure.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -81,24 +82,11 @@ TEST(PictureCount, TooLongANameFileIsNamedInTheFailure) {
 // A library in a folder of its own, removed after the test.
 class LibraryFolder {
  public:
-  LibraryFolder() {
-    std::string pattern = (fs::temp_directory_path() / "clipview-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~LibraryFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  LibraryFolder(const LibraryFolder&) = delete;
-  LibraryFolder& operator=(const LibraryFolder&) = delete;
-  std::string base() const { return (path_ / "LIB").string(); }
-  void write(const std::string& extension, const std::string& bytes) const {
-    std::ofstream(base() + extension, std::ios::binary) << bytes;
-  }
+  std::string base() const { return temp_.file("LIB"); }
+  void write(const std::string& extension, const std::string& bytes) const { temp_.write("LIB" + extension, bytes); }
 
  private:
-  fs::path path_;
+  orrery::testing::TempFolder temp_;
 };
 
 // The bytes of image_buffer in memory order, low byte of each word first.

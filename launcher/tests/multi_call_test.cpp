@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "disk_program_names.h"
 #include "tests/support/command_run.h"
 #include "tests/support/script_run.h"
 
@@ -122,6 +123,23 @@ TEST(OrreryCommand, TheProgramIsChosenByTheCommandsNameOrItsFirstArgument) {
   // clipview with no words opens SAMPLE, as from the menu: its first page.
   ASSERT_EQ(by_argument.exit_status, 0) << by_argument.stderr_text;
   EXPECT_EQ(by_argument.last_dump().mode, 1);
+}
+
+// The scripts take the disk's programs from orrery --list: the build's list,
+// the menu first, each a program that the command starts by that name.
+TEST(OrreryCommand, ListsTheDisksProgramsEachOfWhichItStarts) {
+  const auto listed = orrery::testing::run_command({ORRERY_PATH, "--list"}, {}, {{"ORRERY_DISPLAY", "headless"}});
+  ASSERT_EQ(listed.status, 0) << listed.err;
+  std::string expected;
+  for (const std::string_view name : orrery::disk_program_names) expected += std::string(name) + "\n";
+  EXPECT_EQ(listed.out, expected);
+  EXPECT_EQ(listed.out.substr(0, listed.out.find('\n')), "gomenu");
+  for (const std::string_view name : orrery::disk_program_names) {
+    const auto version =
+        orrery::testing::run_command({ORRERY_PATH, std::string(name), "--version"}, {}, {{"ORRERY_DISPLAY", "headless"}});
+    EXPECT_EQ(version.status, 0) << name << ": " << version.err;
+    EXPECT_EQ(version.out.rfind(std::string(name) + " (Orrery) ", 0), 0u) << name << ": " << version.out;
+  }
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "orrery_build.h"
 #include "matcher/quizlib/catalogue.h"
 #include "matcher/quizlib/catalogue_lock.h"
 #include "matcher/quizlib/matcher_reader.h"
@@ -19,6 +18,8 @@
 #include "platform/base/ascii_case.h"
 #include "platform/core/file_names.h"
 #include "platform/core/input_file.h"
+#include "platform/core/run_files.h"
+#include "platform/core/tool_main.h"
 #include "platform/base/failure.h"
 #include "platform/base/visible_text.h"
 
@@ -26,6 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace quizlib;
+using orrery::need_words;
+using orrery::same_file;
 
 constexpr const char* usage_text =
     "usage: quizlib make QUIZFILE SOURCE\n"
@@ -45,27 +48,17 @@ constexpr const char* usage_text =
     "NAME of at most 31 characters, and each quiz file must be in its folder.\n"
     "show prints a quiz in the source form, which make reads back.\n";
 
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
 // Reasons already told, one a line; the tool then fails with this summary.
 struct Refused : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-void say_error(const std::string& message) {
-  std::fprintf(stderr, "quizlib: %s\n", orrery::visible_text(message).c_str());
-}
+void say_error(const std::string& message) { orrery::tell_error("quizlib", message); }
 
 void say(const std::string& message) { std::printf("%s\n", orrery::visible_text(message).c_str()); }
 
 std::string count_of(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
-void need_words(const std::vector<std::string>& words, std::size_t least, std::size_t most) {
-  if (words.size() < least || words.size() > most) throw UsageError("wrong number of arguments");
 }
 
 std::string folder_of(const std::string& path) {
@@ -179,7 +172,8 @@ int add(const std::vector<std::string>& words) {
   replace_file(catalogue, catalogue_bytes(listed));
   say(catalogue + ": quiz " + std::to_string(listed.quizzes.size()) + ", " + in_quotes(name) + " (" + shown(file) + ")");
   if (!orrery::same_but_case(fs::path(catalogue).filename().string(), matcher::catalogue_name)) {
-    say(std::string("note: matcher reads only the catalogue named ") + matcher::catalogue_name);
+    const std::string note = "note: matcher reads only the catalogue named ";
+    say(note + matcher::catalogue_name);
   }
   return 0;
 }
@@ -294,35 +288,18 @@ int show(const std::vector<std::string>& words) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    const std::vector<std::string> words(argv + 1, argv + argc);
-    if (words.size() == 1 && (words[0] == "--help" || words[0] == "-h")) {
-      std::fputs("quizlib: makes, checks and lists matcher's quizzes and their catalogue.\n\n", stdout);
-      std::fputs(usage_text, stdout);
-      return 0;
-    }
-    if (words.size() == 1 && words[0] == "--version") {
-      std::printf("quizlib (Orrery) %s\n", ORRERY_VERSION);
-      return 0;
-    }
-    if (words.empty()) throw UsageError("no command given");
-    for (const auto& word : words) {
-      if (word.size() > 2 && word.rfind("--", 0) == 0) throw UsageError("unknown option '" + word + "'");
-    }
-    const std::string& command = words[0];
-    if (command == "make") return make(words);
-    if (command == "add") return add(words);
-    if (command == "remove") return remove(words);
-    if (command == "check") return check(words);
-    if (command == "list") return list(words);
-    if (command == "show") return show(words);
-    throw UsageError("unknown command '" + command + "'");
-  } catch (const UsageError& error) {
-    say_error(error.what());
-    std::fputs(usage_text, stderr);
-    return 2;
-  } catch (const std::exception& error) {
-    say_error(error.what());
-    return 1;
-  }
+  const orrery::Tool tool{
+      "quizlib",
+      "makes, checks and lists matcher's quizzes and their catalogue.",
+      usage_text,
+      {},
+      {
+          {"make", {}, make},
+          {"add", {}, add},
+          {"remove", {}, remove},
+          {"check", {}, check},
+          {"list", {}, list},
+          {"show", {}, show},
+      }};
+  return orrery::tool_main(tool, argc, argv);
 }

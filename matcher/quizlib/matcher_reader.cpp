@@ -9,6 +9,7 @@
 #include "platform/backends/null/null_backend.h"
 #include "platform/base/disk_folder.h"
 #include "platform/base/executable_folder.h"
+#include "platform/base/settings.h"
 
 namespace quizlib {
 
@@ -47,7 +48,7 @@ Quiz MatcherReader::load_quiz(const Text& name) {
 
 std::string default_disk_folder() {
   // Set but empty counts as not set, as for the programs.
-  if (const char* named = std::getenv("ORRERY_DISK"); named != nullptr && *named != '\0') return named;
+  if (std::string named = orrery::setting_text(orrery::Setting::disk); !named.empty()) return named;
   const std::string own = orrery::executable_folder();
   if (own.empty()) return {};
   // Installed, this tool is in bin and the programs, whose place the disk

@@ -122,10 +122,4 @@ void replace_file(const std::string& path, const std::string& bytes) {
   }
 }
 
-bool same_file(const std::string& a, const std::string& b) {
-  std::error_code error;
-  if (fs::exists(a, error) && fs::exists(b, error)) return fs::equivalent(a, b, error);
-  return fs::weakly_canonical(a, error) == fs::weakly_canonical(b, error);
-}
-
 }  // namespace quizlib

@@ -13,8 +13,4 @@ namespace quizlib {
 // it could not; the old file is then untouched and no new file is left.
 void replace_file(const std::string& path, const std::string& bytes);
 
-// True when the two paths name one file: the same file on disk, or, where
-// either does not exist yet, the same place.
-bool same_file(const std::string& a, const std::string& b);
-
 }  // namespace quizlib

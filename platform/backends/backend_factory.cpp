@@ -79,41 +79,26 @@ bool window_display_named() {
 #endif
 
 std::unique_ptr<Backend> make_backend(const Settings& settings) {
-  const std::string& display = settings.display;
   // Script mode's back end compares its own files with the outputs.
-  if (display == "headless") return make_headless_backend(settings);
-  if (display != "null") refuse_shared_files(settings, false);
-  if (display == "terminal") return terminal_backend(settings);
-  if (display == "window") return window_backend(settings);
-  if (display == "web") return web_backend(settings);
-  if (display == "null") return make_null_backend();
-  if (display == "auto" || display.empty()) {
-    if (ORRERY_HAVE_WEB) return web_backend(settings);
-    if (ORRERY_HAVE_TERMINAL && in_a_terminal()) return terminal_backend(settings);
-    if (window_at_hand()) return window_backend(settings);
-    // In a terminal that this build cannot use: it says so.
-    if (in_a_terminal()) return terminal_backend(settings);
-    throw StartFailure("no terminal and no display; run it in a terminal, or set ORRERY_DISPLAY=headless for script mode");
-  }
-  const SettingEntry& entry = setting_entry(Setting::display);
-  throw Failure("unknown " + std::string(entry.name) + " '" + display + "' (" + entry.values + ")");
+  if (settings.display == Display::headless) return make_headless_backend(settings);
+  if (settings.display == Display::null) return make_null_backend();
+  refuse_shared_files(settings, false);
+  if (settings.display == Display::terminal) return terminal_backend(settings);
+  if (settings.display == Display::window) return window_backend(settings);
+  // auto
+  if (ORRERY_HAVE_WEB) return web_backend(settings);
+  if (ORRERY_HAVE_TERMINAL && in_a_terminal()) return terminal_backend(settings);
+  if (window_at_hand()) return window_backend(settings);
+  // In a terminal that this build cannot use: it says so.
+  if (in_a_terminal()) return terminal_backend(settings);
+  throw StartFailure("no terminal and no display; run it in a terminal, or set ORRERY_DISPLAY=headless for script mode");
 }
 
 void record_refused_start(const std::string& message) {
-  const auto setting = [](const char* name) {
-    const char* value = std::getenv(name);
-    return std::string(value != nullptr ? value : "");
-  };
+  // The settings that can be read: the refused one keeps its default.
+  const Settings settings = settings_from_environment(Refusals::left_unread);
   // The same rule as make_backend's: script mode only when asked for.
-  if (setting(setting_entry(Setting::display).name) != "headless") return;
-  const auto named = [&](Setting file) { return setting(setting_entry(file).name); };
-  Settings files;
-  files.keys_path = named(Setting::keys);
-  files.dump_path = named(Setting::dump);
-  files.log_path = named(Setting::log);
-  files.sound = named(Setting::sound);
-  if (const char* printer = std::getenv(setting_entry(Setting::printer).name)) files.printer = printer;
-  record_refused_run(files, message);
+  if (settings.display == Display::headless) record_refused_run(settings, message);
 }
 
 }  // namespace orrery

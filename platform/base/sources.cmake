@@ -1,7 +1,7 @@
 # The pieces every layer above uses: settings, numbers, visible text and
 # words, code page 437 and the keyboard layout, the disk and executable
 # folders, and the loader of the modules.
-list(APPEND ORRERY_PLATFORM_SOURCES
+target_sources(orrery_platform PRIVATE
   base/codepage437.cpp
   base/disk_folder.cpp
   base/executable_folder.cpp

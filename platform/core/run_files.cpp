@@ -35,7 +35,7 @@ std::vector<RunFile> files_of_run(const Settings& settings, bool script_mode) {
     files.push_back({Setting::dump, settings.dump_path});
     files.push_back({Setting::log, settings.log_path});
   }
-  if (settings.sound.starts_with("wav:")) files.push_back({Setting::sound, settings.sound.substr(4)});
+  if (settings.sound.way == SoundWay::wav) files.push_back({Setting::sound, settings.sound.wav_path});
   if (!settings.printer.starts_with('|')) files.push_back({Setting::printer, settings.printer});
   std::erase_if(files, [](const RunFile& file) { return file.path.empty(); });
   return files;

@@ -127,11 +127,19 @@ class Runner {
   const Program* hand_over_target(const std::vector<std::string>& words) const;
   void show_last_frame(ProgramOutcome& outcome);
   void collect_notices(const Program& program, const ProgramOutcome& outcome);
+  // A line for the user: told by the back end now, or kept for standard error.
+  void notice(const std::string& line);
   // The next program's Runtime on the same back end; false, with the
   // failure in the outcome, when it cannot begin.
   bool take_over(const Program& next, ProgramOutcome& outcome);
   int end(const Program& last, ProgramOutcome& outcome, RunEnding* ending);
-  bool finish(ProgramOutcome& outcome);
+  // Whether the back end, now finished and put back, starts programs by
+  // replacing this process, and whether it told the failure itself.
+  struct Finished {
+    bool starts_programs = false;
+    bool told_failure = false;
+  };
+  Finished finish(ProgramOutcome& outcome);
   void abandon();
 
   std::span<const Program* const> registered_;
@@ -274,13 +282,21 @@ void Runner::show_last_frame(ProgramOutcome& outcome) {
 void Runner::collect_notices(const Program& program, const ProgramOutcome& outcome) {
   const RuntimeControl control(*runtime_);
   const std::string prefix = std::string(program.info.name) + ": ";
-  for (const std::string& line : control.after_run()) notices_.push_back(prefix + visible_text(line));
+  for (const std::string& line : control.after_run()) notice(prefix + visible_text(line));
   const std::string sound_notice = outcome.next == nullptr ? control.speaker_notice() : std::string();
-  if (!sound_notice.empty()) notices_.push_back(prefix + visible_text(sound_notice));
+  if (!sound_notice.empty()) notice(prefix + visible_text(sound_notice));
   for (const std::string& line : control.printer_report()) {
     // A command's own error output is part of its failure's line.
     const std::string shown = visible_text(line);
-    if (shown != outcome.error) notices_.push_back(prefix + shown);
+    if (shown != outcome.error) notice(prefix + shown);
+  }
+}
+
+void Runner::notice(const std::string& line) {
+  if (backend_->tells_the_user()) {
+    backend_->tell(line);
+  } else {
+    notices_.push_back(line);
   }
 }
 
@@ -305,14 +321,13 @@ bool Runner::take_over(const Program& next, ProgramOutcome& outcome) {
   }
 }
 
-// The back end finished and put back; whether starting a program by
-// replacing this process really starts it.
-bool Runner::finish(ProgramOutcome& outcome) {
-  bool starts_programs = false;
+Runner::Finished Runner::finish(ProgramOutcome& outcome) {
+  Finished finished;
   try {
     sound_->close();
     backend_->finish(outcome.end.reason);
-    starts_programs = backend_->starts_programs();
+    finished.starts_programs = backend_->starts_programs();
+    finished.told_failure = backend_->tells_the_user() && !outcome.error.empty();
   } catch (...) {
     if (outcome.error.empty()) {
       outcome.error = message_of_current_exception();
@@ -320,20 +335,25 @@ bool Runner::finish(ProgramOutcome& outcome) {
     }
   }
   abandon();
-  return starts_programs;
+  return finished;
 }
 
 int Runner::end(const Program& last, ProgramOutcome& outcome, RunEnding* ending) {
-  const bool starts_programs = finish(outcome);
+  const Finished finished = finish(outcome);
   // Now that the terminal is restored.
   for (const std::string& line : notices_) std::fprintf(stderr, "%s\n", line.c_str());
-  if (ending != nullptr) *ending = RunEnding{&last, outcome.end.reason, outcome.error};
+  if (ending != nullptr) {
+    const bool started = outcome.end.reason == EndReason::started;
+    *ending = RunEnding{&last, outcome.end.reason, outcome.error, started ? outcome.end.next_program : Text()};
+  }
   if (outcome.end.reason == EndReason::error) {
     // A back end may end the run as an error after reporting it itself.
-    if (!outcome.error.empty()) std::fprintf(stderr, "%s: %s\n", last.info.name, outcome.error.c_str());
+    if (!outcome.error.empty() && !finished.told_failure) {
+      std::fprintf(stderr, "%s: %s\n", last.info.name, outcome.error.c_str());
+    }
     return 1;
   }
-  if (outcome.end.reason == EndReason::started && starts_programs) {
+  if (outcome.end.reason == EndReason::started && finished.starts_programs) {
     return start_next_program(last.info, outcome.end.next_program, settings_);
   }
   return outcome.end.reason == EndReason::signal ? outcome.end.status : 0;

@@ -1,4 +1,4 @@
-list(APPEND ORRERY_PLATFORM_SOURCES
+target_sources(orrery_platform PRIVATE
   core/end_reason.cpp
   core/graphics_screen.cpp
   core/file_names.cpp
@@ -17,6 +17,7 @@ list(APPEND ORRERY_PLATFORM_SOURCES
   core/random_source.cpp
   core/run_files.cpp
   core/run_sound.cpp
+  core/tool_main.cpp
   core/runner.cpp
   core/runtime.cpp
   core/runtime_control.cpp
@@ -30,5 +31,5 @@ list(APPEND ORRERY_PLATFORM_SOURCES
 # A printer command runs as a process of its own, which a web page cannot
 # start: the web back end brings its refusal in place of the runner.
 if(NOT EMSCRIPTEN)
-  list(APPEND ORRERY_PLATFORM_SOURCES core/command_runner.cpp)
+  target_sources(orrery_platform PRIVATE core/command_runner.cpp)
 endif()

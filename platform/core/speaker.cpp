@@ -37,7 +37,7 @@ std::string two_decimals(double value) {
 Speaker::Speaker(Backend& backend, RunSound& sound, const Settings& settings, std::function<void()> before_wait)
     : backend_(backend), sound_(sound), settings_(settings), before_wait_(std::move(before_wait)) {
   backend_.set_clock_timer(this);
-  if (settings_.sound.rfind("wav:", 0) == 0) output();
+  if (settings_.sound.way == SoundWay::wav) output();
 }
 
 Speaker::~Speaker() {

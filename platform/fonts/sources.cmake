@@ -21,4 +21,4 @@ add_custom_command(
   DEPENDS ${fontgen} "${ORRERY_FONT_FOLDER}/Px_IBM_CGA.ttf" "${ORRERY_FONT_FOLDER}/Px_IBM_VGA8.ttf"
   COMMENT "Rendering the screen fonts"
   VERBATIM)
-list(APPEND ORRERY_PLATFORM_SOURCES "${ORRERY_FONT_TABLES}")
+target_sources(orrery_platform PRIVATE "${ORRERY_FONT_TABLES}")

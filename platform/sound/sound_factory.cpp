@@ -45,12 +45,12 @@ float amplitude_for_volume(int volume) { return 0.25f * static_cast<float>(volum
 
 std::unique_ptr<SoundOutput> make_sound_output(const Settings& settings, bool virtual_clock, SoundClock clock) {
   const float amplitude = amplitude_for_volume(settings.volume);
-  if (settings.sound.rfind("wav:", 0) == 0) {
-    return std::make_unique<ClockedOutput>(std::move(clock), std::make_unique<WavFile>(settings.sound.substr(4)),
+  if (settings.sound.way == SoundWay::wav) {
+    return std::make_unique<ClockedOutput>(std::move(clock), std::make_unique<WavFile>(settings.sound.wav_path),
                                            amplitude);
   }
   // Nothing sounds in virtual time; "off" keeps the timing in silence.
-  if (virtual_clock || settings.sound == "off") return std::make_unique<ClockedOutput>(std::move(clock), nullptr, amplitude);
+  if (virtual_clock || settings.sound.way == SoundWay::off) return std::make_unique<ClockedOutput>(std::move(clock), nullptr, amplitude);
   std::string why;
   // A web page's sound is the page's audio, which is always there.
   if (ORRERY_HAVE_WEB) return web_audio_or_nothing(amplitude, std::move(clock));

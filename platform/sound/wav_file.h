@@ -22,7 +22,6 @@ class WavFile {
   void append(const float* samples, std::size_t count);
   void close();
 
-  std::int64_t samples_written() const { return samples_written_; }
   const std::string& path() const { return path_; }
   // The first failure to write, or "".
   const std::string& error() const { return error_; }

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 using testing::TempFolder;
 
 TEST(DiskFolder, FoundFromTheProgramsOwnPlace) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   const fs::path top = fs::canonical(folder.path());
   fs::create_directories(top / "prefix/libexec/orrery");
   fs::create_directories(top / "prefix" / "libexec/orrery" / ORRERY_INSTALLED_DISK);
@@ -72,7 +72,7 @@ TEST(DiskFolder, TheBuildTreesProgramsReadTheSourceDisk) {
 // Whether a file lies in a folder, taken part by part and with links
 // followed; a program of the build tree has no installed disk.
 TEST(DiskFolder, AFileInsideAFolderWhateverItsPathSays) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   const fs::path top = fs::canonical(folder.path());
   fs::create_directories(top / "disk/sub");
   fs::create_directories(top / "disk2");

@@ -46,7 +46,7 @@ TEST(Files, ReadLineAcceptsEveryLineEndAndStopsAtCtrlZ) {
       {"Ctrl-Z ends the file", "a, \"b\"\r\n\x1aignored\r\n", {"a, \"b\""}},
   };
   for (const auto& c : cases) {
-    TempFolder folder;
+    TempFolder folder(TempFolder::Use::work_in);
     folder.write("TEXT.DAT", c.contents);
     auto run = make_run();
     run.rt().open_file("TEXT.DAT", FileMode::input, file1);
@@ -69,7 +69,7 @@ TEST(Files, ReadItemSplitsAtCommasAndLineEndsAndQuotesProtectCommas) {
       {"an empty line is an empty item", "a\r\n\r\nb\r\n", {"a", "", "b"}},
   };
   for (const auto& c : cases) {
-    TempFolder folder;
+    TempFolder folder(TempFolder::Use::work_in);
     folder.write("ITEMS.DAT", c.contents);
     auto run = make_run();
     run.rt().open_file("ITEMS.DAT", FileMode::input, file1);
@@ -79,7 +79,7 @@ TEST(Files, ReadItemSplitsAtCommasAndLineEndsAndQuotesProtectCommas) {
 }
 
 TEST(Files, NumberItemsAndTheCatalogueShape) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   folder.write("UTILITY.DAT",
                "Quizzes\r\n-------\r\n  2\r\n\"Capitals, Europe\",EUROCAPS.QZ\r\nPeaks\r\nPEAKS.QZ\r\n\r\n 0\r\n");
   auto run = make_run();
@@ -101,7 +101,7 @@ TEST(Files, NumberItemsAndTheCatalogueShape) {
 }
 
 TEST(Files, NamesMatchWithoutCaseAndInputFallsBackToTheDiskFolder) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   folder.write("utility.dat", "here\r\n");
   folder.write("disk/QUIZ.QZ", "on disk\r\n");
   folder.write("disk/utility.dat", "not this one\r\n");
@@ -143,7 +143,7 @@ TEST(Files, NamesMatchWithoutCaseAndInputFallsBackToTheDiskFolder) {
 // A folder of the path is matched as the file is: a library made as
 // pics/pets.nam is found by the name a program makes of PICS/PETS.
 TEST(Files, EveryFolderOfAPathIsMatchedWithoutCase) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   folder.write("pics/pets.nam", "names\r\n");
   folder.write("pics/Deep/Note.txt", "deep\r\n");
   auto run = make_run_on_disk(folder.path() / "disk");
@@ -170,7 +170,7 @@ TEST(Files, EveryFolderOfAPathIsMatchedWithoutCase) {
 }
 
 TEST(Files, OutputKeepsItsOwnColumnForTabAndSkip) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   auto run = make_run();
   Runtime& rt = run.rt();
   rt.open_file("REPORT.TXT", FileMode::output, file1);
@@ -220,7 +220,7 @@ TEST(Files, TheScreenDeviceWritesExactlyAsDirectOutput) {
 }
 
 TEST(Files, RecordsAreReadInStepAndPastTheEndAreZeros) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   folder.write("LIB.NAM", std::string("AAAABBBBCCCCDD"));
   auto run = make_run();
   Runtime& rt = run.rt();
@@ -246,7 +246,7 @@ TEST(Files, RecordsAreReadInStepAndPastTheEndAreZeros) {
 }
 
 TEST(Files, TheDiskFolderIsOnlyReadAndWhatIsWrittenGoesToTheCurrentFolder) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   folder.write("disk/SAMPLE.NAM", "PICTURE1");
   folder.write("disk/SAMPLE.DAT", "12345678");
   folder.write("LOCAL.NAM", "here");
@@ -288,7 +288,7 @@ TEST(Files, TheDiskFolderIsOnlyReadAndWhatIsWrittenGoesToTheCurrentFolder) {
 }
 
 TEST(Files, FileNumberMisuseIsAClearFailure) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   folder.write("A.TXT", "a\r\n");
   auto run = make_run();
   Runtime& rt = run.rt();
@@ -315,7 +315,7 @@ TEST(Files, FileNumberMisuseIsAClearFailure) {
 
 TEST(Files, OnlyARegularFileHoldsRecordsOrHasAName) {
   // A pipe would block the open, a device give records for ever.
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   ASSERT_EQ(::mkfifo("PIPE.DAT", 0600), 0);
   std::filesystem::create_symlink("/dev/zero", "ZERO.DAT");
   auto run = make_run();
@@ -335,7 +335,7 @@ TEST(Files, OnlyARegularFileHoldsRecordsOrHasAName) {
 }
 
 TEST(Files, RandomFilesAreFoundHereThenOnTheDiskAndCreatedOnlyHere) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   folder.write("disk/SAMPLE.NAM", std::string(32, 'd'));
   folder.write("disk/BOTH.NAM", std::string(16, 'd'));
   folder.write("both.nam", std::string(48, 'h'));
@@ -410,7 +410,7 @@ int as_unprivileged_user(const std::vector<std::filesystem::path>& folders, cons
 
 TEST(Files, ARandomFileOnAReadOnlyDiskIsReadAll) {
   namespace fs = std::filesystem;
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   folder.write("disk/SAMPLE.DAT", "abcd");
   const fs::path disk = folder.path() / "disk";
   fs::permissions(disk / "SAMPLE.DAT", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -426,7 +426,7 @@ TEST(Files, ARandomFileOnAReadOnlyDiskIsReadAll) {
 // cannot be made in a read-only folder, a disk folder that cannot be read.
 TEST(Files, FilesThatCannotBeHadNameTheCause) {
   namespace fs = std::filesystem;
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   folder.write("here/.keep", "");
   folder.write("locked/UTILITY.DAT", "on the disk\r\n");
   const fs::path here = folder.path() / "here";

@@ -24,7 +24,7 @@ Settings printer_settings(const std::string& printer) {
 }
 
 TEST(Printer, JobsAreAppendedInUtf8WithLineFeeds) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   auto run = make_run(printer_settings("paper.txt"));
   Runtime& rt = run.rt();
   for (int job = 1; job <= 2; ++job) {
@@ -43,7 +43,7 @@ TEST(Printer, JobsAreAppendedInUtf8WithLineFeeds) {
 }
 
 TEST(Printer, ACommandReceivesTheJobOnItsInput) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   auto run = make_run(printer_settings("|tee job.txt"));
   Runtime& rt = run.rt();
   rt.open_file("lpt1:", FileMode::output, file1);
@@ -56,7 +56,7 @@ TEST(Printer, ACommandReceivesTheJobOnItsInput) {
 // Told as each job is delivered, with the whole path: a reader who started
 // the program from the desktop learns where the paper went.
 TEST(Printer, EachDeliveredJobIsToldWithTheWholePathOfItsFile) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   const struct {
     const char* printer;
     std::string told;
@@ -91,7 +91,7 @@ TEST(Printer, AJobThatCouldNotBeWrittenIsNotToldAsDelivered) {
 TEST(Printer, ACommandThatReadsNothingDoesNotEndThisProgram) {
   // The job is larger than a pipe holds; writing to a command that has gone
   // must not raise SIGPIPE here.
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   auto run = make_run(printer_settings("|true"));
   Runtime& rt = run.rt();
   rt.open_file("lpt1:", FileMode::output, file1);
@@ -100,7 +100,7 @@ TEST(Printer, ACommandThatReadsNothingDoesNotEndThisProgram) {
 }
 
 TEST(Printer, UndeliverableJobsArePrinterFailures) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   const struct {
     std::string printer;
     std::string message_start;
@@ -127,7 +127,7 @@ TEST(Printer, UndeliverableJobsArePrinterFailures) {
 }
 
 TEST(Printer, AnUnwritablePrinterFileIsNotReadyAtOpen) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   auto run = make_run(printer_settings("no-folder/lpt1.txt"));
   try {
     run.rt().open_file("LPT1:", FileMode::output, file1);
@@ -146,7 +146,7 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 }
 
 TEST(Printer, ACommandThatNeverEndsFailsOnceItsTimeIsUp) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   // A command that leaves a program of its own running behind it is done
   // when it ends itself.
   folder.write("leaves-one-running", "#!/bin/sh\nsleep 3 &\n");
@@ -172,7 +172,7 @@ TEST(Printer, ACommandThatNeverEndsFailsOnceItsTimeIsUp) {
 }
 
 TEST(Printer, APipeThatNobodyReadsIsNotReady) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   ASSERT_EQ(::mkfifo("pipe", 0600), 0);
   PrinterRecord record;
   // Nobody there at all.

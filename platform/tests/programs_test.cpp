@@ -2,7 +2,9 @@
 // factory, finding the next program, and the program runner's end of a run.
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <regex>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -108,26 +110,56 @@ TEST(Settings, ClockAndPrinterTimeoutAreNumbersOfSecondsInRange) {
 }
 
 // Settings that name one of a few ways: each way is taken, anything else is
-// refused with a message that lists the ways.
+// refused, when the settings are read, with a message that lists the ways.
 TEST(Settings, WaysAreTakenAndOthersRefused) {
+  const auto way = [](auto value) { return static_cast<int>(value); };
   const struct {
     const char* variable;
-    std::string Settings::*field;
-    std::vector<const char*> ways;
+    std::function<int(const Settings&)> field;
+    std::vector<std::pair<const char*, int>> ways;
     std::vector<const char*> refused;
     const char* message;
   } cases[] = {
-      {"ORRERY_COLORS", &Settings::colours, {"auto", "truecolor", "256", "16"}, {"24bit", "8", "TRUECOLOR"},
-       "ORRERY_COLORS must be truecolor, 256, 16 or auto: '"},
-      {"ORRERY_GRAPHICS", &Settings::graphics, {"auto", "sixel", "kitty", "symbols"}, {"SIXEL", "iterm", "none"},
-       "ORRERY_GRAPHICS must be auto, sixel, kitty or symbols: '"},
-      {"ORRERY_ASPECT", &Settings::aspect, {"square", "4:3"}, {"4/3", "16:10", "auto"},
-       "ORRERY_ASPECT must be square or 4:3: '"},
+      {"ORRERY_DISPLAY",
+       [&](const Settings& s) { return way(s.display); },
+       {{"auto", way(Display::automatic)},
+        {"terminal", way(Display::terminal)},
+        {"window", way(Display::window)},
+        {"headless", way(Display::headless)},
+        {"null", way(Display::null)}},
+       {"window95", "Headless", "web", "none"},
+       "ORRERY_DISPLAY must be auto, terminal, window, headless or null, not '"},
+      {"ORRERY_SOUND",
+       [&](const Settings& s) { return way(s.sound.way); },
+       {{"auto", way(SoundWay::automatic)}, {"off", way(SoundWay::off)}, {"wav:x.wav", way(SoundWay::wav)}},
+       {"on", "wav:", "WAV:x.wav", "device"},
+       "ORRERY_SOUND must be auto, off or wav:PATH, not '"},
+      {"ORRERY_COLORS",
+       [&](const Settings& s) { return way(s.colours); },
+       {{"auto", way(Colours::automatic)},
+        {"truecolor", way(Colours::truecolor)},
+        {"256", way(Colours::palette256)},
+        {"16", way(Colours::palette16)}},
+       {"24bit", "8", "TRUECOLOR"},
+       "ORRERY_COLORS must be truecolor, 256, 16 or auto, not '"},
+      {"ORRERY_GRAPHICS",
+       [&](const Settings& s) { return way(s.graphics); },
+       {{"auto", way(Graphics::automatic)},
+        {"sixel", way(Graphics::sixel)},
+        {"kitty", way(Graphics::kitty)},
+        {"symbols", way(Graphics::symbols)}},
+       {"SIXEL", "iterm", "none"},
+       "ORRERY_GRAPHICS must be auto, sixel, kitty or symbols, not '"},
+      {"ORRERY_ASPECT",
+       [&](const Settings& s) { return way(s.aspect); },
+       {{"square", way(Aspect::square)}, {"4:3", way(Aspect::four_by_three)}},
+       {"4/3", "16:10", "auto"},
+       "ORRERY_ASPECT must be square or 4:3, not '"},
   };
   for (const auto& c : cases) {
-    for (const char* way : c.ways) {
-      const Environment setting(c.variable, way);
-      EXPECT_EQ(settings_from_environment().*c.field, way) << c.variable;
+    for (const auto& [word, expected] : c.ways) {
+      const Environment setting(c.variable, word);
+      EXPECT_EQ(c.field(settings_from_environment()), expected) << c.variable << "=" << word;
     }
     for (const char* bad : c.refused) {
       const Environment setting(c.variable, bad);
@@ -145,23 +177,44 @@ TEST(Settings, EnvironmentOverridesDefaults) {
   const Environment display("ORRERY_DISPLAY", "null");
   const Environment printer("ORRERY_PRINTER", "|lp");
   const Environment disk("ORRERY_DISK", "some/disk");
+  const Environment sound("ORRERY_SOUND", "wav:a b/c.wav");
   const Settings settings = settings_from_environment();
-  EXPECT_EQ(settings.display, "null");
+  EXPECT_EQ(settings.display, Display::null);
   EXPECT_EQ(settings.printer, "|lp");
   EXPECT_EQ(settings.disk, "some/disk");
+  EXPECT_EQ(settings.sound.way, SoundWay::wav);
+  EXPECT_EQ(settings.sound.wav_path, "a b/c.wav");
 }
 
-TEST(Backends, FactoryRefusesAnUnknownDisplay) {
-  Settings settings;
-  settings.display = "null";
-  EXPECT_NE(make_backend(settings), nullptr);
-  settings.display = "window95";
-  try {
-    (void)make_backend(settings);
-    ADD_FAILURE() << "no failure";
-  } catch (const Failure& failure) {
-    EXPECT_STREQ(failure.what(), "unknown ORRERY_DISPLAY 'window95' (auto, terminal, window or headless)");
+// The reader of one setting, for the menu's mark and a tool's disk, and the
+// reading that a refused start is recorded with, which passes a refused
+// setting over and keeps the others.
+TEST(Settings, SingleReadersAndTheRefusedStartsReadingGoThroughTheTable) {
+  {
+    const Environment mark("ORRERY_MENU_MARK", "carols");
+    EXPECT_EQ(setting_text(Setting::menu_mark), "carols");
   }
+  {
+    const Environment empty("ORRERY_DISK", "");
+    EXPECT_EQ(setting_text(Setting::disk), "");
+  }
+  const Environment display("ORRERY_DISPLAY", "headless");
+  const Environment volume("ORRERY_VOLUME", "loud");
+  const Environment log("ORRERY_LOG", "log.txt");
+  EXPECT_THROW((void)settings_from_environment(), Failure);
+  const Settings kept = settings_from_environment(Refusals::left_unread);
+  EXPECT_EQ(kept.display, Display::headless);
+  EXPECT_EQ(kept.log_path, "log.txt");
+  EXPECT_EQ(kept.volume, 50);
+}
+
+TEST(Backends, TheNullDisplayIsABackEnd) {
+  Settings settings;
+  settings.display = Display::null;
+  const std::unique_ptr<Backend> backend = make_backend(settings);
+  ASSERT_NE(backend, nullptr);
+  EXPECT_TRUE(backend->virtual_clock());
+  EXPECT_FALSE(backend->starts_programs());
 }
 
 void make_executable(const TempFolder& folder, const std::string& name, bool executable = true) {
@@ -170,7 +223,7 @@ void make_executable(const TempFolder& folder, const std::string& name, bool exe
 }
 
 TEST(ProgramSearch, BesideThisProgramThenOnPathWithoutCase) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   make_executable(folder, "bin/GOMENU");
   make_executable(folder, "path1/carols", false);
   make_executable(folder, "path2/Carols");
@@ -205,7 +258,7 @@ TEST(ProgramSearch, BesideThisProgramThenOnPathWithoutCase) {
 }
 
 TEST(ProgramSearch, ARunTellsWhichProgramsItCouldStart) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   make_executable(folder, "path/clipview");
   const Environment path("PATH", (folder.path() / "path").c_str());
   auto run = make_run();
@@ -232,7 +285,7 @@ int run_with(const std::vector<std::string>& args, const std::function<void(Runt
 }
 
 TEST(Runner, OptionsAndTheWayARunEnds) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   const Environment display("ORRERY_DISPLAY", "null");
   const Environment printer("ORRERY_PRINTER", "|false");
   const Environment disk("ORRERY_DISK", "no-disk");
@@ -308,7 +361,7 @@ TEST(Runner, HelpAndVersionNameTheProgramAndTheProduct) {
 }
 
 TEST(Runner, TellsWhereThePrintoutsWentOnceTheRunIsOver) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   folder.write("jammed", "#!/bin/sh\ncat >/dev/null\necho 'paper jam' >&2\necho 'second line' >&2\nexit 3\n");
   ::chmod((folder.path() / "jammed").c_str(), 0755);
   const Environment display("ORRERY_DISPLAY", "null");

@@ -25,26 +25,28 @@ std::string refusal(const Settings& settings, bool script_mode) {
 }
 
 TEST(RunFiles, OutputsNamingOneFileAreRefusedInEveryMode) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   folder.write("keys.txt", "Enter\n");
   const std::string keys = (folder.path() / "keys.txt").string();
   const std::string printout = (folder.path() / "lpt1.txt").string();
+  const auto wav = [](const std::string& path) { return SoundSetting{SoundWay::wav, path}; };
+  const SoundSetting off{SoundWay::off, ""};
   const struct {
     const char* what;
-    std::string sound;
+    SoundSetting sound;
     std::string printer;
     std::string dump;
     bool script_mode;
     std::string refused;  // the settings named, or "" for none
   } cases[] = {
-      {"sound into the printout", "wav:" + printout, printout, "", false, "ORRERY_SOUND and ORRERY_PRINTER"},
-      {"sound into the key script", "wav:" + keys, printout, "", true, "ORRERY_KEYS and ORRERY_SOUND"},
+      {"sound into the printout", wav(printout), printout, "", false, "ORRERY_SOUND and ORRERY_PRINTER"},
+      {"sound into the key script", wav(keys), printout, "", true, "ORRERY_KEYS and ORRERY_SOUND"},
       // Outside script mode the key script is not read, nor the dump written.
-      {"sound onto an unused key script", "wav:" + keys, printout, "", false, ""},
-      {"dump into the printout, unused", "off", printout, printout, false, ""},
-      {"dump into the printout", "off", printout, printout, true, "ORRERY_DUMP and ORRERY_PRINTER"},
-      {"a printer command", "wav:" + printout, "|" + printout, "", false, ""},
-      {"both to a device", "wav:/dev/null", "/dev/null", "", false, ""},
+      {"sound onto an unused key script", wav(keys), printout, "", false, ""},
+      {"dump into the printout, unused", off, printout, printout, false, ""},
+      {"dump into the printout", off, printout, printout, true, "ORRERY_DUMP and ORRERY_PRINTER"},
+      {"a printer command", wav(printout), "|" + printout, "", false, ""},
+      {"both to a device", wav("/dev/null"), "/dev/null", "", false, ""},
   };
   for (const auto& c : cases) {
     Settings settings;

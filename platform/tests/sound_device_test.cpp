@@ -71,7 +71,7 @@ double measured_frequency_hz(const std::vector<float>& samples, std::size_t firs
 }
 
 TEST(SoundDevice, PlaysTheQueueAtItsPitchAndLengthAndCountsWhatItHasPlayed) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   const auto raw = folder.path() / "device.raw";
   ::setenv("SDL_AUDIODRIVER", "disk", 1);
   ::setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
@@ -109,7 +109,7 @@ TEST(SoundDevice, PlaysTheQueueAtItsPitchAndLengthAndCountsWhatItHasPlayed) {
 }
 
 TEST(SoundDevice, StopSilencesAtOnceAndEmptiesTheQueue) {
-  TempFolder folder;
+  TempFolder folder(TempFolder::Use::work_in);
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   Settings settings;
   auto output = make_sound_output(settings, false, wall_ms);

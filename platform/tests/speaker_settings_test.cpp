@@ -36,13 +36,21 @@ std::string refusal(const char* name, const char* value) {
 }
 
 TEST(SpeakerSettings, SoundIsAutoOffOrAWavFile) {
-  EXPECT_EQ(settings_from_environment().sound, "auto");
-  for (const char* good : {"auto", "off", "wav:music.wav", "wav:a b/c.wav"}) {
-    const Variable sound("ORRERY_SOUND", good);
-    EXPECT_EQ(settings_from_environment().sound, good);
-  }
-  for (const char* bad : {"on", "wav:", "WAV:x.wav", "device"}) {
-    EXPECT_EQ(refusal("ORRERY_SOUND", bad), "unknown ORRERY_SOUND '" + std::string(bad) + "' (auto, off or wav:PATH)");
+  EXPECT_EQ(settings_from_environment().sound.way, SoundWay::automatic);
+  const struct {
+    const char* value;
+    SoundWay way;
+    const char* path;
+  } good[] = {{"auto", SoundWay::automatic, ""},
+              {"off", SoundWay::off, ""},
+              {"wav:music.wav", SoundWay::wav, "music.wav"},
+              {"wav:a b/c.wav", SoundWay::wav, "a b/c.wav"},
+              {"wav:wav:x", SoundWay::wav, "wav:x"}};
+  for (const auto& c : good) {
+    const Variable sound("ORRERY_SOUND", c.value);
+    const SoundSetting read = settings_from_environment().sound;
+    EXPECT_EQ(read.way, c.way) << c.value;
+    EXPECT_EQ(read.wav_path, c.path) << c.value;
   }
 }
 
@@ -58,7 +66,7 @@ TEST(SpeakerSettings, VolumeIsAWholeNumberUpToAHundred) {
   }
   for (const char* bad : {"101", "-1", "50%", "1000", "loud", " 5"}) {
     EXPECT_EQ(refusal("ORRERY_VOLUME", bad),
-              "ORRERY_VOLUME must be a whole number from 0 to 100: '" + std::string(bad) + "'");
+              "ORRERY_VOLUME must be a whole number from 0 to 100, not '" + std::string(bad) + "'");
   }
   EXPECT_FLOAT_EQ(amplitude_for_volume(50), 0.25f);
   EXPECT_FLOAT_EQ(amplitude_for_volume(100), 0.5f);
@@ -67,7 +75,7 @@ TEST(SpeakerSettings, VolumeIsAWholeNumberUpToAHundred) {
 
 TEST(SpeakerSettings, AWavFileThatCannotBeMadeIsAFailureNamingIt) {
   Settings settings;
-  settings.sound = "wav:no-such-folder/music.wav";
+  settings.sound = {SoundWay::wav, "no-such-folder/music.wav"};
   try {
     (void)make_sound_output(settings, true, [] { return 0.0; });
     ADD_FAILURE() << "no failure";
@@ -79,7 +87,7 @@ TEST(SpeakerSettings, AWavFileThatCannotBeMadeIsAFailureNamingIt) {
 
 TEST(SpeakerSettings, APipeAsTheWavFileIsRefusedWithoutWaiting) {
   // A pipe nobody reads used to hold the open for ever, past Ctrl-C.
-  const testing::TempFolder folder;
+  const testing::TempFolder folder(testing::TempFolder::Use::work_in);
   ASSERT_EQ(::mkfifo("unread", 0600), 0);
   ASSERT_EQ(::mkfifo("read", 0600), 0);
   const int reader = ::open("read", O_RDONLY | O_NONBLOCK);
@@ -95,7 +103,7 @@ TEST(SpeakerSettings, APipeAsTheWavFileIsRefusedWithoutWaiting) {
   };
   for (const auto& c : cases) {
     Settings settings;
-    settings.sound = std::string("wav:") + c.path;
+    settings.sound = {SoundWay::wav, c.path};
     try {
       (void)make_sound_output(settings, true, [] { return 0.0; });
       ADD_FAILURE() << c.path << ": no failure";

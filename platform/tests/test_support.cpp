@@ -41,31 +41,4 @@ std::string screen_text(const Frame& frame, int first_row, int last_row) {
   return out;
 }
 
-TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "orrery-core-XXXXXX").string();
-  const char* made = ::mkdtemp(pattern.data());
-  if (made == nullptr) throw std::runtime_error("cannot make a temporary folder");
-  path_ = made;
-  previous_ = std::filesystem::current_path();
-  std::filesystem::current_path(path_);
-}
-
-TempFolder::~TempFolder() {
-  std::error_code error;
-  std::filesystem::current_path(previous_, error);
-  std::filesystem::remove_all(path_, error);
-}
-
-void TempFolder::write(const std::string& name, const std::string& contents) const {
-  std::filesystem::create_directories((path_ / name).parent_path());
-  std::ofstream(path_ / name, std::ios::binary) << contents;
-}
-
-std::string TempFolder::read(const std::string& name) const {
-  std::ifstream in(path_ / name, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
-
 }  // namespace orrery::testing

@@ -1,5 +1,5 @@
 // A back end that records what the core asks of it, a Runtime built on it,
-// the screen as text, and a temporary working folder.
+// the screen as text; the temporary folder is the tests' support's.
 #pragma once
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 
 #include "platform/core/runtime_control.h"
 #include "platform/runtime.h"
+#include "tests/support/temp_folder.h"
 
 namespace orrery::testing {
 
@@ -70,20 +71,5 @@ std::string failure_of(const std::function<void()>& action);
 // blanks removed, one line each.
 std::string screen_text(const Frame& frame, int first_row, int last_row);
 
-// Makes a fresh folder, works in it while it lives, and removes it after.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  void write(const std::string& name, const std::string& contents) const;
-  std::string read(const std::string& name) const;
-
- private:
-  std::filesystem::path path_;
-  std::filesystem::path previous_;
-};
 
 }  // namespace orrery::testing

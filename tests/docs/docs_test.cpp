@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "disk_program_names.h"
 #include "platform/base/settings.h"
 #include "tests/support/command_run.h"
 
@@ -72,6 +73,60 @@ TEST(Settings, TheManualPageDescribesEachSetting) {
   EXPECT_EQ(names_in(page, std::regex("^\\.BR? ORRERY_")), table_names());
 }
 
+// The words of a choice as a text writes them: "wav:" as "wav:PATH".
+std::string written_word(const char* word) {
+  const std::string text = word;
+  return text.ends_with(':') ? text + "PATH" : text;
+}
+
+// The first argument of each bold macro (.B, .BR, .BI) of the tagged
+// paragraph that begins with .B name, up to the next paragraph or section.
+std::set<std::string> bold_words_of_paragraph(const std::string& page, const std::string& name) {
+  std::set<std::string> words;
+  std::istringstream lines(page);
+  bool inside = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line == ".B " + name) {
+      inside = true;
+      continue;
+    }
+    if (!inside) continue;
+    if (line.rfind(".TP", 0) == 0 || line.rfind(".SH", 0) == 0) break;
+    std::smatch match;
+    if (std::regex_search(line, match, std::regex("^\\.B[RI]? (\\S+)"))) {
+      std::string word = match[1];
+      if (word.ends_with(':')) word += "PATH";  // .BI wav: path
+      words.insert(word);
+    }
+  }
+  return words;
+}
+
+// Every word that a choice takes (--help has them from the table) is named
+// where the setting is described: in the README's row and in orrery(1)'s
+// paragraph.
+TEST(Settings, EveryWordOfAChoiceIsDocumented) {
+  const std::string readme = file_text(fs::path(ORRERY_SOURCE_TREE) / "README.md");
+  const std::string page = file_text(fs::path(ORRERY_SOURCE_TREE) / "doc/man/orrery.1");
+  std::size_t choices = 0;
+  for (const orrery::SettingEntry& entry : orrery::setting_table) {
+    if (entry.form != orrery::SettingForm::choice) continue;
+    ++choices;
+    const std::string name = entry.name;
+    const std::size_t row_start = readme.find("| `" + name + "` |");
+    ASSERT_NE(row_start, std::string::npos) << name;
+    const std::string row = readme.substr(row_start, readme.find('\n', row_start) - row_start);
+    const std::set<std::string> page_words = bold_words_of_paragraph(page, name);
+    ASSERT_FALSE(entry.words.empty()) << name;
+    for (const char* word : entry.words) {
+      const std::string written = written_word(word);
+      EXPECT_NE(row.find("`" + written + "`"), std::string::npos) << name << "'s README row does not name " << written;
+      EXPECT_EQ(page_words.count(written), 1u) << name << "'s paragraph in orrery(1) does not name " << written;
+    }
+  }
+  EXPECT_GE(choices, 5u);
+}
+
 TEST(ManualPages, TheSourcePagesHoldNothingForTheBuildToFillIn) {
   const std::vector<fs::path> pages = source_pages();
   ASSERT_GE(pages.size(), 7u);
@@ -102,7 +157,7 @@ TEST(ManualPages, SeeAlsoNamesEachPageOnce) {
 
 TEST(Readme, ShowsAScreenshotOfEachProgram) {
   const std::string readme = file_text(fs::path(ORRERY_SOURCE_TREE) / "README.md");
-  for (const char* program : {"gomenu", "balancer", "matcher", "carols", "clipview"}) {
+  for (const std::string_view program : orrery::disk_program_names) {
     const std::string link = "](doc/screenshots/" + std::string(program) + ".png)";
     EXPECT_NE(readme.find(link), std::string::npos) << program;
     const fs::path picture = fs::path(ORRERY_SOURCE_TREE) / "doc/screenshots" / (std::string(program) + ".png");

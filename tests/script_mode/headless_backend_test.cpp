@@ -8,36 +8,18 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/temp_folder.h"
 
 namespace orrery {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of its own for each test, removed at its end.
-class TempFolder {
- public:
-  TempFolder() {
-    std::random_device seed;
-    path_ = fs::temp_directory_path() / ("orrery-headless-" + std::to_string(seed()) + std::to_string(seed()));
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
+using orrery::testing::TempFolder;
 
 void write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -70,7 +52,7 @@ TEST(HeadlessBackend, DumpsLogAndEndOfARun) {
   write(folder.file("dump.txt"), "left from an earlier run\n");
   write(folder.file("log.txt"), "left from an earlier run\n");
   Settings settings;
-  settings.display = "headless";
+  settings.display = Display::headless;
   settings.keys_path = folder.file("keys.txt");
   settings.dump_path = folder.file("dump.txt");
   settings.log_path = folder.file("log.txt");

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/support/temp_folder.h"
+
 namespace orrery::testing {
 
 std::string file_text(const std::filesystem::path& path) {
@@ -24,11 +26,9 @@ std::string file_text(const std::filesystem::path& path) {
 
 CommandResult run_command(const std::vector<std::string>& args, const std::string& folder,
                           const std::map<std::string, std::string>& env) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "orrery-command-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-  const std::filesystem::path outputs = pattern;
-  const std::string out_path = (outputs / "out").string();
-  const std::string err_path = (outputs / "err").string();
+  const TempFolder outputs;
+  const std::string out_path = outputs.file("out");
+  const std::string err_path = outputs.file("err");
 
   std::vector<std::string> words = args;
   std::vector<char*> argv;
@@ -56,8 +56,6 @@ CommandResult run_command(const std::vector<std::string>& args, const std::strin
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.out = file_text(out_path);
   result.err = file_text(err_path);
-  std::error_code ignored;
-  std::filesystem::remove_all(outputs, ignored);
   return result;
 }
 

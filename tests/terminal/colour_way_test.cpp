@@ -15,22 +15,22 @@ TEST(ColourWay, ForcedThenColortermThenTheTerminalsDescription) {
     ColourWay expected;
   };
   const Case cases[] = {
-      {{"", "truecolor", false, 256}, ColourWay::truecolor},
-      {{"auto", "24bit", false, 8}, ColourWay::truecolor},
-      {{"", "", true, 256}, ColourWay::truecolor},        // terminfo RGB or Tc
-      {{"", "", false, 0x1000000}, ColourWay::palette256}, // a count alone says nothing of direct colour
-      {{"", "yes", false, 256}, ColourWay::palette256},
-      {{"", "", false, 88}, ColourWay::palette16},
-      {{"", "", false, 16}, ColourWay::palette16},
-      {{"", "", false, 8}, ColourWay::palette8},
-      {{"", "", false, -1}, ColourWay::monochrome},
-      {{"truecolor", "", false, -1}, ColourWay::truecolor},
-      {{"256", "truecolor", true, 8}, ColourWay::palette256},
-      {{"16", "truecolor", true, 256}, ColourWay::palette16},
+      {{Colours::automatic, "truecolor", false, 256}, ColourWay::truecolor},
+      {{Colours::automatic, "24bit", false, 8}, ColourWay::truecolor},
+      {{Colours::automatic, "", true, 256}, ColourWay::truecolor},        // terminfo RGB or Tc
+      {{Colours::automatic, "", false, 0x1000000}, ColourWay::palette256}, // a count alone says nothing of direct colour
+      {{Colours::automatic, "yes", false, 256}, ColourWay::palette256},
+      {{Colours::automatic, "", false, 88}, ColourWay::palette16},
+      {{Colours::automatic, "", false, 16}, ColourWay::palette16},
+      {{Colours::automatic, "", false, 8}, ColourWay::palette8},
+      {{Colours::automatic, "", false, -1}, ColourWay::monochrome},
+      {{Colours::truecolor, "", false, -1}, ColourWay::truecolor},
+      {{Colours::palette256, "truecolor", true, 8}, ColourWay::palette256},
+      {{Colours::palette16, "truecolor", true, 256}, ColourWay::palette16},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(choose_colour_way(c.hints), c.expected)
-        << "forced '" << c.hints.forced << "', COLORTERM '" << c.hints.colorterm << "', direct "
+        << "forced " << static_cast<int>(c.hints.forced) << ", COLORTERM '" << c.hints.colorterm << "', direct "
         << c.hints.direct_flag << ", colors " << c.hints.colours;
   }
 }

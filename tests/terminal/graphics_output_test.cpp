@@ -265,12 +265,12 @@ TEST(GraphicsAnswers, TheSettingForcesAWayAndAutoPrefersSixel) {
   both.sixel = both.kitty = true;
   TerminalAnswers kitty_only;
   kitty_only.kitty = true;
-  EXPECT_EQ(choose_graphics_way("auto", both), GraphicsWay::sixel);
-  EXPECT_EQ(choose_graphics_way("auto", kitty_only), GraphicsWay::kitty);
-  EXPECT_EQ(choose_graphics_way("auto", TerminalAnswers{}), GraphicsWay::symbols);
-  EXPECT_EQ(choose_graphics_way("symbols", both), GraphicsWay::symbols);
-  EXPECT_EQ(choose_graphics_way("kitty", TerminalAnswers{}), GraphicsWay::kitty);
-  EXPECT_EQ(choose_graphics_way("sixel", kitty_only), GraphicsWay::sixel);
+  EXPECT_EQ(choose_graphics_way(Graphics::automatic, both), GraphicsWay::sixel);
+  EXPECT_EQ(choose_graphics_way(Graphics::automatic, kitty_only), GraphicsWay::kitty);
+  EXPECT_EQ(choose_graphics_way(Graphics::automatic, TerminalAnswers{}), GraphicsWay::symbols);
+  EXPECT_EQ(choose_graphics_way(Graphics::symbols, both), GraphicsWay::symbols);
+  EXPECT_EQ(choose_graphics_way(Graphics::kitty, TerminalAnswers{}), GraphicsWay::kitty);
+  EXPECT_EQ(choose_graphics_way(Graphics::sixel, kitty_only), GraphicsWay::sixel);
   EXPECT_EQ(graphics_queries(false), "\x1b[16t\x1b[c");
   EXPECT_TRUE(graphics_queries(true).ends_with("\x1b[16t\x1b[c"));
 }
@@ -630,6 +630,128 @@ TEST(SymbolPicture, ACellShowsOnlyTheColoursOfItsOwnPixels) {
   const std::string bytes = picture.update(frame);
   EXPECT_EQ(bytes.find(";85;255;255"), std::string::npos) << "no cyan";
   EXPECT_EQ(bytes.find(";255;255;255"), std::string::npos) << "no white";
+}
+
+// Which of a cell's 8 x 8 pixels a block symbol covers in its foreground
+// colour; false where the symbol is none of the blocks.
+bool block_coverage(char32_t glyph, bool (&covered)[8][8]) {
+  const auto fill = [&](int x0, int y0, int x1, int y1) {
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) covered[y][x] = true;
+  };
+  for (auto& row : covered) std::fill(std::begin(row), std::end(row), false);
+  // The quadrants of U+2596 to U+259F: upper left, upper right, lower left, lower right.
+  static constexpr unsigned quadrants[] = {0b0100, 0b1000, 0b0001, 0b1101, 0b1001, 0b0111, 0b1011, 0b0010, 0b0110, 0b1110};
+  if (glyph == U' ') return true;
+  if (glyph == U'\u2580') fill(0, 0, 8, 4);
+  else if (glyph >= U'\u2581' && glyph <= U'\u2588') fill(0, 8 - static_cast<int>(glyph - U'\u2580'), 8, 8);
+  else if (glyph >= U'\u2589' && glyph <= U'\u258F') fill(0, 0, 8 - static_cast<int>(glyph - U'\u2588'), 8);
+  else if (glyph == U'\u2590') fill(4, 0, 8, 8);
+  else if (glyph == U'\u2594') fill(0, 0, 8, 1);
+  else if (glyph == U'\u2595') fill(7, 0, 8, 8);
+  else if (glyph >= U'\u2596' && glyph <= U'\u259F') {
+    const unsigned q = quadrants[glyph - U'\u2596'];
+    if (q & 0b0001) fill(0, 0, 4, 4);
+    if (q & 0b0010) fill(4, 0, 8, 4);
+    if (q & 0b0100) fill(0, 4, 4, 8);
+    if (q & 0b1000) fill(4, 4, 8, 8);
+  } else return false;
+  return true;
+}
+
+// Of the pixels of the cells drawn as blocks in 24-bit colour on a grid of
+// 80 x 25 (a cell: 4 x 8 frame pixels, each frame pixel two of the cell's
+// across), how many show another colour than the frame's.
+int wrong_block_pixels(const std::string& bytes, const Frame& frame) {
+  int row = 1, column = 1;
+  int colours[2] = {-1, -1};  // foreground, background
+  int wrong = 0;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c == 0x1b) {
+      std::size_t end = i + 2;
+      while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
+      const std::string sequence = bytes.substr(i + 2, end - i - 2);
+      if (bytes[end] == 'H') std::sscanf(sequence.c_str(), "%d;%d", &row, &column);
+      for (const int which : {0, 1}) {
+        const std::size_t at = sequence.find(which == 0 ? "38;2;" : "48;2;");
+        int r = 0, g = 0, b = 0;
+        if (bytes[end] == 'm' && at != std::string::npos && std::sscanf(sequence.c_str() + at + 5, "%d;%d;%d", &r, &g, &b) == 3)
+          colours[which] = nearest_graphics_colour(r, g, b);
+      }
+      i = end + 1;
+      continue;
+    }
+    char32_t glyph = c;
+    int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    if (length > 1) glyph = c & (0x7F >> length);
+    for (int k = 1; k < length; ++k)
+      glyph = (glyph << 6) | (static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]) & 0x3F);
+    i += static_cast<std::size_t>(length);
+    bool covered[8][8];
+    if (block_coverage(glyph, covered) && row <= 25 && column <= 80) {
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+          const int want = frame.pixels[static_cast<std::size_t>(((row - 1) * 8 + y) * graphics_width_px + (column - 1) * 4 + x / 2)];
+          if ((covered[y][x] ? colours[0] : colours[1]) != want) ++wrong;
+        }
+    }
+    ++column;
+  }
+  return wrong;
+}
+
+// The fewest pixels that blocks could get wrong on the same grid: each
+// cell drawn with the block and the two of the four colours that fit it best.
+int fewest_wrong_block_pixels(const Frame& frame) {
+  std::vector<char32_t> blocks = {U' ', U'\u2580', U'\u2590', U'\u2594', U'\u2595'};
+  for (char32_t g = U'\u2581'; g <= U'\u258F'; ++g) blocks.push_back(g);
+  for (char32_t g = U'\u2596'; g <= U'\u259F'; ++g) blocks.push_back(g);
+  int total = 0;
+  for (int row = 0; row < 25; ++row)
+    for (int column = 0; column < 80; ++column) {
+      int best = 64;
+      for (const char32_t glyph : blocks) {
+        bool covered[8][8];
+        block_coverage(glyph, covered);
+        for (int fg = 0; fg < 4; ++fg)
+          for (int bg = 0; bg < 4; ++bg) {
+            int wrong = 0;
+            for (int y = 0; y < 8; ++y)
+              for (int x = 0; x < 8; ++x)
+                wrong += (covered[y][x] ? fg : bg) !=
+                         frame.pixels[static_cast<std::size_t>((row * 8 + y) * graphics_width_px + column * 4 + x / 2)];
+            best = std::min(best, wrong);
+          }
+      }
+      total += best;
+    }
+  return total;
+}
+
+// Line art of two colours, as the viewer's pictures are: each cell's
+// symbol is the block whose shape is nearest the cell's pixels, in the
+// cell's two colours the right way round, so that the picture gets no more
+// pixels wrong than the best blocks would (within a twentieth).
+TEST(SymbolPicture, BlocksFollowTheShapesOfLineArt) {
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  auto rt = graphics_runtime();
+  Frame frame = rt->frame();
+  for (int y = 0; y < graphics_height_px; ++y)
+    for (int x = 0; x < graphics_width_px; ++x) {
+      // Rings, discs and slanted strokes of several widths.
+      const int cx = x % 64 - 32, cy = y % 50 - 25;
+      const int r2 = cx * cx * 2 + cy * cy * 3;
+      const bool ring = (x / 64 + y / 50) % 2 == 0 ? r2 < 500 : (r2 > 300 && r2 < 700);
+      const bool stroke = (x * 2 + y * 3) % 41 < 3 + (x / 100);
+      frame.pixels[static_cast<std::size_t>(y * graphics_width_px + x)] = ring != stroke ? 3 : 0;
+    }
+  SymbolPicture picture(SymbolOptions{true, false, ColourWay::truecolor}, TerminalGeometry{80, 25, 10, 20});
+  const std::string bytes = picture.update(frame);
+  const int wrong = wrong_block_pixels(bytes, frame);
+  const int fewest = fewest_wrong_block_pixels(frame);
+  ASSERT_GT(fewest, 0) << "line art that blocks cannot draw exactly";
+  EXPECT_LE(wrong * 20, fewest * 21) << wrong << " pixels wrong where the best blocks have " << fewest;
 }
 
 TEST(SymbolPicture, SymbolsStayWithinWhatTheTerminalCanShow) {

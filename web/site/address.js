@@ -1,14 +1,17 @@
 // What the page's address asks for: the program of its fragment
-// (#clipview/sample) and the settings of its query (?volume=20), each
-// checked before it reaches a program. A malformed address, a program the
-// page does not have or a library that is not there opens the menu with a
-// word; no address writes a file of the reader's.
+// (#clipview/sample), checked before it reaches a program. A malformed
+// address, a program the page does not have or a library that is not there
+// opens the menu with a word. The settings of its query (?volume=20) the
+// module reads, through the settings table.
 'use strict';
 
 window.orreryAddress = (() => {
-  const programs = new Set(['gomenu', 'balancer', 'matcher', 'carols', 'clipview']);
-  // The settings an address may give, by their names in the query.
-  const settingNames = { printer: 'ORRERY_PRINTER', sound: 'ORRERY_SOUND', volume: 'ORRERY_VOLUME' };
+  // The programs the page has, as the module names them when it starts.
+  let programs = new Set();
+  function setPrograms(names) {
+    programs = new Set(names);
+  }
+  const knowsPrograms = () => programs.size > 0;
 
   const shown = (text) => (text.length > 40 ? `${text.slice(0, 40)}…` : text);
 
@@ -44,34 +47,5 @@ window.orreryAddress = (() => {
     return { command: words.join(' '), refusal: null };
   }
 
-  // The settings of a query as variables of the programs' environment, and
-  // the words for those refused: an address may not name a file to write.
-  function settingsOf(search) {
-    const query = new URLSearchParams(search);
-    const settings = {};
-    const refusals = [];
-    for (const [key, variable] of Object.entries(settingNames)) {
-      if (!query.has(key)) continue;
-      const value = query.get(key);
-      const writesFile = (key === 'printer' && !value.startsWith('|')) ||
-        (key === 'sound' && value.toLowerCase().startsWith('wav:'));
-      if (writesFile) {
-        refusals.push(`An address cannot choose a file for the page to write (${key}=${shown(value)}): ` +
-          `${key === 'printer' ? 'printouts go to lpt1.txt' : 'the sound plays'} as usual.`);
-      } else {
-        settings[variable] = value;
-      }
-    }
-    return { settings, refusals };
-  }
-
-  // The address without the settings of its query, once a program refused
-  // them: a reload does not bring them back.
-  function withoutSettings(url) {
-    const address = new URL(url);
-    for (const key of Object.keys(settingNames)) address.searchParams.delete(key);
-    return `${address.pathname}${address.search}${address.hash}`;
-  }
-
-  return { commandOf, settingsOf, withoutSettings };
+  return { commandOf, setPrograms, knowsPrograms };
 })();

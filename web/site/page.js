@@ -88,7 +88,12 @@
       stage.style.background = palette[border & 15];
     }
     if (width <= 0 || height <= 0) return;
-    if (firstFrameMs === null) firstFrameMs = performance.now();
+    if (firstFrameMs === null) {
+      firstFrameMs = performance.now();
+      orreryLoading.done();
+      folderScript();
+      orreryLoading.script('offline.js');
+    }
     const image = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, 640 * 400 * 4), 640, 400);
     context.putImageData(image, 0, 0, x, y, width, height);
   }
@@ -244,8 +249,11 @@
     const printout = fileText('lpt1.txt');
     $('printout').hidden = printout === null || printout === '';
     $('printout-text').textContent = printout || '';
-    orreryFolder.show(Module.FS, home, $('own-files'), removeFile);
+    if (window.orreryFolder) orreryFolder.show(Module.FS, home, $('own-files'), removeFile);
   }
+  // The code of the reader's files comes once the screen shows.
+  let folderCode = null;
+  const folderScript = () => folderCode || (folderCode = orreryLoading.script('folder.js').then(showFiles));
   function removeFile(name) {
     try {
       Module.FS.unlink(`${home}/${name}`);
@@ -282,6 +290,7 @@
     const offered = await Promise.all(files.map(async (file) => ({
       name: file.name.replace(/^.*[\\/]/, ''), bytes: new Uint8Array(await file.arrayBuffer()),
     })));
+    await folderScript();
     const words = orreryFolder.offer(Module.FS, home, offered);
     if (words.length > 0) tell(words.join('\n'));
     showFiles();
@@ -360,6 +369,8 @@
       expectBack = false;
       return;
     }
+    // Before the module runs, it reads the address itself when it starts.
+    if (!orreryAddress.knowsPrograms()) return;
     // An address the page does not take is the menu.
     const wanted = askedCommand() || 'gomenu';
     if (programOf(wanted) === running && programOf(wanted) === 'gomenu') {
@@ -394,23 +405,6 @@
   const menuEnded = () => dialog('The menu has ended.', 'Start it again');
 
   // ---- the module
-  let addressSettings = [];
-  function settingsFromAddress(env) {
-    const { settings, refusals } = orreryAddress.settingsOf(location.search);
-    Object.assign(env, settings);
-    addressSettings = Object.keys(settings);
-    if (refusals.length > 0) tell(refusals.join(' '));
-  }
-  // A run refused before it began (its reason told beside the screen): the
-  // address's settings are dropped, and a reload does not bring them back;
-  // the variables for the module to drop.
-  async function startRefused() {
-    const dropped = addressSettings;
-    addressSettings = [];
-    if (dropped.length > 0) history.replaceState(history.state, '', orreryAddress.withoutSettings(location.href));
-    else await failure('The programs could not start: the reason is shown beside the screen.');
-    return dropped.join(' ');
-  }
   window.Module = {
     orrery: {
       wait, takeKey: () => keyQueue.shift() || null, takeNavigation, present,
@@ -418,7 +412,8 @@
         keysDelivered.push({ chars, scanCode, shiftState });
         if (keysDelivered.length > 1000) keysDelivered.shift();
       },
-      keepFiles, failure, menuEnded, tell, addressCommand: askedCommand, startRefused, programStarted,
+      keepFiles, failure, menuEnded, tell, addressCommand: askedCommand, programStarted,
+      setPrograms: orreryAddress.setPrograms,
       audioNowMs, audioPlay, audioCancel, audioStop, audioNote, audioHold, audioRelease,
     },
     preRun: [() => {
@@ -431,9 +426,7 @@
         Module.removeRunDependency('orrery-files');
         showFiles();
       });
-      ENV.ORRERY_DISPLAY = 'web';
       ENV.ORRERY_DISK = '/disk';
-      settingsFromAddress(ENV);
     }],
     onRuntimeInitialized: () => {
       // The disk is read-only, as the magazine's disk was.
@@ -447,11 +440,18 @@
     print: (text) => console.log(text),
     // What a program says at its end (why the printer did not take a job)
     // the reader sees too.
+    // The loader's own lines while the module loads are the developer's.
     printErr: (text) => {
       console.warn(text);
-      tell(text);
+      if (window.orreryReady) tell(text);
     },
+    instantiateWasm: orreryLoading.instantiateWasm,
+    setStatus: orreryLoading.setStatus,
     onAbort: (what) => {
+      if (!window.orreryReady) {
+        orreryLoading.failed(what);
+        return;
+      }
       $('dialog-text').textContent = `The page stopped: ${what}. Reload the page to start again.`;
       $('dialog-button').textContent = 'Reload';
       $('dialog-button').onclick = () => location.reload();
@@ -465,4 +465,5 @@
   window.orreryRecord = {
     keys: keysDelivered, notes, audioState: () => (audio ? audio.state : 'none'), firstFrameMs: () => firstFrameMs,
   };
+  orreryLoading.start();
 })();

@@ -29,6 +29,15 @@ window.orreryStorage = (() => {
     }
   }
 
+  // Whether the browser keeps this site's data at all.
+  function siteDataKept() {
+    try {
+      return window.localStorage !== null;
+    } catch (error) {
+      return false;
+    }
+  }
+
   const databaseName = 'orrery-folder';
   const storeName = 'files';
   const channelName = 'orrery-folder';
@@ -222,5 +231,5 @@ window.orreryStorage = (() => {
     return { load, keep, keeps: () => database !== null };
   }
 
-  return { localGet, localSet, keptFolder };
+  return { localGet, localSet, siteDataKept, keptFolder };
 })();

@@ -1,7 +1,9 @@
-// The page's folder in the browser: storage blocked or full, two tabs of
-// the page, in Chromium and, where the machine has it, Firefox.
+// The page's folder in the browser (storage blocked or full, two tabs of
+// the page, the reader's files), its addresses, its loading and its
+// offline visits, in Chromium and, where the machine has it, Firefox.
 import assert from 'node:assert/strict';
-import { copyFileSync } from 'node:fs';
+import { copyFileSync, cpSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import {
@@ -136,6 +138,11 @@ const badAddresses = [
   { address: '#clipview/nosuch', word: /^There is no picture library "nosuch" on the disk or in your files/ },
   { address: '#clipview/SAMPLE/x', word: /^There is no picture library "SAMPLE\/x"/ },
   { address: '?volume=loud', word: /ORRERY_VOLUME/, dropped: true },
+  {
+    address: '?sound=on&volume=20',
+    word: /^The address's sound is left out: ORRERY_SOUND must be auto, off or wav:PATH, not 'on'\.$/,
+    search: '?volume=20',
+  },
   { address: '?sound=wav:UTILITY.DAT', word: /^An address cannot choose a file for the page to write \(sound=wav:UTILITY\.DAT\)/ },
 ];
 
@@ -143,7 +150,7 @@ for (const [name, launch] of browsers) {
   test(`${name}: a bad address opens the menu with a word and writes no file`, async () => {
     const browser = await launch();
     try {
-      for (const { address, word, dropped } of badAddresses) {
+      for (const { address, word, dropped, search } of badAddresses) {
         const page = await openPage(browser, site.url);
         await waitForPicture(page, menu, 'the menu');
         await (await page.$('#open')).uploadFile(...uploaded(ownQuiz));
@@ -152,6 +159,7 @@ for (const [name, launch] of browsers) {
         await waitForPicture(page, menu, `the menu at ${address}`);
         assert.match(await until(`the word at ${address}`, () => text(page, 'notice')), word);
         if (dropped) assert.equal(await page.evaluate(() => location.search), '', `${address} is dropped`);
+        if (search) assert.equal(await page.evaluate(() => location.search), search, `what is left of ${address}`);
         // The menu answers keys: the mark moves to MATCHER.
         await page.keyboard.press('ArrowDown');
         await waitForPicture(page, picturesOf(scriptRun('gomenu', [], 'Down').dump), `the menu's keys at ${address}`);
@@ -271,3 +279,115 @@ test('chromium: the reader\'s files can be removed, and the disk\'s quizzes come
     await browser.close();
   }
 });
+
+// A site that lacks a file, or serves one with the wrong type: the page
+// says in plain words what failed, never the loader's text.
+const brokenSites = [
+  { missing: ['orrery.wasm'], word: /its file orrery\.wasm is missing from the site \(the server answered 404\)/ },
+  { missing: ['orrery.data'], word: /its file orrery\.data is missing from the site/ },
+  { missing: ['orrery.js'], word: /its file orrery\.js is missing from the site/ },
+  { types: { 'orrery.wasm': 'application/octet-stream' }, starts: true },
+];
+
+test('chromium: loading shows its progress, and a site that lacks a file says which', async () => {
+  const browser = await launchBrowser();
+  try {
+    for (const { missing, types, word, starts } of brokenSites) {
+      const what = JSON.stringify(missing || types);
+      const broken = await serveSite(setting('ORRERY_WEB_SITE'), { missing, types });
+      const page = await openPage(browser, broken.url);
+      if (starts) {
+        await waitForPicture(page, menu, `the menu with ${what}`);
+        await pause(300);
+        assert.equal(await text(page, 'notice'), null, what);
+        assert.equal(await text(page, 'loading'), null, what);
+      } else {
+        const said = await until(`the word with ${what}`, async () => {
+          const shown = await text(page, 'loading-text');
+          return shown && !/^Loading/.test(shown) ? shown : null;
+        });
+        assert.match(said, word, what);
+        assert.doesNotMatch(await page.evaluate(() => document.body.innerText), /Aborted|ASSERTIONS|RuntimeError/, what);
+      }
+      assert.deepEqual(page.errors.filter((error) => !/orrery\.data/.test(error)), [], what);
+      await page.browserContext().close();
+      await broken.close();
+    }
+    // Opened as a file, the page says to serve it.
+    const page = await openPage(browser, `file://${setting('ORRERY_WEB_SITE')}/index.html`);
+    assert.match(await until('the word for a file', async () => {
+      const shown = await text(page, 'loading-text');
+      return shown && !/^Loading/.test(shown) ? shown : null;
+    }), /^This page has to be served over http, not opened as a file/);
+    await page.browserContext().close();
+
+    // On a slow line the progress is shown and grows until the menu.
+    const slow = await openPage(browser, 'about:blank');
+    const cdp = await slow.createCDPSession();
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', {
+      offline: false, latency: 20, downloadThroughput: 400 * 1024, uploadThroughput: 400 * 1024,
+    });
+    await slow.goto(site.url, { waitUntil: 'domcontentloaded' });
+    const seen = [];
+    for (let tries = 0; tries < 100 && (await text(slow, 'loading')) !== null; tries += 1) {
+      seen.push(await slow.evaluate(() => document.getElementById('loading-bar').value));
+      await pause(50);
+    }
+    await waitForPicture(slow, menu, 'the menu on a slow line');
+    assert.ok(seen.some((value) => value > 0 && value < 1), `the progress seen: ${seen.join(' ')}`);
+    assert.ok(seen.every((value, i) => i === 0 || value >= seen[i - 1]), `the progress seen: ${seen.join(' ')}`);
+    assert.equal(await text(slow, 'loading'), null);
+  } finally {
+    await browser.close();
+  }
+});
+
+// The page once visited opens with the server stopped; a new build (a
+// changed file and a new identity of the service worker) is taken at the
+// next visit, and the reader is told.
+for (const [name, launch] of browsers) {
+  test(`${name}: the page works offline after one visit, and takes a new build at the next`, async () => {
+    const folder = mkdtempSync(join(tmpdir(), 'orrery-web-site-'));
+    cpSync(setting('ORRERY_WEB_SITE'), folder, { recursive: true });
+    let server = await serveSite(folder);
+    const { port } = server;
+    const browser = await launch();
+    try {
+      const page = await openPage(browser, server.url);
+      await waitForPicture(page, menu, 'the menu');
+      await until('the service worker', () => page.evaluate(() => navigator.serviceWorker.controller !== null));
+      if (name === 'chromium') {
+        const cdp = await page.createCDPSession();
+        const manifest = await cdp.send('Page.getAppManifest');
+        assert.deepEqual(manifest.errors, []);
+        assert.equal(JSON.parse(manifest.data).display, 'standalone');
+      }
+      await server.close();
+      await page.reload({ waitUntil: 'load' });
+      await waitForPicture(page, menu, 'the menu offline');
+      await (await page.$('#open')).uploadFile(...ownLibrary('MINE'));
+      await until('the library offline', async () => /clipview MINE/.test(await ownFiles(page)));
+
+      // The new build: index.html marked, the service worker's identity changed.
+      const index = join(folder, 'index.html');
+      writeFileSync(index, readFileSync(index, 'utf8').replace('<title>', '<meta name="build" content="new">\n<title>'));
+      const worker = join(folder, 'service-worker.js');
+      writeFileSync(worker, readFileSync(worker, 'utf8').replace(/const build = '[^']*'/, 'const build = \'new\''));
+      server = await serveSite(folder, { port });
+      await page.reload({ waitUntil: 'load' });
+      await waitForPicture(page, menu, 'the menu of the new build');
+      const marked = () => page.evaluate(() => document.querySelector('meta[name="build"]') !== null);
+      assert.ok(await marked(), 'the new build\'s page');
+      assert.match(await until('the word of the new build', () => text(page, 'update-note')), /updated to a new build/);
+      await server.close();
+      await page.reload({ waitUntil: 'load' });
+      await waitForPicture(page, menu, 'the new build offline');
+      assert.ok(await marked(), 'the new build\'s page offline');
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await browser.close();
+      await server.close();
+    }
+  });
+}

@@ -1,24 +1,39 @@
 // The page in headless Chromium: every program's first screen pixel for
 // pixel as script mode dumps it, the keys as the programs get them, a whole
 // round of the disk with a printout that outlasts a reload, carols' notes as
-// WebAudio gets them, and the cost of a page waiting for a key.
+// WebAudio gets them, and the cost of a page waiting for a key. The first
+// screens, the keys and the round run in Firefox too, where the machine
+// has it.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  balancerToPrintout, folderWith, keys, launchBrowser, openPage, ownQuiz, pause, picturesOf, scriptRun, serveSite,
+  balancerToPrintout, browsers, folderWith, keys, launchBrowser, openPage, ownQuiz, pause, picturesOf, press, scriptRun, serveSite,
   setting, waitForPicture,
 } from './support.mjs';
 
 let site;
 let browser;
+let firefox = null; // launched by the first test that runs in it
 before(async () => {
   site = await serveSite(setting('ORRERY_WEB_SITE'));
   browser = await launchBrowser();
 });
 after(async () => {
   await browser?.close();
+  await firefox?.close();
   site?.close();
 });
+
+// A test that applies to both browsers runs in each, its title prefixed
+// with the browser's name; the body is given the browser and its name.
+function inBoth(title, body) {
+  for (const [name, launch] of browsers) {
+    test(`${name}: ${title}`, async () => {
+      if (name !== 'chromium') firefox ??= await launch();
+      await body(name === 'chromium' ? browser : firefox, name);
+    });
+  }
+}
 
 const firstScreens = [
   { address: '', program: 'gomenu', args: [], keys: '' },
@@ -32,7 +47,7 @@ const firstScreens = [
 // The menu's screen with its mark on a program.
 const menuWithMark = (mark) => picturesOf(scriptRun('gomenu', [], '', { env: { ORRERY_MENU_MARK: mark } }).dump);
 
-test('every program\'s first screen on the canvas is the screen of script mode', async () => {
+inBoth('every program\'s first screen on the canvas is the screen of script mode', async (browser) => {
   for (const screen of firstScreens) {
     const expected = picturesOf(scriptRun(screen.program, screen.args, screen.keys).dump);
     const page = await openPage(browser, site.url + screen.address);
@@ -42,7 +57,7 @@ test('every program\'s first screen on the canvas is the screen of script mode',
   }
 });
 
-test('keys arrive as the codes of the machine\'s keyboard and stay out of the browser', async () => {
+inBoth('keys arrive as the codes of the machine\'s keyboard and stay out of the browser', async (browser, name) => {
   const page = await openPage(browser, `${site.url}#carols`);
   await waitForPicture(page, picturesOf(scriptRun('carols', [], 'wait:500').dump), 'carols');
   await page.evaluate(() => {
@@ -57,12 +72,15 @@ test('keys arrive as the codes of the machine\'s keyboard and stay out of the br
   await page.keyboard.press('F8');
   await page.keyboard.up('Shift');
   // A non-ASCII letter on a layout that has it on a key of its own (the
-  // 2 of a French keyboard types é).
-  const cdp = await page.createCDPSession();
-  for (const type of ['keyDown', 'keyUp']) {
-    await cdp.send('Input.dispatchKeyEvent', { type, code: 'Digit2', key: 'é', text: type === 'keyDown' ? 'é' : undefined, windowsVirtualKeyCode: 50 });
+  // 2 of a French keyboard types é), through Chromium's own protocol.
+  const chromium = name === 'chromium';
+  if (chromium) {
+    const cdp = await page.createCDPSession();
+    for (const type of ['keyDown', 'keyUp']) {
+      await cdp.send('Input.dispatchKeyEvent', { type, code: 'Digit2', key: 'é', text: type === 'keyDown' ? 'é' : undefined, windowsVirtualKeyCode: 50 });
+    }
   }
-  await page.keyboard.press('Space');
+  await press(page, 'Space');
   // The touch screen's Esc, as a finger presses it.
   await page.evaluate(() => document.querySelector('#touch-keys [data-code="Escape"]')
     .dispatchEvent(new PointerEvent('pointerdown', { bubbles: true, cancelable: true })));
@@ -73,7 +91,7 @@ test('keys arrive as the codes of the machine\'s keyboard and stay out of the br
     extended(72, 72), extended(80, 80), extended(75, 75), extended(77, 77), extended(82, 82),
     { chars: [8], scanCode: 14, shiftState: 0 }, { chars: [9], scanCode: 15, shiftState: 0 },
     { chars: [65], scanCode: 30, shiftState: 1 }, extended(91, 66, 1),
-    { chars: [130], scanCode: 3, shiftState: 0 },
+    ...(chromium ? [{ chars: [130], scanCode: 3, shiftState: 0 }] : []),
     { chars: [32], scanCode: 57, shiftState: 0 }, { chars: [27], scanCode: 1, shiftState: 0 },
   ]);
   const prevented = await page.evaluate(() => window.prevented);
@@ -113,7 +131,7 @@ test('the screen saved as a picture is the canvas, 640 x 400', async () => {
   await page.browserContext().close();
 });
 
-test('a whole round of the disk in one page, and a printout that outlasts a reload', async () => {
+inBoth('a whole round of the disk in one page, and a printout that outlasts a reload', async (browser, name) => {
   const page = await openPage(browser, site.url);
   await waitForPicture(page, picturesOf(scriptRun('gomenu', [], '').dump), 'the menu');
   // The reader's own quiz, opened from the computer.
@@ -148,7 +166,10 @@ test('a whole round of the disk in one page, and a printout that outlasts a relo
   // The browser's Back from a program returns to the menu.
   await keys(page, ['ArrowDown', 'Enter']);
   await waitForPicture(page, picturesOf(scriptRun('balancer', [], '').dump), 'balancer\'s title');
-  await page.goBack();
+  // (Over WebDriver BiDi puppeteer's goBack waits for a load that a change
+  // of the fragment never makes.)
+  if (name === 'chromium') await page.goBack();
+  else await page.evaluate(() => history.back());
   await waitForPicture(page, menuWithMark('balancer'), 'the menu after Back');
 
   await keys(page, ['Enter']);

@@ -7,6 +7,7 @@ import { mkdirSync, mkdtempSync, readFileSync, writeFileSync, existsSync } from 
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 export const setting = (name) => {
@@ -17,24 +18,43 @@ export const setting = (name) => {
 
 const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
-  '.css': 'text/css', '.svg': 'image/svg+xml',
+  '.css': 'text/css', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json',
 };
 
-// A static server of the site folder on 127.0.0.1, on a port of its own.
-export async function serveSite(folder) {
+// A static server of the site folder on 127.0.0.1, on a port of its own
+// (or the port given, to serve the same site again); the files named in
+// missing are not there, and types gives a file another type.
+export async function serveSite(folder, { missing = [], types: typeOf = {}, port = 0 } = {}) {
+  const sockets = new Set();
   const server = createServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
     const file = join(folder, path.endsWith('/') ? `${path}index.html` : path);
-    if (!file.startsWith(folder) || !existsSync(file)) {
+    const name = file.slice(folder.length).replace(/^\//, '');
+    if (!file.startsWith(folder) || !existsSync(file) || missing.includes(name)) {
       response.writeHead(404);
       response.end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
-    response.end(readFileSync(file));
+    const body = readFileSync(file);
+    response.writeHead(200, {
+      'Content-Type': typeOf[name] || types[extname(file)] || 'application/octet-stream', 'Content-Length': body.length,
+    });
+    response.end(request.method === 'HEAD' ? undefined : body);
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+  server.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.on('close', () => sockets.delete(socket));
+  });
+  await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    port: server.address().port,
+    // Stopped at once, its open connections too: as a network gone.
+    close: () => new Promise((resolve) => {
+      server.close(resolve);
+      for (const socket of sockets) socket.destroy();
+    }),
+  };
 }
 
 // Headless Chromium; with blockSiteData, a profile whose cookie and site
@@ -157,13 +177,18 @@ export async function waitForPicture(page, pictures, what, timeoutMs = 10000) {
 
 export const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// Presses one of puppeteer's keys; over WebDriver BiDi (Firefox) the space
+// bar is named by its character.
+export const press = (page, key) => page.keyboard.press(
+  key === 'Space' && page.browser().protocol === 'webDriverBiDi' ? ' ' : key);
+
 // Presses keys of a key script's kind: names of puppeteer's keys, "text",
 // and waits.
 export async function keys(page, script) {
   for (const token of script) {
     if (typeof token === 'number') await pause(token);
     else if (token.startsWith('"')) await page.keyboard.type(token.slice(1, -1));
-    else await page.keyboard.press(token);
+    else await press(page, token);
   }
 }
 
@@ -186,3 +211,18 @@ export const ownQuiz = {
   'UTILITY.DAT': 'Quizzes made by the test\r\nname, file\r\n1\r\nOne,ONE.QZ\r\n0\r\n',
   'ONE.QZ': 'COUNTRY\r\nCAPITAL\r\n1\r\nFrance\r\nParis\r\n',
 };
+
+// For a file of tests: the built site served and Chromium launched before
+// them, both closed after; their fields are set once the tests begin.
+export function siteAndBrowser() {
+  const shared = { site: null, browser: null };
+  before(async () => {
+    shared.site = await serveSite(setting('ORRERY_WEB_SITE'));
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.site?.close();
+  });
+  return shared;
+}

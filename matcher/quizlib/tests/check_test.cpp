@@ -13,11 +13,13 @@
 #include "matcher/quizlib/quiz_check.h"
 #include "matcher/quizlib/safe_file.h"
 #include "matcher/quizlib/tests/quiz_folder.h"
+#include "platform/core/run_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace quizlib;
+using orrery::same_file;
 
 std::string crlf(const std::vector<std::string>& lines) {
   std::string text;

@@ -297,6 +297,24 @@ TEST_F(QuizlibCommand, CheckPassesOnTheDisksCatalogueAndFailsOnABrokenOne) {
   EXPECT_EQ(broken.err, "quizlib: UTILITY.DAT: 1 problem\n");
 }
 
+TEST_F(QuizlibCommand, HelpAndVersionGoToStandardOutput) {
+  for (const char* help : {"--help", "-h"}) {
+    const CommandResult helped = quizlib({help});
+    EXPECT_EQ(helped.status, 0) << help;
+    EXPECT_TRUE(helped.out.starts_with(
+        "quizlib: makes, checks and lists matcher's quizzes and their catalogue.\n\nusage: quizlib make QUIZFILE SOURCE\n"))
+        << help << ": " << helped.out;
+    EXPECT_EQ(helped.err, "") << help;
+  }
+  const CommandResult version = quizlib({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.out.starts_with("quizlib (Orrery) ")) << version.out;
+  // Among other words they are no options but unknown ones.
+  const CommandResult mixed = quizlib({"list", "--help"});
+  EXPECT_EQ(mixed.status, 2);
+  EXPECT_TRUE(mixed.err.starts_with("quizlib: unknown option '--help'\nusage: ")) << mixed.err;
+}
+
 TEST_F(QuizlibCommand, UsageErrorsShowTheUsage) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {}, {"make", "Q.QZ"}, {"frobnicate"}, {"list", "--all"}}) {

@@ -3,33 +3,24 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
 
-#include "tests/support/command_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace quizlib_test {
 
 class QuizFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quizlib-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(folder / name, std::ios::binary) << bytes;
-  }
-  std::string read(const std::string& name) const { return orrery::testing::file_text(folder / name); }
-  std::filesystem::path folder;
+  void write(const std::string& name, const std::string& bytes) const { temp_.write(name, bytes); }
+  std::string read(const std::string& name) const { return temp_.read(name); }
+
+ private:
+  orrery::testing::TempFolder temp_;
+
+ protected:
+  const std::filesystem::path folder = temp_.path();
 };
 
 }  // namespace quizlib_test

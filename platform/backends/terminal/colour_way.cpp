@@ -54,9 +54,12 @@ void append_rgb(std::string& out, int introducer, const Rgb& rgb) {
 }  // namespace
 
 ColourWay choose_colour_way(const ColourHints& hints) {
-  if (hints.forced == "truecolor") return ColourWay::truecolor;
-  if (hints.forced == "256") return ColourWay::palette256;
-  if (hints.forced == "16") return ColourWay::palette16;
+  switch (hints.forced) {
+    case Colours::truecolor: return ColourWay::truecolor;
+    case Colours::palette256: return ColourWay::palette256;
+    case Colours::palette16: return ColourWay::palette16;
+    case Colours::automatic: break;
+  }
   if (hints.colorterm == "truecolor" || hints.colorterm == "24bit" || hints.direct_flag) return ColourWay::truecolor;
   if (hints.colours >= 256) return ColourWay::palette256;
   if (hints.colours >= 16) return ColourWay::palette16;

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/base/settings.h"
+
 namespace orrery {
 
 enum class ColourWay {
@@ -17,7 +19,7 @@ enum class ColourWay {
 
 // What is known of the terminal when the way is chosen.
 struct ColourHints {
-  std::string forced;     // ORRERY_COLORS: "truecolor", "256", "16", or "auto"/"" to detect
+  Colours forced = Colours::automatic;  // ORRERY_COLORS: automatic to detect
   std::string colorterm;  // the COLORTERM variable
   bool direct_flag = false;  // terminfo RGB or Tc
   int colours = 0;           // terminfo colors; 0 or less for none

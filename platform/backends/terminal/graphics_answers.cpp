@@ -115,10 +115,13 @@ TerminalGeometry terminal_geometry(int columns, int rows, int window_width_px, i
   return g;
 }
 
-GraphicsWay choose_graphics_way(std::string_view setting, const TerminalAnswers& answers) {
-  if (setting == "sixel") return GraphicsWay::sixel;
-  if (setting == "kitty") return GraphicsWay::kitty;
-  if (setting == "symbols") return GraphicsWay::symbols;
+GraphicsWay choose_graphics_way(Graphics setting, const TerminalAnswers& answers) {
+  switch (setting) {
+    case Graphics::sixel: return GraphicsWay::sixel;
+    case Graphics::kitty: return GraphicsWay::kitty;
+    case Graphics::symbols: return GraphicsWay::symbols;
+    case Graphics::automatic: break;
+  }
   if (answers.sixel) return GraphicsWay::sixel;
   if (answers.kitty) return GraphicsWay::kitty;
   return GraphicsWay::symbols;

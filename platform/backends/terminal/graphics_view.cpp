@@ -24,18 +24,18 @@ constexpr int answer_wait_ms = 300;
 
 }  // namespace
 
-GraphicsView::GraphicsView(std::string setting, const TerminalCapabilities& capabilities,
+GraphicsView::GraphicsView(Graphics setting, const TerminalCapabilities& capabilities,
                            std::function<void(std::string_view)> keys)
-    : setting_(std::move(setting)), caps_(capabilities), keys_(std::move(keys)) {}
+    : setting_(setting), caps_(capabilities), keys_(std::move(keys)) {}
 
 GraphicsView::~GraphicsView() = default;
 
 void GraphicsView::detect() {
   detected_ = true;
-  if (setting_ != "symbols") {
+  if (setting_ != Graphics::symbols) {
     // tmux and screen show no kitty pictures, and tmux would take the
     // query for the pane's title; the Linux console would print it.
-    const bool ask_kitty = setting_ == "auto" && !caps_.console && !caps_.multiplexer;
+    const bool ask_kitty = setting_ == Graphics::automatic && !caps_.console && !caps_.multiplexer;
     write_to_terminal(graphics_queries(ask_kitty));
     std::string pending;
     std::string typed;

@@ -23,7 +23,7 @@ class GraphicsView {
  public:
   // setting: ORRERY_GRAPHICS. keys receives what the user typed while the
   // terminal was being asked.
-  GraphicsView(std::string setting, const TerminalCapabilities& capabilities,
+  GraphicsView(Graphics setting, const TerminalCapabilities& capabilities,
                std::function<void(std::string_view)> keys);
   ~GraphicsView();
   GraphicsView(const GraphicsView&) = delete;
@@ -49,7 +49,7 @@ class GraphicsView {
   TerminalGeometry geometry() const;
   void give_back(TerminalScreen& painter);
 
-  std::string setting_;
+  Graphics setting_;
   TerminalCapabilities caps_;
   std::function<void(std::string_view)> keys_;
   bool detected_ = false;

@@ -1,5 +1,6 @@
 # The terminal back end, through ncurses with wide characters.
-list(APPEND ORRERY_PLATFORM_SOURCES
+orrery_backend(orrery_terminal_backend)
+target_sources(orrery_terminal_backend PRIVATE
   backends/terminal/cga_colours.cpp
   backends/terminal/colour_way.cpp
   backends/terminal/cursor_shape.cpp
@@ -30,13 +31,13 @@ list(APPEND ORRERY_PLATFORM_SOURCES
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(NCURSESW REQUIRED IMPORTED_TARGET GLOBAL ncursesw)
 set_property(TARGET PkgConfig::NCURSESW PROPERTY INTERFACE_COMPILE_OPTIONS "")
-list(APPEND ORRERY_PLATFORM_LIBRARIES PkgConfig::NCURSESW)
+target_link_libraries(orrery_terminal_backend PUBLIC PkgConfig::NCURSESW)
 # The graphics screen's pictures: chafa draws the symbols, in a module of
 # its own.
-list(APPEND ORRERY_SYMBOLS_SOURCES backends/terminal/chafa_canvas.cpp)
 pkg_check_modules(CHAFA REQUIRED IMPORTED_TARGET chafa)
-list(APPEND ORRERY_SYMBOLS_LIBRARIES PkgConfig::CHAFA)
+orrery_module(orrery_symbols_module FILE orrery-symbols.so LIBRARIES PkgConfig::CHAFA)
+target_sources(orrery_symbols_module_code PRIVATE backends/terminal/chafa_canvas.cpp)
 # Kitty pictures go as PNG files made by libpng, in a module of its own.
-list(APPEND ORRERY_PNG_SOURCES backends/terminal/png_memory.cpp)
 find_package(PNG REQUIRED)
-list(APPEND ORRERY_PNG_LIBRARIES PNG::PNG)
+orrery_module(orrery_png_module FILE orrery-png.so LIBRARIES PNG::PNG)
+target_sources(orrery_png_module_code PRIVATE backends/terminal/png_memory.cpp)

@@ -28,6 +28,15 @@ int nearest_colour_of(std::uint32_t packed_rgb, unsigned mask) {
                                  static_cast<int>(packed_rgb & 0xFF), mask);
 }
 
+// How far a packed colour is from one of the four, squared.
+long distance_to(std::uint32_t packed_rgb, int colour) {
+  const Rgb& rgb = graphics_rgb(colour);
+  const long red = static_cast<long>((packed_rgb >> 16) & 0xFF) - rgb.red;
+  const long green = static_cast<long>((packed_rgb >> 8) & 0xFF) - rgb.green;
+  const long blue = static_cast<long>(packed_rgb & 0xFF) - rgb.blue;
+  return red * red + green * green + blue * blue;
+}
+
 void append_utf8_glyph(std::string& out, char32_t glyph) {
   if (glyph < 0x80) {
     out += static_cast<char>(glyph);
@@ -181,9 +190,18 @@ void SymbolPicture::compose(const Frame& frame) {
       const SymbolCanvas::Colours colours = canvas_->colours_at(x);
       cell.foreground = static_cast<std::uint8_t>(nearest_colour_of(colours.foreground, mask));
       cell.background = static_cast<std::uint8_t>(nearest_colour_of(colours.background, mask));
-      // Of two colours, the symbol shows one in front of the other.
-      if (std::popcount(mask) == 2 && cell.foreground == cell.background) {
-        cell.background = static_cast<std::uint8_t>(std::countr_zero(mask & ~(1u << cell.foreground)));
+      // Of two colours, a symbol with a shape shows one in front of the
+      // other: where chafa's two came nearest the same one, the other goes
+      // to whichever of chafa's is nearer it. A blank or a full block shows
+      // one colour only, which stays.
+      if (std::popcount(mask) == 2 && cell.foreground == cell.background && cell.glyph != U' ' &&
+          cell.glyph != U'\u2588') {
+        const int other = std::countr_zero(mask & ~(1u << cell.foreground));
+        if (distance_to(colours.foreground, other) < distance_to(colours.background, other)) {
+          cell.foreground = static_cast<std::uint8_t>(other);
+        } else {
+          cell.background = static_cast<std::uint8_t>(other);
+        }
       }
       if (cell.foreground == cell.background) cell.glyph = U' ';
     }

@@ -30,7 +30,7 @@ bool environment_starts_with(const char* name, std::string_view prefix) {
 
 }  // namespace
 
-ColourWay terminal_colour_way(const std::string& colour_setting) {
+ColourWay terminal_colour_way(Colours colour_setting) {
   ColourHints hints;
   hints.forced = colour_setting;
   const char* colorterm = std::getenv("COLORTERM");
@@ -40,7 +40,7 @@ ColourWay terminal_colour_way(const std::string& colour_setting) {
   return choose_colour_way(hints);
 }
 
-TerminalCapabilities read_terminal_capabilities(const std::string& colour_setting, bool utf8) {
+TerminalCapabilities read_terminal_capabilities(Colours colour_setting, bool utf8) {
   TerminalCapabilities caps;
   caps.colours = terminal_colour_way(colour_setting);
   caps.utf8 = utf8;

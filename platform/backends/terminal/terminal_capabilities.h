@@ -45,10 +45,10 @@ struct TerminalCapabilities {
 };
 
 // Reads the terminal's description; colour_setting is ORRERY_COLORS.
-TerminalCapabilities read_terminal_capabilities(const std::string& colour_setting, bool utf8);
+TerminalCapabilities read_terminal_capabilities(Colours colour_setting, bool utf8);
 
 // The colour way for what is known of the terminal: forced by the setting,
 // else what COLORTERM and the terminal's description say it can show.
-ColourWay terminal_colour_way(const std::string& colour_setting);
+ColourWay terminal_colour_way(Colours colour_setting);
 
 }  // namespace orrery

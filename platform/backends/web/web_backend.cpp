@@ -7,6 +7,7 @@
 #include "platform/backends/web/web_backend.h"
 
 #include <emscripten.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <array>
@@ -86,6 +87,11 @@ class WebBackend final : public PixelBackend {
   // follow.
   void hand_over(std::string_view next_program, std::string_view command_line) override {
     web_keep_files();
+    // Back in the menu, the mark is on the program left, however it was
+    // started: from the menu, a link or a change of address.
+    if (next_program != "gomenu") {
+      ::setenv(setting_entry(Setting::menu_mark).name, std::string(next_program).c_str(), 1);
+    }
     std::string command(next_program);
     if (!command_line.empty()) command += " " + std::string(command_line);
     page_program_started(command, std::string(next_program));
@@ -97,6 +103,11 @@ class WebBackend final : public PixelBackend {
     web_keep_files();
     if (reason == EndReason::error) present_failure();
   }
+
+  // The page says beside the screen what a program's end leaves to say, as
+  // it ends; a failure it shows on the screen and in its dialog.
+  bool tells_the_user() const override { return true; }
+  void tell(std::string_view line) override { web_tell(std::string(line).c_str()); }
 
   // The page holds every program it can start; it starts no others.
   bool starts_programs() const override { return false; }

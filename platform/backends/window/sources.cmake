@@ -1,7 +1,12 @@
 # The window back end, through SDL2 (and Xlib for small copies under X11);
 # screenshots through libpng; the window's icon drawn from the desktop
 # entry's by ImageMagick at build time. It is a module of its own.
-list(APPEND ORRERY_WINDOW_SOURCES
+find_package(SDL2 REQUIRED)
+find_package(PNG REQUIRED)
+find_package(Threads REQUIRED)
+find_package(X11 REQUIRED)
+orrery_module(orrery_window_module FILE orrery-window.so LIBRARIES SDL2::SDL2 PNG::PNG Threads::Threads X11::X11)
+target_sources(orrery_window_module_code PRIVATE
   backends/window/display_connection.cpp
   backends/window/png_file.cpp
   backends/window/screenshot_place.cpp
@@ -12,11 +17,6 @@ list(APPEND ORRERY_WINDOW_SOURCES
   backends/window/window_view.cpp
   backends/window/x11_copy.cpp
   backends/window/x11_desktop.cpp)
-find_package(SDL2 REQUIRED)
-find_package(PNG REQUIRED)
-find_package(Threads REQUIRED)
-find_package(X11 REQUIRED)
-list(APPEND ORRERY_WINDOW_LIBRARIES SDL2::SDL2 PNG::PNG Threads::Threads X11::X11)
 
 find_program(ORRERY_IMAGEMAGICK convert REQUIRED)
 set(icon_svg "${PROJECT_SOURCE_DIR}/packaging/orrery.svg")
@@ -34,4 +34,4 @@ add_custom_command(
           -DHEADER=platform/backends/window/window_icon.h -P "${PROJECT_SOURCE_DIR}/cmake/embed_bytes.cmake"
   DEPENDS "${icon_rgba}" "${PROJECT_SOURCE_DIR}/cmake/embed_bytes.cmake"
   VERBATIM)
-list(APPEND ORRERY_WINDOW_SOURCES "${icon_cpp}")
+target_sources(orrery_window_module_code PRIVATE "${icon_cpp}")

@@ -331,7 +331,7 @@ class WindowBackend final : public PixelBackend {
 
 std::unique_ptr<Backend> make_window_backend(const Settings& settings) {
   return std::make_unique<WindowBackend>(
-      settings.aspect == "4:3" ? PictureAspect::four_by_three : PictureAspect::square, settings.disk);
+      settings.aspect == Aspect::four_by_three ? PictureAspect::four_by_three : PictureAspect::square, settings.disk);
 }
 
 extern "C" const WindowModule orrery_window_module{ORRERY_MODULE_HEADER, &make_window_backend};

@@ -18,6 +18,7 @@
 #include "clipview/cliplib/library_files.h"
 #include "clipview/cliplib/one_bit.h"
 #include "clipview/cliplib/png_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -114,16 +115,7 @@ TEST(OneBit, TheChosenThresholdSplitsTwoLevels) {
 // The cliplib tool run in a folder of its own.
 class CliplibRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    setenv("ORRERY_DISPLAY", "headless", 1);
-    std::string pattern = (fs::temp_directory_path() / "cliplib-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
+  void SetUp() override { setenv("ORRERY_DISPLAY", "headless", 1); }
 
   // Runs cliplib with these arguments; keeps its output and error text.
   // The shell's words before it (limits, traps) bind cliplib alone.
@@ -135,15 +127,8 @@ class CliplibRun : public ::testing::Test {
     err = read("err.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  std::string read(const std::string& name) const {
-    std::ifstream in(folder / name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(folder / name, std::ios::binary) << bytes;
-  }
+  std::string read(const std::string& name) const { return temp_.read(name); }
+  void write(const std::string& name, const std::string& bytes) const { temp_.write(name, bytes); }
   // A PNG of a black box on white, of 176 x 104 pixels, framed in a light
   // grey that is not ink but keeps the margins: the box shows at half its
   // size in the picture.
@@ -177,7 +162,8 @@ class CliplibRun : public ::testing::Test {
     return png;
   }
 
-  fs::path folder;
+  orrery::testing::TempFolder temp_;
+  const fs::path folder = temp_.path();
   std::string out;
   std::string err;
 };
@@ -233,6 +219,7 @@ TEST_F(CliplibRun, RefusalsAreClearAndLeaveTheLibraryAlone) {
       {"add LIB box.png --threshold=0", 2, "--threshold takes a whole number from 1 to 255, not '0'"},
       {"add LIB box.png --sharpen", 2, "cliplib: unknown option '--sharpen'"},
       {"list LIB --invert", 2, "the picture options belong to add"},
+      {"add LIB box.png --repair", 2, "cliplib: --repair belongs to check"},
       {"paint LIB", 2, "cliplib: unknown command 'paint'"},
       {"check", 2, "cliplib: wrong number of arguments"},
   };
