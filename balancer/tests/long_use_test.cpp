@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "balancer/tests/script_helpers.h"
+#include "tests/support/temp_folder.h"
 
 extern char** environ;
 
@@ -30,9 +31,8 @@ std::string rounds_of_review(int rounds) {
 // Peak resident memory in kB of one script-mode run of balancer.
 long peak_memory_kb(const std::string& keys) {
   namespace fs = std::filesystem;
-  std::string pattern = (fs::temp_directory_path() / "balancer-memory-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) return -1;
-  const fs::path folder = pattern;
+  const orrery::testing::TempFolder temp;
+  const fs::path& folder = temp.path();
   std::ofstream(folder / "keys.txt") << keys;
   // Under AddressSanitizer freed memory waits in a quarantine that would
   // grow with the rounds; without it the peak measures the program alone.
@@ -51,8 +51,6 @@ long peak_memory_kb(const std::string& keys) {
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) peak_kb = usage.ru_maxrss;
   }
-  std::error_code ignored;
-  fs::remove_all(folder, ignored);
   return peak_kb;
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "balancer/tests/script_helpers.h"
+#include "tests/support/temp_folder.h"
 
 namespace balancer::testing {
 namespace {
@@ -138,9 +139,8 @@ TEST(Printout, AFailingPrinterIsReportedAndTheEntriesAreKept) {
   // The screen tells the failure in the program's words; why it failed is
   // told at the end. A pipe that nobody reads and commands that never end
   // count as failed jobs once the printer's time is up.
-  std::string fifo_folder = (std::filesystem::temp_directory_path() / "balancer-fifo-XXXXXX").string();
-  ASSERT_NE(mkdtemp(fifo_folder.data()), nullptr);
-  const std::string fifo = fifo_folder + "/printer";
+  const orrery::testing::TempFolder fifo_folder;
+  const std::string fifo = fifo_folder.file("printer");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const std::vector<std::pair<std::string, std::string>> printers = {
       {"|false", "balancer: printer job not delivered: 'false' exited with status 1\n"},
@@ -174,7 +174,6 @@ TEST(Printout, AFailingPrinterIsReportedAndTheEntriesAreKept) {
     EXPECT_EQ(summary.trimmed_row(4), "Statement balance            $ 1000.00") << printer;
     EXPECT_EQ(summary.trimmed_row(10), "Subtotal deposits $  350.50") << printer;
   }
-  std::filesystem::remove_all(fifo_folder);
 }
 
 TEST(AddMore, DepositsUpToTheLimitOf49) {

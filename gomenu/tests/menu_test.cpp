@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/script_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -27,26 +28,17 @@ using orrery::testing::ScriptResult;
 class StandIns {
  public:
   explicit StandIns(const std::vector<std::string>& names) {
-    std::string pattern = (fs::temp_directory_path() / "gomenu-path-XXXXXX").string();
-    folder_ = mkdtemp(pattern.data());
-    fs::copy_file(GOMENU_PATH, folder_ / "gomenu");
+    fs::copy_file(GOMENU_PATH, folder_.path() / "gomenu");
     for (const std::string& name : names) {
-      const fs::path file = folder_ / name;
-      std::ofstream(file) << "#!/bin/sh\n";
-      ::chmod(file.c_str(), 0755);
+      folder_.write(name, "#!/bin/sh\n");
+      ::chmod(folder_.file(name).c_str(), 0755);
     }
   }
-  ~StandIns() {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-  StandIns(const StandIns&) = delete;
-  StandIns& operator=(const StandIns&) = delete;
-  std::string path() const { return folder_.string(); }
-  std::string menu() const { return (folder_ / "gomenu").string(); }
+  std::string path() const { return folder_.path().string(); }
+  std::string menu() const { return folder_.file("gomenu"); }
 
  private:
-  fs::path folder_;
+  orrery::testing::TempFolder folder_;
 };
 
 const std::vector<std::string> all_programs{"balancer", "matcher", "carols", "clipview"};

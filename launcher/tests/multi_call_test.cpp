@@ -15,6 +15,7 @@
 #include "disk_program_names.h"
 #include "tests/support/command_run.h"
 #include "tests/support/script_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -47,15 +48,13 @@ TEST(OrreryCommand, TheMenuAProgramAndTheMenuAgainInOneRun) {
 
 TEST(OrreryCommand, TheMenuFindsTheProgramsInTheCommandItself) {
   // Alone in a folder, with nothing on PATH: no program file to be found.
-  std::string pattern = (fs::temp_directory_path() / "orrery-alone-XXXXXX").string();
-  const fs::path folder = ::mkdtemp(pattern.data());
+  const orrery::testing::TempFolder temp;
+  const fs::path& folder = temp.path();
   fs::copy_file(ORRERY_PATH, folder / "orrery");
   RunOptions options;
   options.env["PATH"] = (folder / "nothing").string();
   const ScriptResult run = orrery::testing::run_script((folder / "orrery").string(), "\"m\" Enter wait:100 snap",
                                                        options);
-  std::error_code ignored;
-  fs::remove_all(folder, ignored);
   ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
   EXPECT_EQ(run.dumps.front().trimmed_row(3), matcher_title);
 }
@@ -108,15 +107,13 @@ TEST(OrreryCommand, AMenuOfItsOwnIsStartedAsAProcessAsBefore) {
 }
 
 TEST(OrreryCommand, TheProgramIsChosenByTheCommandsNameOrItsFirstArgument) {
-  std::string pattern = (fs::temp_directory_path() / "orrery-names-XXXXXX").string();
-  const fs::path folder = ::mkdtemp(pattern.data());
+  const orrery::testing::TempFolder temp;
+  const fs::path& folder = temp.path();
   fs::create_symlink(ORRERY_PATH, folder / "matcher");
   const ScriptResult by_name = orrery::testing::run_script((folder / "matcher").string(), "snap");
   RunOptions first_argument;
   first_argument.args = {"clipview"};
   const ScriptResult by_argument = orrery::testing::run_script(ORRERY_PATH, "snap", first_argument);
-  std::error_code ignored;
-  fs::remove_all(folder, ignored);
 
   ASSERT_EQ(by_name.exit_status, 0) << by_name.stderr_text;
   EXPECT_EQ(by_name.last_dump().trimmed_row(3), matcher_title);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/support/script_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -22,16 +23,6 @@ using orrery::testing::run_script;
 // A folder of the test's own for fixtures the run's folder links to.
 class HostileInput : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "orrery-hostile-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-
   std::string fifo() {
     const fs::path path = folder_ / "fifo";
     if (!fs::exists(path)) {
@@ -49,7 +40,8 @@ class HostileInput : public ::testing::Test {
     return path.string();
   }
 
-  fs::path folder_;
+  orrery::testing::TempFolder temp_;
+  const fs::path folder_ = temp_.path();
 };
 
 // No byte of a message may be a control character but its line end.

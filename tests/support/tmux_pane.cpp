@@ -2,38 +2,24 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 namespace orrery::testing {
 
 namespace fs = std::filesystem;
 
-bool eventually(const std::function<bool()>& holds, int attempts) {
-  for (int attempt = 0; attempt < attempts; ++attempt) {
-    if (holds()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  }
-  return false;
-}
-
 TmuxPane::TmuxPane(const std::string& name) {
   static int counter = 0;
   socket_ = "orrery-" + name + "-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-  std::string pattern = (fs::temp_directory_path() / ("orrery-" + name + "-XXXXXX")).string();
-  folder_ = mkdtemp(pattern.data());
-  std::ofstream(folder_ / "tmux.conf") << "set -g status off\nset -g escape-time 0\nset -g history-limit 0\n";
+  std::ofstream(folder() / "tmux.conf") << "set -g status off\nset -g escape-time 0\nset -g history-limit 0\n";
 }
 
 TmuxPane::~TmuxPane() {
   tmux({"kill-server"});
-  std::error_code ignored;
-  fs::remove_all(folder_, ignored);
 }
 
 bool TmuxPane::start(const std::vector<std::string>& session_args) {
-  std::vector<std::string> args = {"-f", (folder_ / "tmux.conf").string(), "new-session", "-d", "-x", "80", "-y", "25"};
+  std::vector<std::string> args = {"-f", (folder() / "tmux.conf").string(), "new-session", "-d", "-x", "80", "-y", "25"};
   args.insert(args.end(), session_args.begin(), session_args.end());
   ok_ = tmux(args).status == 0;
   return ok_;

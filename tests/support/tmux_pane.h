@@ -10,12 +10,10 @@
 #include <vector>
 
 #include "tests/support/command_run.h"
+#include "tests/support/eventually.h"
+#include "tests/support/temp_folder.h"
 
 namespace orrery::testing {
-
-// Polls until the test holds, every 25 ms, a bounded number of times (400:
-// about ten seconds); whether it came to hold.
-bool eventually(const std::function<bool()>& holds, int attempts = 400);
 
 class TmuxPane {
  public:
@@ -34,7 +32,7 @@ class TmuxPane {
   bool start(const std::vector<std::string>& session_args);
 
   bool ok() const { return ok_; }
-  const std::filesystem::path& folder() const { return folder_; }
+  const std::filesystem::path& folder() const { return folder_.path(); }
 
   // tmux with args, on this server.
   CommandResult tmux(std::vector<std::string> args) const;
@@ -54,7 +52,7 @@ class TmuxPane {
 
  private:
   std::string socket_;
-  std::filesystem::path folder_;
+  TempFolder folder_;
   bool ok_ = false;
 };
 

@@ -30,15 +30,6 @@ constexpr auto patience = 30s;
 
 }  // namespace
 
-bool eventually(const std::function<bool()>& holds, std::chrono::milliseconds step) {
-  const auto deadline = std::chrono::steady_clock::now() + patience;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (holds()) return true;
-    std::this_thread::sleep_for(step);
-  }
-  return holds();
-}
-
 ToolRun run_on_display(const std::vector<std::string>& args, const std::string& display) {
   int fds[2];
   if (pipe(fds) != 0) return {};
@@ -157,8 +148,6 @@ Xvfb::~Xvfb() {
 
 WindowProgram::WindowProgram(const std::string& path, const std::vector<std::string>& args,
                              std::map<std::string, std::string> env) {
-  std::string pattern = (fs::temp_directory_path() / "orrery-window-XXXXXX").string();
-  folder_ = mkdtemp(pattern.data());
   std::map<std::string, std::string> all;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string item = *entry;
@@ -185,9 +174,9 @@ WindowProgram::WindowProgram(const std::string& path, const std::vector<std::str
   pid_ = fork();
   if (pid_ == 0) {
     const int in = open("/dev/null", O_RDONLY);
-    const int out = open((folder_ / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open((folder_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0 || chdir(folder_.c_str()) != 0) _exit(126);
+    const int out = open((folder() / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open((folder() / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0 || chdir(folder().c_str()) != 0) _exit(126);
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
@@ -207,12 +196,10 @@ WindowProgram::~WindowProgram() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
-  std::error_code ignored;
-  fs::remove_all(folder_, ignored);
 }
 
-std::string WindowProgram::out() const { return file_text(folder_ / "stdout"); }
-std::string WindowProgram::err() const { return file_text(folder_ / "stderr"); }
+std::string WindowProgram::out() const { return file_text(folder() / "stdout"); }
+std::string WindowProgram::err() const { return file_text(folder() / "stderr"); }
 
 std::optional<int> WindowProgram::status() {
   if (!status_) {

@@ -14,11 +14,10 @@
 #include <string>
 #include <vector>
 
-namespace orrery::testing {
+#include "tests/support/eventually.h"
+#include "tests/support/temp_folder.h"
 
-// Polls until the condition holds, thirty seconds at the most; whether it
-// held. Every wait of the window tests is one of these.
-bool eventually(const std::function<bool()>& holds, std::chrono::milliseconds step = std::chrono::milliseconds(50));
+namespace orrery::testing {
 
 // Xvfb picks a free display number and says which through -displayfd, so
 // tests run side by side never clash.
@@ -78,7 +77,7 @@ class WindowProgram {
   WindowProgram& operator=(const WindowProgram&) = delete;
 
   pid_t pid() const { return pid_; }
-  const std::filesystem::path& folder() const { return folder_; }
+  const std::filesystem::path& folder() const { return folder_.path(); }
   std::string out() const;
   std::string err() const;
 
@@ -89,7 +88,7 @@ class WindowProgram {
 
  private:
   pid_t pid_ = -1;
-  std::filesystem::path folder_;
+  TempFolder folder_;
   std::optional<int> status_;
 };
 

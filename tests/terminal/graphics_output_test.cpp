@@ -24,6 +24,7 @@
 #include "platform/runtime.h"
 #include "tests/support/kitty_image.h"
 #include "tests/support/sixel_canvas.h"
+#include "tests/support/temp_folder.h"
 
 namespace orrery {
 namespace {
@@ -76,18 +77,10 @@ bool tool_present(const char* name) {
 
 class Scratch {
  public:
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "orrery-graphics-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
+  fs::path operator/(const std::string& name) const { return folder_.path() / name; }
 
  private:
-  fs::path path_;
+  orrery::testing::TempFolder folder_;
 };
 
 // Decodes sixel output with libsixel's decoder, then has ImageMagick give the
