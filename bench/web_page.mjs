@@ -1,7 +1,8 @@
 // bench/web's measures in the browser: navigation to the menu's first frame,
-// task time while waiting for a key and while carols plays, and the whole
-// browser's CPU and wake-ups while the menu waits, beside a bare canvas page
-// without an AudioContext, with a suspended one and with a running one.
+// task time while waiting for a key and while carols plays, the task time
+// of keys with a large folder kept, and the whole browser's CPU and wake-ups
+// while the menu waits, beside a bare canvas page without an AudioContext,
+// with a suspended one and with a running one.
 import { readdirSync, readFileSync } from 'node:fs';
 import { launchBrowser, openPage, pause, serveSite } from '../web/tests/support.mjs';
 
@@ -127,5 +128,30 @@ console.log(`the whole browser while the menu waits against the bare page: ${(me
 // Last, for the audio that carols starts outlives its page for a while.
 await taskShare('', 'while the menu waits for a key');
 await taskShare('#carols', 'while carols plays');
+
+// Twenty keys in the menu (each one a wait that keeps what changed in the
+// folder), with the folder empty and with 3,000 small files kept.
+async function keysCost(files) {
+  const page = await openPage(browser, server.url);
+  await firstFrame(page);
+  await page.evaluate((count) => {
+    for (let i = 0; i < count; i += 1) Module.FS.writeFile(`/home/reader/F${i}.QZ`, 'x'.repeat(200));
+    Module.orrery.keepFiles();
+  }, files);
+  await pause(3000);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable');
+  const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const before = await task();
+  for (let i = 0; i < 20; i += 1) {
+    await page.keyboard.press(i % 2 === 0 ? 'ArrowDown' : 'ArrowUp');
+    await pause(100);
+  }
+  await pause(500);
+  console.log(`task time of 20 keys in the menu with ${files} files kept: ${(((await task()) - before) * 1000).toFixed(0)} ms`);
+  await page.browserContext().close();
+}
+await keysCost(0);
+await keysCost(3000);
 await browser.close();
 server.close();

@@ -55,6 +55,7 @@ window.orreryStorage = (() => {
     transaction.onerror = () => {};
   });
 
+  // The database, and whether it was made just now.
   function openDatabase() {
     return new Promise((resolve, reject) => {
       const timer = setTimeout(() => reject(new Error('the browser did not open its storage')), openTimeoutMs);
@@ -65,13 +66,45 @@ window.orreryStorage = (() => {
       try {
         if (!window.indexedDB) throw new Error('this browser has no IndexedDB');
         const opening = window.indexedDB.open(databaseName, 1);
-        opening.onupgradeneeded = () => opening.result.createObjectStore(storeName);
-        opening.onsuccess = () => settle(resolve, opening.result);
+        let made = false;
+        opening.onupgradeneeded = () => {
+          made = true;
+          opening.result.createObjectStore(storeName);
+        };
+        opening.onsuccess = () => settle(resolve, { database: opening.result, made });
         opening.onerror = () => settle(reject, opening.error);
       } catch (error) {
         settle(reject, error);
       }
     });
+  }
+
+  // The files that the page's earlier builds kept (the whole folder in one
+  // database named by its path, each file keyed by its path), taken over
+  // into a database just made; the earlier one is removed then.
+  const earlierName = '/home/reader';
+  async function takeEarlierFiles(database) {
+    if (!window.indexedDB.databases) return;
+    if (!(await window.indexedDB.databases()).some((known) => known.name === earlierName)) return;
+    const earlier = await done(window.indexedDB.open(earlierName));
+    try {
+      if (!earlier.objectStoreNames.contains('FILE_DATA')) return;
+      const from = earlier.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA');
+      const [paths, entries] = await Promise.all([done(from.getAllKeys()), done(from.getAll())]);
+      const transaction = database.transaction(storeName, 'readwrite');
+      const store = transaction.objectStore(storeName);
+      paths.forEach((path, i) => {
+        const name = String(path).slice(earlierName.length + 1);
+        if (String(path).startsWith(`${earlierName}/`) && !name.includes('/') && entries[i] &&
+            entries[i].contents instanceof Uint8Array) {
+          store.put({ bytes: entries[i].contents }, name);
+        }
+      });
+      await finished(transaction);
+    } finally {
+      earlier.close();
+    }
+    window.indexedDB.deleteDatabase(earlierName);
   }
 
   // Why a write was refused, in the reader's words.
@@ -95,7 +128,8 @@ window.orreryStorage = (() => {
     const directory = () => FS.lookupPath(path).node;
     // What tells a file's change: its time and size, read off the node
     // without copying the file.
-    const stamp = (node) => `${node.timestamp}:${node.usedBytes}`;
+    const stamp = (node) => ({ time: node.timestamp, size: node.usedBytes });
+    const same = (was, node) => was !== undefined && was.time === node.timestamp && was.size === node.usedBytes;
     const nodeOf = (name) => {
       const node = directory().contents[name];
       return node && FS.isFile(node.mode) ? node : null;
@@ -115,7 +149,12 @@ window.orreryStorage = (() => {
     // Reads the kept files into the folder.
     async function load() {
       try {
-        database = await openDatabase();
+        const opened = await openDatabase();
+        database = opened.database;
+        if (opened.made) {
+          await takeEarlierFiles(database).catch((error) => console.warn('the page could not take the files it ' +
+            'kept before:', error));
+        }
       } catch (error) {
         console.warn('the page\'s storage is unavailable:', error);
         inMemory('its storage is blocked or unavailable');
@@ -161,17 +200,21 @@ window.orreryStorage = (() => {
       changed();
     }
 
+    // Called before every wait for a key: a look at each file's node, no
+    // more, when nothing changed.
     function changes() {
       const contents = directory().contents;
       const put = [];
-      const present = new Set();
-      for (const name of Object.keys(contents)) {
+      let keptPresent = 0;
+      for (const name in contents) {
         const node = contents[name];
         if (!FS.isFile(node.mode)) continue;
-        present.add(name);
-        if (kept.get(name) !== stamp(node)) put.push(name);
+        const was = kept.get(name);
+        if (was !== undefined) keptPresent += 1;
+        if (!same(was, node)) put.push(name);
       }
-      const removed = [...kept.keys()].filter((name) => !present.has(name));
+      const removed = keptPresent === kept.size ? []
+        : [...kept.keys()].filter((name) => !contents[name] || !FS.isFile(contents[name].mode));
       return { put, removed };
     }
 

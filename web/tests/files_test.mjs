@@ -43,6 +43,19 @@ async function until(what, check, timeoutMs = 10000) {
   throw new Error(`${what}: not within ${timeoutMs} ms (last: ${JSON.stringify(last)})`);
 }
 const ownFiles = (page) => text(page, 'own-files');
+// Waits until the browser's storage holds the files of these names, before
+// the page is left.
+const untilKept = (page, names) => until(`${names.join(' ')} kept`, () => page.evaluate((wanted) => new Promise(
+  (resolve) => {
+    const opening = indexedDB.open('orrery-folder');
+    opening.onsuccess = () => {
+      const keys = opening.result.transaction('files').objectStore('files').getAllKeys();
+      keys.onsuccess = () => {
+        opening.result.close();
+        resolve(wanted.every((name) => keys.result.includes(name)));
+      };
+    };
+  }), names));
 
 for (const [name, launch] of browsers) {
   test(`${name}: with site data blocked the page runs on a folder in memory and says so once`, async () => {
@@ -154,7 +167,7 @@ for (const [name, launch] of browsers) {
         const page = await openPage(browser, site.url);
         await waitForPicture(page, menu, 'the menu');
         await (await page.$('#open')).uploadFile(...uploaded(ownQuiz));
-        await until('the quiz in the folder', async () => /matcher/.test(await ownFiles(page)));
+        await untilKept(page, Object.keys(ownQuiz));
         await page.goto(`${site.url}${address}`, { waitUntil: 'load' });
         await waitForPicture(page, menu, `the menu at ${address}`);
         assert.match(await until(`the word at ${address}`, () => text(page, 'notice')), word);
@@ -180,7 +193,7 @@ test('chromium: an address cannot send the printout into a file of the reader\'s
     const page = await openPage(browser, site.url);
     await waitForPicture(page, menu, 'the menu');
     await (await page.$('#open')).uploadFile(...uploaded(ownQuiz));
-    await until('the quiz in the folder', async () => /matcher/.test(await ownFiles(page)));
+    await untilKept(page, Object.keys(ownQuiz));
     await page.goto(`${site.url}?printer=UTILITY.DAT#balancer`, { waitUntil: 'load' });
     await waitForPicture(page, picturesOf(scriptRun('balancer', [], '').dump), 'balancer\'s title');
     assert.match(await text(page, 'notice'), /^An address cannot choose a file for the page to write \(printer=UTILITY\.DAT\): printouts go to lpt1\.txt as usual\.$/);
@@ -391,3 +404,37 @@ for (const [name, launch] of browsers) {
     }
   });
 }
+
+// A reader of an earlier build of the page kept the folder in one database
+// named by its path (emscripten's IDBFS): the page takes those files over.
+test('chromium: the files that an earlier build of the page kept are taken over', async () => {
+  const browser = await launchBrowser();
+  try {
+    const page = await openPage(browser, `${site.url}icon.svg`);
+    const files = ownLibrary('MINE').map((file) => [file.replace(/^.*\//, ''), [...readFileSync(file)]]);
+    await page.evaluate(async (kept) => {
+      const opening = indexedDB.open('/home/reader', 21);
+      opening.onupgradeneeded = () => opening.result.createObjectStore('FILE_DATA')
+        .createIndex('timestamp', 'timestamp', { unique: false });
+      const database = await new Promise((resolve) => { opening.onsuccess = () => resolve(opening.result); });
+      const transaction = database.transaction('FILE_DATA', 'readwrite');
+      const store = transaction.objectStore('FILE_DATA');
+      store.put({ timestamp: new Date(), mode: 0o40777 }, '/home/reader');
+      for (const [name, bytes] of kept) {
+        store.put({ timestamp: new Date(), mode: 0o100666, contents: new Uint8Array(bytes) }, `/home/reader/${name}`);
+      }
+      await new Promise((resolve) => { transaction.oncomplete = resolve; });
+      database.close();
+    }, files);
+    await page.goto(site.url, { waitUntil: 'load' });
+    await waitForPicture(page, menu, 'the menu');
+    await until('the earlier library', async () => /clipview MINE/.test(await ownFiles(page)));
+    assert.deepEqual(Object.keys(await folderFiles(page)).sort(), ['MINE.DAT', 'MINE.NAM']);
+    await until('the earlier database removed', () => page.evaluate(async () => (await indexedDB.databases())
+      .every((known) => known.name !== '/home/reader')));
+    await page.reload({ waitUntil: 'load' });
+    await until('the library kept after a reload', async () => /clipview MINE/.test(await ownFiles(page)));
+  } finally {
+    await browser.close();
+  }
+});
