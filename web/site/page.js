@@ -439,7 +439,10 @@
     preRun: [() => {
       const { FS, ENV } = Module;
       FS.mkdir(home);
-      folder = orreryStorage.keptFolder(FS, home, { say: sayStorage, changed: showFiles });
+      folder = orreryStorage.keptFolder(FS, home, {
+        say: sayStorage, changed: showFiles,
+        otherTab: (names) => tell(`Another tab of this page changed your files: ${names.join(', ')}.`),
+      });
       Module.addRunDependency('orrery-files');
       folder.load().then(() => {
         FS.chdir(home);
