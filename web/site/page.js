@@ -428,13 +428,8 @@
         if (keysDelivered.length > 1000) keysDelivered.shift();
       },
       keepFiles, failure, menuEnded, tell, addressCommand: askedCommand, programStarted,
-<<<<<<< HEAD
-      setPrograms: orreryAddress.setPrograms,
-      audioNowMs, audioPlay, audioCancel, audioStop, audioNote, audioHold, audioRelease,
-=======
       setPrograms: orreryAddress.setPrograms, screenText: reader.show,
-      audioNowMs, audioPlay, audioCancel, audioStop, audioNote,
->>>>>>> main
+      audioNowMs, audioPlay, audioCancel, audioStop, audioNote, audioHold, audioRelease,
     },
     preRun: [() => {
       const { FS, ENV } = Module;
