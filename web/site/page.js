@@ -213,7 +213,11 @@
       sources.delete(handle);
       gain.disconnect();
     };
-    source.start(Math.max(startMs / 1000, audio.currentTime));
+    const startsAt = Math.max(startMs / 1000, audio.currentTime);
+    source.start(startsAt);
+    // A note's first buffer: when it sounds on the audio clock.
+    const note = notes[notes.length - 1];
+    if (note && note.soundsAtMs === null) note.soundsAtMs = startsAt * 1000;
     return handle;
   }
   function audioCancel(handle) {
@@ -233,7 +237,7 @@
     sources.clear();
   }
   function audioNote(startMs, frequencyHz, durationMs) {
-    notes.push({ startMs, frequencyHz, durationMs });
+    notes.push({ startMs, frequencyHz, durationMs, soundsAtMs: null, queuedAtMs: performance.now() });
     if (notes.length > 20000) notes.shift();
   }
 
@@ -493,6 +497,11 @@
   // first frame was shown.
   window.orreryRecord = {
     keys: keysDelivered, notes, audioState: () => (audio ? audio.state : 'none'), firstFrameMs: () => firstFrameMs,
+    // A time of the audio clock as the page's clock, while audio runs.
+    pageTimeOf: (audioMs) => {
+      const stamp = audio.getOutputTimestamp();
+      return stamp.performanceTime + audioMs - stamp.contextTime * 1000;
+    },
   };
   orreryLoading.start();
 })();
