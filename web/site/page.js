@@ -164,9 +164,15 @@
     audioAllowed = audio.state === 'running';
     settleAudio();
   }
-  // The first key or click lets the page sound, where the browser waits for one.
+  // The first key or click lets the page sound, where the browser waits for
+  // one; a browser that still keeps it silent a moment after is said to.
+  let audioAsked = false;
   function startAudio() {
-    if (audio && !audioAllowed) audio.resume().catch(() => {});
+    if (!audio || audioAllowed) return;
+    audio.resume().catch(() => {});
+    if (audioAsked) return;
+    audioAsked = true;
+    setTimeout(showSound, 1000);
   }
   function audioHold() {
     audioHeld = true;
@@ -185,8 +191,12 @@
     if (!audio) {
       note.textContent = 'This browser has no sound for the page.';
       note.hidden = false;
+    } else if (audioAllowed || !soundOn) {
+      note.hidden = true;
     } else {
-      note.hidden = audioAllowed;
+      note.textContent = audioAsked && !audioAllowed ? 'This browser has not let the page sound.'
+        : 'Sound starts with your first key or click.';
+      note.hidden = false;
     }
   }
   $('sound').addEventListener('click', () => {

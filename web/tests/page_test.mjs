@@ -318,3 +318,25 @@ test('a page waiting for a key uses almost nothing', async () => {
   assert.ok(share < 0.01, `task time ${(share * 100).toFixed(3)} % of the time waiting for a key`);
   await page.browserContext().close();
 });
+
+// What the note under the screen says of the sound: nothing once the page
+// sounds or the reader turned it off; before the browser lets it, that the
+// first key starts it; after a key that did not, that the browser keeps the
+// page silent (Firefox with no sound device here never lets it start).
+inBoth('the sound note says what the browser lets the page do', async (chosen, name) => {
+  const page = await openPage(chosen, site.url);
+  await waitForPicture(page, picturesOf(scriptRun('gomenu', [], '').dump), 'the menu');
+  const note = () => page.evaluate(() => {
+    const element = document.getElementById('sound-note');
+    return element.hidden ? null : element.textContent;
+  });
+  const allowed = name === 'chromium';
+  assert.equal(await note(), allowed ? null : 'Sound starts with your first key or click.');
+  await keys(page, ['ArrowDown']);
+  await pause(1500);
+  assert.equal(await note(), allowed ? null : 'This browser has not let the page sound.');
+  await page.click('#sound');
+  assert.equal(await page.evaluate(() => document.getElementById('sound').textContent), 'Sound: off');
+  assert.equal(await note(), null, 'the reader turned the sound off');
+  await page.browserContext().close();
+});
