@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
@@ -15,6 +13,7 @@
 #include "matcher/matcher.h"
 #include "platform/backends/null/null_backend.h"
 #include "platform/runtime.h"
+#include "tests/support/temp_folder.h"
 
 namespace matcher_test {
 
@@ -29,15 +28,16 @@ class ReaderTest : public ::testing::Test {
  protected:
   // disk_folder: where the run-time looks for files the current folder
   // lacks; an empty folder of its own unless a test names one.
+  // Started again, it starts afresh in a new folder.
   void start(const std::filesystem::path& disk_folder = {}) {
-    const auto info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("matcher-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-               std::to_string(::getpid()));
-    std::filesystem::remove_all(folder_);
+    program_.reset();
+    runtime_.reset();
+    if (previous_.empty()) previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(previous_);
+    temp_ = std::make_unique<orrery::testing::TempFolder>();
+    folder_ = temp_->path();
     std::filesystem::create_directories(folder_ / "run");
     std::filesystem::create_directories(folder_ / "disk");
-    previous_ = std::filesystem::current_path();
     std::filesystem::current_path(folder_ / "run");
     orrery::Settings settings;
     settings.disk = disk_folder.empty() ? (folder_ / "disk").string() : disk_folder.string();
@@ -51,8 +51,7 @@ class ReaderTest : public ::testing::Test {
     program_.reset();
     runtime_.reset();
     std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    temp_.reset();
   }
 
   void write(const std::string& name, const std::string& bytes) {
@@ -78,6 +77,7 @@ class ReaderTest : public ::testing::Test {
   }
 
  private:
+  std::unique_ptr<orrery::testing::TempFolder> temp_;
   std::filesystem::path folder_;
   std::filesystem::path previous_;
   std::unique_ptr<orrery::Runtime> runtime_;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "orrery_build.h"
 #include "tests/support/command_run.h"
 #include "tests/support/script_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -64,16 +66,13 @@ bool is_installed(const std::string& program) { return listed(installed_programs
 class Installation : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::string pattern = (fs::temp_directory_path() / "orrery-install-XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
+    temp_ = std::make_unique<orrery::testing::TempFolder>();
+    root_ = temp_->path();
     fs::create_directory(root_ / "outside");
     // Stripped, as the package is: what remains is what the programs use.
     install_ = run({ORRERY_CMAKE, "--install", ORRERY_BUILD_TREE, "--prefix", prefix().string(), "--strip"}, root_);
   }
-  static void TearDownTestSuite() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
+  static void TearDownTestSuite() { temp_.reset(); }
   void SetUp() override {
     ASSERT_EQ(install_.status, 0) << install_.out << install_.err;
   }
@@ -86,10 +85,12 @@ class Installation : public ::testing::Test {
     return orrery::testing::run_script(executable.string(), keys, options);
   }
 
+  static std::unique_ptr<orrery::testing::TempFolder> temp_;
   static fs::path root_;
   static CommandResult install_;
 };
 
+std::unique_ptr<orrery::testing::TempFolder> Installation::temp_;
 fs::path Installation::root_;
 CommandResult Installation::install_;
 

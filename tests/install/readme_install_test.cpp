@@ -14,6 +14,7 @@
 #include <string>
 
 #include "tests/support/command_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -54,8 +55,8 @@ void copy_sources(const fs::path& from, const fs::path& to) {
 }
 
 TEST(ReadmeInstall, ToolsRunThenCmakeInstallWorkOnAFreshCopy) {
-  std::string pattern = (fs::temp_directory_path() / "orrery-readme-XXXXXX").string();
-  const fs::path folder = ::mkdtemp(pattern.data());
+  const orrery::testing::TempFolder temp;
+  const fs::path& folder = temp.path();
   const fs::path tree = folder / "orrery";
   copy_sources(ORRERY_SOURCE_TREE, tree);
   const fs::path compiler = folder / "stand-in-compiler";
@@ -75,8 +76,6 @@ TEST(ReadmeInstall, ToolsRunThenCmakeInstallWorkOnAFreshCopy) {
                                 "share/man/man1/cliplib.1.gz", "share/orrery/disk"}) {
     EXPECT_TRUE(fs::exists(prefix / installed)) << installed;
   }
-  std::error_code ignored;
-  fs::remove_all(folder, ignored);
 }
 
 }  // namespace

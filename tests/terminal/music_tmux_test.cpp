@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/command_run.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/tmux_pane.h"
 
 namespace {
@@ -36,15 +37,10 @@ class PlayerPane : public ::testing::Test {
  protected:
   void SetUp() override {
     if (run({"tmux", "-V"}) != 0) GTEST_SKIP() << "tmux is not installed";
-    std::string pattern = (fs::temp_directory_path() / "orrery-music-XXXXXX").string();
-    folder_ = mkdtemp(pattern.data());
     socket_ = "orrery-music-" + std::to_string(getpid());
   }
   void TearDown() override {
-    if (folder_.empty()) return;
-    tmux({"kill-server"});
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
+    if (!socket_.empty()) tmux({"kill-server"});
   }
 
   int tmux(std::vector<std::string> args, std::string* output = nullptr) const {
@@ -76,7 +72,8 @@ class PlayerPane : public ::testing::Test {
     return std::stoi(text);
   }
 
-  fs::path folder_;
+  orrery::testing::TempFolder temp_;
+  const fs::path folder_ = temp_.path();
   std::string socket_;
 };
 

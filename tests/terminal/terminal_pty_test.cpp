@@ -26,6 +26,7 @@
 
 #include "tests/support/kitty_image.h"
 #include "tests/support/script_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -259,14 +260,11 @@ int run_quietly(const std::vector<std::string>& args) {
 
 TEST(TerminalOutput, ATerminalDescriptionWithDirectColourGets24BitColour) {
   // xterm-256color with tmux's Tc flag added, in a terminfo folder of its own.
-  std::string pattern = (std::filesystem::temp_directory_path() / "orrery-pty-XXXXXX").string();
-  const std::string folder = mkdtemp(pattern.data());
+  const orrery::testing::TempFolder temp;
+  const std::string folder = temp.path().string();
   const std::string source = folder + "/tc.src";
   std::ofstream(source) << "orrery-tc|xterm-256color with direct colour,\n\tTc, use=xterm-256color,\n";
-  if (run_quietly({"tic", "-x", "-o", folder + "/terminfo", source}) != 0) {
-    std::filesystem::remove_all(folder);
-    GTEST_SKIP() << "tic is missing";
-  }
+  if (run_quietly({"tic", "-x", "-o", folder + "/terminfo", source}) != 0) GTEST_SKIP() << "tic is missing";
   {
     RecordedViewer viewer({"--palette"}, {{"TERM", "orrery-tc"}, {"TERMINFO", folder + "/terminfo"}});
     ASSERT_TRUE(viewer.started());
@@ -274,7 +272,6 @@ TEST(TerminalOutput, ATerminalDescriptionWithDirectColourGets24BitColour) {
     EXPECT_EQ(viewer.finish(), 0);
     EXPECT_NE(viewer.output().find("\x1b[0;38;2;170;85;0;48;2;0;0;0m6"), std::string::npos) << visible(viewer.output());
   }
-  std::filesystem::remove_all(folder);
 }
 
 TEST(TerminalOutput, TheCursorsShapeChangesWhileTheProgramRunsAndTheDefaultComesBack) {

@@ -51,6 +51,14 @@ TEST(WebKeys, CodesGiveTheKeysOfTheMachinesKeyboard) {
       {"KeyA", "\xe2\x82\xac", none, std::nullopt},  // the euro sign: code page 437 lacks it
       {"KeyA", "Dead", none, std::nullopt},
       {"LaunchMail", "LaunchMail", none, std::nullopt},
+      // A phone's keyboard: characters with no key's place, as the US keyboard types them.
+      {"", "7", none, press("7", 8)},
+      {"", "/", none, press("/", 53)},
+      {"", "?", none, press("?", 53, 1)},
+      {"Unidentified", "W", none, press("W", 17, 1)},
+      {"", "\xc3\xa9", none, press("\x82", 0)},
+      {"", "Unidentified", none, std::nullopt},
+      {"", "ab", none, std::nullopt},
   };
   for (const Case& c : cases) {
     const auto got = orrery::web_key_press(c.code, c.key, c.modifiers);

@@ -13,6 +13,7 @@
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
   const $ = (id) => document.getElementById(id);
+  const { layout, keys: programKeys, phoneKeys, readerText, printout: undoableClear } = window.orreryPage;
 
   // ---- waiting: one promise at a time, resolved by a key, a navigation or its timer
   const keyQueue = [];
@@ -50,9 +51,18 @@
     if (keyQueue.length > 512) keyQueue.shift();
     wake();
   }
+  // Ctrl-C and the key row's Menu: the program ends, the menu comes back.
+  const endProgram = () => {
+    if (modal) return;
+    navigation = 'gomenu';
+    wake();
+  };
+  const keys = programKeys({ canvas, endProgram, keepsFocus: (element) => element.closest('[data-keeps-focus]') !== null });
   window.addEventListener('keydown', (event) => {
-    if (event.target instanceof HTMLInputElement || event.target instanceof HTMLTextAreaElement ||
-      event.target instanceof HTMLSelectElement) return;
+    // The makers' fields take their own keys.
+    if (event.target instanceof Element && event.target.closest('#make input, #make textarea, #make select')) return;
+    const typed = keys.forProgram(event);
+    if (!typed) return;
     startAudio();
     if (modal) {
       if (event.key === 'Enter' || event.key === 'Escape' || event.key === ' ') {
@@ -65,20 +75,24 @@
       (browserKeys.has(event.code) && !event.shiftKey);
     if (!shortcut) event.preventDefault();
     if (event.metaKey) return;
-    queueKey(event.code, event.key, event.shiftKey, event.ctrlKey, event.altKey, event.getModifierState('AltGraph'),
+    queueKey(typed.code, typed.key, event.shiftKey, event.ctrlKey, event.altKey, event.getModifierState('AltGraph'),
       event.getModifierState('NumLock'));
   });
-  for (const button of document.querySelectorAll('#touch-keys button')) {
+  for (const button of document.querySelectorAll('#touch-keys button[data-code]')) {
     button.addEventListener('pointerdown', (event) => {
       event.preventDefault();
       startAudio();
       queueKey(button.dataset.code, button.dataset.key, false, false, false);
     });
   }
-  // A control clicked keeps no focus: the keys stay the program's.
-  for (const button of document.querySelectorAll('#controls button, #printout button')) {
-    button.addEventListener('click', () => button.blur());
-  }
+  $('to-menu').addEventListener('click', endProgram);
+  phoneKeys({
+    field: $('keyboard-field'), button: $('keyboard'),
+    typeKey: (code, key) => {
+      startAudio();
+      queueKey(code, key, false, false, false);
+    },
+  });
 
   // ---- the screen: 640 x 400 on the canvas, shown at whole multiples
   let borderColour = -1;
@@ -98,17 +112,8 @@
     const image = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, 640 * 400 * 4), 640, 400);
     context.putImageData(image, 0, 0, x, y, width, height);
   }
-  function fit() {
-    const width = stage.clientWidth;
-    const height = stage.clientHeight;
-    const whole = Math.floor(Math.min(width / 640, height / 400));
-    // A screen smaller than the picture (a phone) shows it fitted.
-    const scale = whole >= 1 ? whole : Math.max(0.25, Math.min(width / 640, height / 400));
-    canvas.style.width = `${640 * scale}px`;
-    canvas.style.height = `${400 * scale}px`;
-  }
-  window.addEventListener('resize', fit);
-  fit();
+  layout({ stage, canvas, fullScreenButton: $('fullscreen') });
+  const reader = readerText({ list: $('screen-text'), news: $('screen-news') });
 
   // ---- sound: started by the first key or click, as browsers require
   let audio = null;
@@ -233,13 +238,18 @@
     const text = fileText('lpt1.txt');
     if (text !== null) download(new Blob([text], { type: 'text/plain' }), 'lpt1.txt');
   });
-  $('printout-clear').addEventListener('click', () => {
-    try {
-      Module.FS.unlink(`${home}/lpt1.txt`);
-    } catch (error) {
-      // Already gone.
-    }
-    keepFiles();
+  undoableClear({
+    clearButton: $('printout-clear'), undoArea: $('printout-cleared'), undoButton: $('printout-undo'),
+    read: () => fileText('lpt1.txt'),
+    write: (text) => {
+      try {
+        if (text === null) Module.FS.unlink(`${home}/lpt1.txt`);
+        else Module.FS.writeFile(`${home}/lpt1.txt`, text);
+      } catch (error) {
+        // Already gone.
+      }
+      keepFiles();
+    },
   });
   function download(blob, name) {
     const link = document.createElement('a');
@@ -325,7 +335,11 @@
   // ---- the picture of the screen, as it stands
   let running = 'gomenu';
   $('picture').addEventListener('click', () => {
-    const stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15);
+    // The reader's own time, as the window names its pictures.
+    const now = new Date();
+    const two = (n) => String(n).padStart(2, '0');
+    const stamp = `${now.getFullYear()}${two(now.getMonth() + 1)}${two(now.getDate())}-` +
+      `${two(now.getHours())}${two(now.getMinutes())}${two(now.getSeconds())}`;
     canvas.toBlob((blob) => download(blob, `${running}-${stamp}.png`), 'image/png');
   });
 
@@ -412,9 +426,11 @@
       modal = () => {
         modal = null;
         $('dialog').hidden = true;
+        keys.focusScreen();
         resolve();
       };
       $('dialog-button').onclick = () => modal && modal();
+      $('dialog-button').focus();
     });
   }
   const failure = (message) => dialog(message, 'Back to the menu');
@@ -429,13 +445,16 @@
         if (keysDelivered.length > 1000) keysDelivered.shift();
       },
       keepFiles, failure, menuEnded, tell, addressCommand: askedCommand, programStarted, programFolder,
-      setPrograms: orreryAddress.setPrograms,
+      setPrograms: orreryAddress.setPrograms, screenText: reader.show,
       audioNowMs, audioPlay, audioCancel, audioStop, audioNote,
     },
     preRun: [() => {
       const { FS, ENV } = Module;
       FS.mkdir(home);
-      folder = orreryStorage.keptFolder(FS, home, { say: sayStorage, changed: showFiles });
+      folder = orreryStorage.keptFolder(FS, home, {
+        say: sayStorage, changed: showFiles,
+        otherTab: (names) => tell(`Another tab of this page changed your files: ${names.join(', ')}.`),
+      });
       Module.addRunDependency('orrery-files');
       Promise.all([folder.load(), isLink() ? readLink() : null]).then(() => {
         FS.chdir(home);

@@ -116,8 +116,9 @@ window.orreryStorage = (() => {
 
   // The folder at path of the module's file system (FS), kept between visits
   // where the browser allows. say(text) tells the reader; changed() is
-  // called when the kept files change (a write done, another tab's files).
-  function keptFolder(FS, path, { say, changed }) {
+  // called when the kept files change (a write done, another tab's files),
+  // otherTab(names) when another tab changed these.
+  function keptFolder(FS, path, { say, changed, otherTab }) {
     let database = null;
     let channel = null;
     const kept = new Map(); // name -> the stamp of the file as last kept or read
@@ -224,6 +225,7 @@ window.orreryStorage = (() => {
         }
       }
       changed();
+      otherTab([...put, ...removed]);
     }
 
     // Called before every wait for a key: a look at each file's node, no

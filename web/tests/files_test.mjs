@@ -105,6 +105,7 @@ for (const [name, launch] of browsers) {
       await waitForPicture(later, menu, 'the menu after a reload');
       await until('the library after a reload', async () => /clipview MINE/.test(await ownFiles(later)));
       await until('the library in the other tab', async () => /clipview MINE/.test(await ownFiles(earlier)));
+      assert.match(await text(earlier, 'notice'), /^Another tab of this page changed your files: MINE\.(NAM|DAT), MINE\.(NAM|DAT)\.$/);
       assert.deepEqual([...earlier.errors, ...later.errors], []);
     } finally {
       await browser.close();
@@ -375,6 +376,9 @@ for (const [name, launch] of browsers) {
         const manifest = await cdp.send('Page.getAppManifest');
         assert.deepEqual(manifest.errors, []);
         assert.equal(JSON.parse(manifest.data).display, 'standalone');
+        // Installable, but that the test's browser context is a private one.
+        const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+        assert.deepEqual(installabilityErrors.filter((error) => error.errorId !== 'in-incognito'), []);
       }
       await server.close();
       await page.reload({ waitUntil: 'load' });

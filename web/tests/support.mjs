@@ -23,11 +23,17 @@ const types = {
 
 // A static server of the site folder on 127.0.0.1, on a port of its own
 // (or the port given, to serve the same site again); the files named in
-// missing are not there, and types gives a file another type.
-export async function serveSite(folder, { missing = [], types: typeOf = {}, port = 0 } = {}) {
+// missing are not there, and types gives a file another type; pages (path:
+// HTML) are served beside it.
+export async function serveSite(folder, { missing = [], types: typeOf = {}, port = 0, pages = {} } = {}) {
   const sockets = new Set();
   const server = createServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
+    if (Object.hasOwn(pages, path)) {
+      response.writeHead(200, { 'Content-Type': 'text/html' });
+      response.end(pages[path]);
+      return;
+    }
     const file = join(folder, path.endsWith('/') ? `${path}index.html` : path);
     const name = file.slice(folder.length).replace(/^\//, '');
     if (!file.startsWith(folder) || !existsSync(file) || missing.includes(name)) {
@@ -87,13 +93,15 @@ export async function launchFirefox({ blockSiteData = false } = {}) {
 // The browsers a test that applies to both runs in: [name, launch].
 export const browsers = [['chromium', launchBrowser], ...(firefoxPath ? [['firefox', launchFirefox]] : [])];
 
-// A page of its own (its own storage), 1400 x 1000, its errors collected.
-export async function openPage(browser, url) {
+// A page of its own (its own storage), 1400 x 1000 unless a viewport is
+// given (puppeteer's: size, deviceScaleFactor, isMobile, hasTouch), its
+// errors collected.
+export async function openPage(browser, url, { viewport = { width: 1400, height: 1000 } } = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error.message));
-  await page.setViewport({ width: 1400, height: 1000 });
+  await page.setViewport(viewport);
   await page.goto(url, { waitUntil: 'load' });
   return page;
 }

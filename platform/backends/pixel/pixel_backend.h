@@ -79,6 +79,7 @@ class PixelBackend : public RealTimeBackend {
   int border_of_shown() const { return shown_.mode == 0 ? shown_.border : 0; }
 
   const ScreenPicture& picture() const { return picture_; }
+  const Frame& shown_frame() const { return shown_; }
   const std::string& failure_message() const { return failure_message_; }
 
  private:

@@ -20,6 +20,7 @@
 #include "platform/backends/pixel/blink_clock.h"
 #include "platform/backends/pixel/pixel_backend.h"
 #include "platform/backends/pixel/screen_picture.h"
+#include "platform/backends/web/screen_text.h"
 #include "platform/backends/web/web_keys.h"
 
 namespace orrery {
@@ -58,6 +59,12 @@ EM_JS(void, web_present, (const std::uint8_t* rgba, int x, int y, int width, int
 
 EM_JS(void, web_key_delivered, (const char* chars, int size, int scan_code, int shift_state), {
   Module.orrery.keyDelivered(Array.from(HEAPU8.subarray(chars, chars + size)), scan_code, shift_state);
+});
+
+// The screen's text for the page's reader: the rows joined by newlines, and
+// each row's selection as two columns [from, to) (-1 for none).
+EM_JS(void, web_screen_text, (const char* rows, const int* selections, int count), {
+  Module.orrery.screenText(UTF8ToString(rows).split('\n'), Array.from(HEAP32.subarray(selections >> 2, (selections >> 2) + count)));
 });
 
 // A line for the reader beside the screen for a moment.
@@ -169,11 +176,28 @@ class WebBackend final : public PixelBackend {
     }
     if (damage.empty() && border != shown_border_) web_present(rgba_.data(), 0, 0, 0, 0, border);
     shown_border_ = border;
+    if (!damage.empty()) tell_screen_text();
+  }
+
+  // The page's reader follows the screen's text, told only when it changed.
+  void tell_screen_text() {
+    ScreenText text = screen_text(shown_frame());
+    if (text == told_text_) return;
+    told_text_ = std::move(text);
+    std::string rows;
+    std::array<int, screen_rows * 2> selections{};
+    for (std::size_t row = 0; row < told_text_.size(); ++row) {
+      rows += (row == 0 ? "" : "\n") + told_text_[row].text;
+      selections[row * 2] = told_text_[row].selected_from;
+      selections[row * 2 + 1] = told_text_[row].selected_to;
+    }
+    web_screen_text(rows.c_str(), selections.data(), static_cast<int>(selections.size()));
   }
 
   std::vector<std::uint8_t> rgba_;
   BlinkPhases painted_phases_;
   int shown_border_ = -1;
+  ScreenText told_text_;
 };
 
 }  // namespace

@@ -25,6 +25,18 @@ KeyMeaning meaning_of(const KeyPlaceRow& row, std::string_view key, std::uint8_t
   return meaning_at(row, state, place);
 }
 
+// The character that KeyboardEvent.key types, in code page 437; nothing for
+// a named key ("Dead", "Unidentified"), more than one character or one the
+// code page lacks.
+std::optional<std::uint8_t> typed_character(std::string_view key) {
+  std::size_t at = 0;
+  const std::optional<char32_t> unicode = next_utf8(key, at);
+  if (!unicode || at != key.size()) return std::nullopt;
+  const std::optional<std::uint8_t> ch = unicode_to_cp437(*unicode);
+  if (!ch || *ch == 0) return std::nullopt;
+  return ch;
+}
+
 }  // namespace
 
 std::uint8_t scan_code_of(std::string_view code) {
@@ -34,6 +46,14 @@ std::uint8_t scan_code_of(std::string_view code) {
 
 std::optional<KeyPress> web_key_press(std::string_view code, std::string_view key, const WebModifiers& modifiers) {
   const KeyPlaceRow* row = key_place_of_web_code(code);
+  // A character of no key's place (a phone's keyboard, text put into a
+  // field) comes as the US keyboard types it: its key's scan code and Shift,
+  // or scan code 0 for a character no key gives.
+  if (row == nullptr && (code.empty() || code == "Unidentified") && !modifiers.ctrl && !modifiers.alt) {
+    const std::optional<std::uint8_t> ch = typed_character(key);
+    if (!ch) return std::nullopt;
+    return character_key(*ch);
+  }
   if (row == nullptr || is_modifier_key(row->scan)) return std::nullopt;
   const std::uint8_t scan = row->scan;
   const std::uint8_t state = shift_state_for(modifiers.shift, modifiers.ctrl, modifiers.alt);
@@ -46,13 +66,8 @@ std::optional<KeyPress> web_key_press(std::string_view code, std::string_view ke
     case KeyMeaning::Kind::typed_text:
       break;
   }
-  std::size_t at = 0;
-  const std::optional<char32_t> unicode = next_utf8(key, at);
-  // A named key (KeyboardEvent.key "Dead", "Unidentified") or more than one
-  // character is no character typed.
-  if (!unicode || at != key.size()) return std::nullopt;
-  const std::optional<std::uint8_t> ch = unicode_to_cp437(*unicode);
-  if (!ch || *ch == 0) return std::nullopt;
+  const std::optional<std::uint8_t> ch = typed_character(key);
+  if (!ch) return std::nullopt;
   KeyPress press = character_key(*ch);
   press.scan_code = scan;
   press.shift_state = state;
