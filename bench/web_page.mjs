@@ -1,6 +1,9 @@
 // bench/web's measures in the browser: navigation to the menu's first frame,
-// task time while waiting for a key and while carols plays, and the task
-// time of keys with a large folder kept.
+// task time while waiting for a key and while carols plays, the task time
+// of keys with a large folder kept, and the whole browser's CPU and wake-ups
+// while the menu waits, beside a bare canvas page without an AudioContext,
+// with a suspended one and with a running one.
+import { readdirSync, readFileSync } from 'node:fs';
 import { launchBrowser, openPage, pause, serveSite } from '../web/tests/support.mjs';
 
 const [site, seconds, loads] = [process.argv[2], Number(process.argv[3]), Number(process.argv[4])];
@@ -44,6 +47,85 @@ async function taskShare(address, what) {
   console.log(`task time ${what}: ${(share * 1000).toFixed(2)} ms a second (${(share * 100).toFixed(3)} %)`);
   await page.browserContext().close();
 }
+
+// Every process of the browser (its renderers, GPU and audio services):
+// CPU ticks and context switches summed over all their threads.
+function browserTotals() {
+  const parents = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      parents.set(Number(name), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const family = new Set([browser.process().pid]);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const [pid, parent] of parents) {
+      if (!family.has(pid) && family.has(parent)) {
+        family.add(pid);
+        grew = true;
+      }
+    }
+  }
+  let ticks = 0;
+  let switches = 0;
+  for (const pid of family) {
+    try {
+      for (const task of readdirSync(`/proc/${pid}/task`)) {
+        const stat = readFileSync(`/proc/${pid}/task/${task}/stat`, 'utf8');
+        const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+        ticks += Number(fields[11]) + Number(fields[12]);
+        const status = readFileSync(`/proc/${pid}/task/${task}/status`, 'utf8');
+        for (const match of status.matchAll(/ctxt_switches:\s+(\d+)/g)) switches += Number(match[1]);
+      }
+    } catch {
+      // a thread that ended between the reads
+    }
+  }
+  return { ticks, switches };
+}
+const bareCanvas = (audio) => `<canvas width=640 height=400></canvas><script>
+  document.querySelector('canvas').getContext('2d').fillRect(0, 0, 640, 400);
+  ${audio ? `const audio = new AudioContext(); audio.resume().then(() => audio.${audio}());` : ''}
+</script>`;
+// Each after the audio of the one before has had time to wind down: the
+// browser's audio service runs on for a few seconds after a context stops.
+async function browserShare(what, open) {
+  const page = await open();
+  await pause(6000);
+  const audio = await page.evaluate(() => window.orreryRecord?.audioState() ?? '');
+  if (audio) what += ` (its audio ${audio})`;
+  const before = browserTotals();
+  await pause(seconds * 1000);
+  const after = browserTotals();
+  const cpu = (after.ticks - before.ticks) / 100 / seconds;
+  console.log(`the whole browser ${what}: ${(cpu * 100).toFixed(2)} % of one core, ` +
+    `${((after.switches - before.switches) / seconds).toFixed(0)} wake-ups a second`);
+  await page.browserContext().close();
+  return cpu;
+}
+const bare = await browserShare('with a bare canvas page', async () => {
+  const page = await openPage(browser, 'about:blank');
+  await page.setContent(bareCanvas(''));
+  return page;
+});
+const menu = await browserShare('while the menu waits for a key', () => openPage(browser, server.url));
+await browserShare('with a bare canvas page and a suspended AudioContext', async () => {
+  const page = await openPage(browser, 'about:blank');
+  await page.setContent(bareCanvas('suspend'));
+  return page;
+});
+await browserShare('with a bare canvas page and a running AudioContext', async () => {
+  const page = await openPage(browser, 'about:blank');
+  await page.setContent(bareCanvas('resume'));
+  return page;
+});
+console.log(`the whole browser while the menu waits against the bare page: ${(menu / Math.max(bare, 0.0001)).toFixed(2)}x`);
+// Last, for the audio that carols starts outlives its page for a while.
 await taskShare('', 'while the menu waits for a key');
 await taskShare('#carols', 'while carols plays');
 

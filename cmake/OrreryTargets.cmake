@@ -136,6 +136,13 @@ function(orrery_module target)
   set_property(GLOBAL APPEND PROPERTY ORRERY_MODULES ${target})
 endfunction()
 
+# The files of the build's modules, as generator expressions, into `out`.
+function(orrery_module_files out)
+  get_property(modules GLOBAL PROPERTY ORRERY_MODULES)
+  list(TRANSFORM modules REPLACE "^.+$" "$<TARGET_FILE:\\0>" OUTPUT_VARIABLE files)
+  set(${out} "${files}" PARENT_SCOPE)
+endfunction()
+
 # The list of what a program exports to the modules, made from the modules
 # themselves once they are built (cmake/module_exports.cmake): only the
 # modules' interface, not the whole run-time, leaves the program.
@@ -145,12 +152,10 @@ function(orrery_module_exports)
   if(NOT modules)
     return()
   endif()
-  set(files)
-  foreach(module IN LISTS modules)
-    string(APPEND files "$<TARGET_FILE:${module}>\n")
-  endforeach()
+  orrery_module_files(files)
+  list(JOIN files "\n" files)
   set(module_list "${PROJECT_BINARY_DIR}/module_files.txt")
-  file(GENERATE OUTPUT "${module_list}" CONTENT "${files}")
+  file(GENERATE OUTPUT "${module_list}" CONTENT "${files}\n")
   add_custom_command(
     OUTPUT "${ORRERY_MODULE_EXPORTS}"
     COMMAND "${CMAKE_COMMAND}" -DNM=${CMAKE_NM} -DOUTPUT=${ORRERY_MODULE_EXPORTS} -DMODULES=${module_list}

@@ -66,8 +66,8 @@ class Backend {
 
   // Show the frame. Called at every key request and event check (with the
   // keys that have arrived already delivered), before anything takes time,
-  // at each hand-over and once at the end. A frame whose generation was shown already may be
-  // skipped. Script mode takes its snaps here.
+  // at each hand-over and once at the end. A frame whose generation was
+  // shown already may be skipped. Script mode takes its snaps here.
   virtual void show(const Frame& frame, Moment moment, KeySink& keys) = 0;
 
   // Deliver the key presses that have arrived, without waiting.
@@ -159,7 +159,7 @@ class Backend {
   virtual bool starts_programs() const { return true; }
 };
 
-// The back end chosen by ORRERY_DISPLAY (auto, terminal, window, headless).
+// The back end chosen by ORRERY_DISPLAY (its words in the settings table).
 std::unique_ptr<Backend> make_backend(const Settings& settings);
 
 // A run refused before it starts (a setting that cannot be read, a sound

@@ -80,8 +80,7 @@ int main() {
       program = page_programs.front();
     }
     words.front() = program->info.name;
-    std::string command;
-    for (const std::string& word : words) command += (command.empty() ? "" : " ") + word;
+    const std::string command = orrery::join_with_blanks(words);
     // Back in the menu, the mark is on the program left, however it began.
     if (program != page_programs.front()) ::setenv(gomenu::mark_variable, program->info.name, 1);
     orrery::page_program_started(command, program->info.name);

@@ -2,6 +2,7 @@
 // printer's command, the menu's command, a program name with its arguments.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,5 +11,8 @@ namespace orrery {
 
 // The words of text between blanks and tabs; none for a text of blanks.
 std::vector<std::string> split_at_blanks(std::string_view text);
+
+// The words as one command line, one blank between each two.
+std::string join_with_blanks(std::span<const std::string> words);
 
 }  // namespace orrery

@@ -6,6 +6,7 @@
 #include "orrery_build.h"
 #include "platform/base/settings.h"
 #include "platform/base/visible_text.h"
+#include "platform/base/words.h"
 
 namespace orrery {
 
@@ -36,7 +37,7 @@ std::optional<int> answer_options(const ProgramInfo& info, std::span<const std::
     if (words.size() == 1 && words[0] == "-h" && info.names_data != nullptr && !info.names_data(words[0].c_str())) {
       return show(info, words[0]);
     }
-    for (std::size_t i = 0; i < words.size(); ++i) command_text += (i > 0 ? " " : "") + words[i];
+    command_text = join_with_blanks(words);
     return std::nullopt;
   }
   if (words.empty()) return std::nullopt;

@@ -245,7 +245,7 @@ ProgramOutcome Runner::run_body(const Program& program) {
   if (outcome.end.reason != EndReason::started) return outcome;
   const std::vector<std::string> words = split_at_blanks(outcome.end.next_program);
   outcome.next = hand_over_target(words);
-  for (std::size_t i = 1; i < words.size(); ++i) outcome.next_command_text += (i > 1 ? " " : "") + words[i];
+  if (!words.empty()) outcome.next_command_text = join_with_blanks(std::span(words).subspan(1));
   return outcome;
 }
 

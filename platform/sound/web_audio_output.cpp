@@ -5,7 +5,10 @@
 // own: when the next tone joins it (legato), that ramp is taken back and the
 // wave runs on unbroken, as in the other outputs. Until the page's audio runs
 // (a browser starts it only after the reader acts) the music keeps its time
-// by the back end's clock, in silence.
+// by the back end's clock, in silence. The page's audio runs only while an
+// output holds it: released as an idle device is, it sleeps, and the next
+// output wakes it; the audio clock stands still meanwhile, so a note queued
+// while it wakes waits for it rather than being lost.
 #include "platform/sound/web_audio_output.h"
 
 #include <emscripten.h>
@@ -34,6 +37,11 @@ EM_JS(void, web_audio_cancel, (int handle), { Module.orrery.audioCancel(handle);
 // Silences everything from now on.
 EM_JS(void, web_audio_stop, (), { Module.orrery.audioStop(); });
 
+// An output holds the page's audio, which runs (once the browser lets it)
+// until the output releases it.
+EM_JS(void, web_audio_hold, (), { Module.orrery.audioHold(); });
+EM_JS(void, web_audio_release, (), { Module.orrery.audioRelease(); });
+
 // The tone as the output placed it, for the page's record of the notes.
 EM_JS(void, web_audio_note, (double start_ms, double frequency_hz, double duration_ms),
       { Module.orrery.audioNote(start_ms, frequency_hz, duration_ms); });
@@ -53,7 +61,9 @@ std::int64_t samples_for(double duration_ms) { return std::llround(duration_ms *
 class WebAudioOutput final : public SoundOutput {
  public:
   WebAudioOutput(float amplitude, SoundClock clock)
-      : clock_(std::move(clock)), amplitude_(amplitude), synth_(amplitude) {}
+      : clock_(std::move(clock)), amplitude_(amplitude), synth_(amplitude) {
+    web_audio_hold();
+  }
   ~WebAudioOutput() override { close(); }
   WebAudioOutput(const WebAudioOutput&) = delete;
   WebAudioOutput& operator=(const WebAudioOutput&) = delete;
@@ -109,7 +119,11 @@ class WebAudioOutput final : public SoundOutput {
     if (closed_) return;
     stop();
     closed_ = true;
+    web_audio_release();
   }
+
+  // Like a device, the page's audio is given back while nothing sounds.
+  bool idle_device() override { return !closed_ && audio_running_ && pending_ms() <= 0; }
 
  private:
   // The audio clock once audio runs, the back end's before. When audio

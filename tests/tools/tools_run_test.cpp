@@ -2,10 +2,13 @@
 // anything is installed or built; --help says how to use it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 
 #include "tests/support/command_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -33,6 +36,45 @@ TEST(ToolsRun, RefusesAWrongProgramAtOnceAndExplainsItself) {
       EXPECT_EQ(result.out, "") << c.word;
     }
   }
+}
+
+// A first run configures build/release from the release preset, then
+// builds and starts the orrery command: tried in a tree of its own, where
+// cmake, the set-up and the command are stand-ins that say how they were
+// called.
+TEST(ToolsRun, AFirstRunConfiguresFromTheReleasePreset) {
+  namespace fs = std::filesystem;
+  const orrery::testing::TempFolder temp;
+  const fs::path top = temp.path() / "tree";
+  const fs::path calls = temp.path() / "calls";
+  const auto write_script = [](const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << "#!/bin/sh\n" << text;
+    fs::permissions(path, fs::perms::owner_all);
+  };
+  fs::create_directories(top / "tools");
+  fs::copy_file(ORRERY_TOOLS_RUN, top / "tools" / "run");
+  std::ofstream(top / "CMakeLists.txt") << "set(ORRERY_DISK_PROGRAMS gomenu balancer)\n";
+  write_script(top / "tools" / "setup", "exit 0\n");
+  write_script(temp.path() / "stand-ins" / "cmake",
+               "echo \"cmake $*\" >> '" + calls.string() + "'\n"
+               "[ \"$1\" = --build ] || touch '" + (top / "build" / "release" / "CMakeCache.txt").string() + "'\n");
+  write_script(top / "build" / "release" / "bin" / "orrery", "echo \"orrery $*\" >> '" + calls.string() + "'\n");
+  const fs::path work = temp.path() / "work";
+  fs::create_directories(work);
+  const auto result = orrery::testing::run_command(
+      {"bash", (top / "tools" / "run").string(), "balancer"}, work.string(),
+      {{"ORRERY_DISPLAY", "headless"}, {"PATH", (temp.path() / "stand-ins").string() + ":/usr/bin:/bin"}});
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::string build = (top / "build" / "release").string();
+  // The jobs are as many as the machine's processors (nproc).
+  EXPECT_EQ(std::regex_replace(orrery::testing::file_text(calls), std::regex(" -j [0-9]+ "), " -j N "),
+            "cmake -S " + top.string() + " --preset release -B " + build + "\n" +
+            "cmake --build " + build + " -j N --target orrery_disk_programs\n"
+            "orrery balancer\n")
+      << result.err;
+  // Nothing is left in the folder it was started from.
+  EXPECT_TRUE(fs::is_empty(work)) << fs::directory_iterator(work)->path();
 }
 
 // The line that tools/run shows while it builds, with the names it fills

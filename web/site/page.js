@@ -27,6 +27,8 @@
     }
   }
   function wait(timeoutMs) {
+    // No key reaches a program before the reader's files are in the folder.
+    if (folderLoading) return folderLoading.then(() => wait(timeoutMs));
     if (keyQueue.length > 0 || navigation !== null) return Promise.resolve();
     return new Promise((resolve) => {
       let timer = null;
@@ -131,14 +133,50 @@
       audio = null;
     }
   }
+  // The context runs only while an output of the module holds it: an idle
+  // context costs the browser an audio thread that wakes hundreds of times
+  // a second. Once it has run (the browser lets the page sound), the next
+  // output wakes it again; its clock stands still while it sleeps.
+  let audioAllowed = false;
+  let audioHeld = false;
+  let releaseTimer = 0;
+  function settleAudio() {
+    clearTimeout(releaseTimer);
+    if (!audio || !audioAllowed) return;
+    if (audioHeld) {
+      if (audio.state === 'suspended') audio.resume().catch(() => {});
+      return;
+    }
+    // Once what was stopped has died away.
+    releaseTimer = setTimeout(() => {
+      if (!audioHeld && audio.state === 'running') audio.suspend().catch(() => {});
+    }, 20);
+  }
   if (audio) {
     master = audio.createGain();
     master.gain.value = soundOn ? 1 : 0;
     master.connect(audio.destination);
-    audio.addEventListener('statechange', showSound);
+    audio.addEventListener('statechange', () => {
+      if (audio.state === 'running' && !audioAllowed) {
+        audioAllowed = true;
+        settleAudio();
+      }
+      showSound();
+    });
+    audioAllowed = audio.state === 'running';
+    settleAudio();
   }
+  // The first key or click lets the page sound, where the browser waits for one.
   function startAudio() {
-    if (audio && audio.state !== 'running') audio.resume().catch(() => {});
+    if (audio && !audioAllowed) audio.resume().catch(() => {});
+  }
+  function audioHold() {
+    audioHeld = true;
+    settleAudio();
+  }
+  function audioRelease() {
+    audioHeld = false;
+    settleAudio();
   }
   window.addEventListener('pointerdown', startAudio);
   function showSound() {
@@ -150,7 +188,7 @@
       note.textContent = 'This browser has no sound for the page.';
       note.hidden = false;
     } else {
-      note.hidden = audio.state === 'running';
+      note.hidden = audioAllowed;
     }
   }
   $('sound').addEventListener('click', () => {
@@ -161,7 +199,7 @@
   });
   showSound();
   function audioNowMs() {
-    return audio && audio.state === 'running' ? audio.currentTime * 1000 : -1;
+    return audio && audioAllowed ? audio.currentTime * 1000 : -1;
   }
   function audioPlay(samples, startMs) {
     const buffer = audio.createBuffer(1, samples.length, 48000);
@@ -203,7 +241,8 @@
 
   // ---- files: the current folder, kept in the browser's storage
   let folder = null;
-  const keepFiles = () => folder && folder.keep();
+  let folderLoading = null; // while the kept files are read into the folder
+  const keepFiles = () => folder && !folderLoading && folder.keep();
   function sayStorage(text) {
     $('storage-note').textContent = text;
     $('storage-note').hidden = false;
@@ -446,7 +485,7 @@
       },
       keepFiles, failure, menuEnded, tell, addressCommand: askedCommand, programStarted, programFolder,
       setPrograms: orreryAddress.setPrograms, screenText: reader.show,
-      audioNowMs, audioPlay, audioCancel, audioStop, audioNote,
+      audioNowMs, audioPlay, audioCancel, audioStop, audioNote, audioHold, audioRelease,
     },
     preRun: [() => {
       const { FS, ENV } = Module;
@@ -455,12 +494,20 @@
         say: sayStorage, changed: showFiles,
         otherTab: (names) => tell(`Another tab of this page changed your files: ${names.join(', ')}.`),
       });
-      Module.addRunDependency('orrery-files');
-      Promise.all([folder.load(), isLink() ? readLink() : null]).then(() => {
-        FS.chdir(home);
-        Module.removeRunDependency('orrery-files');
+      FS.chdir(home);
+      const loading = Promise.all([folder.load(), isLink() ? readLink() : null]).then(() => {
+        folderLoading = null;
         showFiles();
       });
+      if (location.hash === '') {
+        // The menu reads none of the reader's files: its first frame shows
+        // while they are read, and its first key waits for them.
+        folderLoading = loading;
+      } else {
+        // An address may name a library of the reader's.
+        Module.addRunDependency('orrery-files');
+        loading.then(() => Module.removeRunDependency('orrery-files'));
+      }
       ENV.ORRERY_DISK = '/disk';
     }],
     onRuntimeInitialized: () => {

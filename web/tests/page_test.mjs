@@ -230,23 +230,60 @@ test('a run-time failure shows its message on the page, which offers the menu; s
   await page.browserContext().close();
 });
 
+// carols' tones as script mode logs them: time, frequency and length.
+const carolsTones = () => scriptRun('carols', [], 'wait:8000').log.map((line) => line.split(' '))
+  .filter((words) => words[1] === 'tone')
+  .map(([time, , hz, ms]) => ({ time: Number(time), hz: Number(hz), ms: Number(ms) }));
+
+// The notes as WebAudio got them are the logged tones, from the first on,
+// each within 2 ms of its time from the first.
+function assertNotesAsLogged(notes, logged, what = '') {
+  assert.ok(notes.length >= 6, `${what}${notes.length} notes in 6 s`);
+  for (let i = 0; i < notes.length; i += 1) {
+    const note = notes[i];
+    const want = logged[i];
+    const which = `${what}note ${i + 1}: ${JSON.stringify(note)}, logged ${JSON.stringify(want)}`;
+    assert.ok(Math.abs(note.startMs - notes[0].startMs - want.time) <= 2, which);
+    assert.ok(Math.abs(note.durationMs - want.ms) <= 2, which);
+    assert.ok(Math.abs(note.frequencyHz - want.hz) < 0.01, which);
+  }
+}
+
 test('carols\' notes reach WebAudio as script mode logs them, and the audio runs', async () => {
-  const log = scriptRun('carols', [], 'wait:8000').log;
-  const logged = log.map((line) => line.split(' ')).filter((words) => words[1] === 'tone')
-    .map(([time, , hz, ms]) => ({ time: Number(time), hz: Number(hz), ms: Number(ms) }));
+  const logged = carolsTones();
   const page = await openPage(browser, `${site.url}#carols`);
   await pause(6000);
   const notes = await page.evaluate(() => window.orreryRecord.notes);
   assert.equal(await page.evaluate(() => window.orreryRecord.audioState()), 'running');
-  assert.ok(notes.length >= 6, `${notes.length} notes in 6 s`);
-  for (let i = 0; i < notes.length; i += 1) {
-    const note = notes[i];
-    const want = logged[i];
-    const what = `note ${i + 1}: ${JSON.stringify(note)}, logged ${JSON.stringify(want)}`;
-    assert.ok(Math.abs(note.startMs - notes[0].startMs - want.time) <= 2, what);
-    assert.ok(Math.abs(note.durationMs - want.ms) <= 2, what);
-    assert.ok(Math.abs(note.frequencyHz - want.hz) < 0.01, what);
+  assertNotesAsLogged(notes, logged);
+  await page.browserContext().close();
+});
+
+test('the page\'s audio sleeps while nothing sounds, and the next notes wake it whole', async () => {
+  const logged = carolsTones();
+  const page = await openPage(browser, site.url);
+  await waitForPicture(page, picturesOf(scriptRun('gomenu', [], '').dump), 'the menu');
+  const state = async () => page.evaluate(() => window.orreryRecord.audioState());
+  const settlesAt = async (wanted) => {
+    for (let tries = 0; tries < 50 && (await state()) !== wanted; tries += 1) await pause(100);
+    return state();
+  };
+  assert.equal(await settlesAt('suspended'), 'suspended', 'the menu waits with the audio asleep');
+  const noteCount = async () => page.evaluate(() => window.orreryRecord.notes.length);
+  let before = await noteCount();
+  await keys(page, ['ArrowDown', 'ArrowDown', 'Enter']);
+  for (const round of ['first', 'second']) {
+    await pause(6000);
+    assert.equal(await state(), 'running', `carols, ${round} time`);
+    const notes = (await page.evaluate(() => window.orreryRecord.notes)).slice(before);
+    assertNotesAsLogged(notes, logged, `carols, ${round} time: `);
+    await keys(page, ['Escape']);
+    await waitForPicture(page, menuWithMark('carols'), 'the menu after carols');
+    assert.equal(await settlesAt('suspended'), 'suspended', `the menu after carols, ${round} time`);
+    before = await noteCount();
+    await keys(page, ['Enter']);
   }
+  assert.deepEqual(page.errors, []);
   await page.browserContext().close();
 });
 

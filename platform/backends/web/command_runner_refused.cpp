@@ -3,6 +3,7 @@
 // would be, and the program goes on as it does then.
 #include "platform/core/command_runner.h"
 #include "platform/base/failure.h"
+#include "platform/base/words.h"
 
 namespace orrery {
 
@@ -11,9 +12,7 @@ CommandRun run_with_input(const std::vector<std::string>& words, const std::stri
   (void)text;
   (void)timeout_ms;
   (void)interrupt;
-  std::string command;
-  for (const std::string& word : words) command += (command.empty() ? "" : " ") + word;
-  throw PrinterFailure("printer job not delivered: a web page cannot run the printer command '" + command +
+  throw PrinterFailure("printer job not delivered: a web page cannot run the printer command '" + join_with_blanks(words) +
                        "'; leave ORRERY_PRINTER unset to print to lpt1.txt");
 }
 

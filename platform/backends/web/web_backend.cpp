@@ -195,7 +195,6 @@ class WebBackend final : public PixelBackend {
   }
 
   std::vector<std::uint8_t> rgba_;
-  BlinkPhases painted_phases_;
   int shown_border_ = -1;
   ScreenText told_text_;
 };
