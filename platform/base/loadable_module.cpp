@@ -16,6 +16,24 @@ namespace orrery {
 const char* module_version() { return ORRERY_VERSION; }
 const char* module_build() { return ORRERY_MODULE_BUILD; }
 
+namespace {
+
+// Why the table a module holds cannot serve this program, in words that
+// follow the module's name; "" when it can.
+std::string table_fault(const ModuleHeader* table) {
+  if (table == nullptr) return "is not the module it should be";
+  if (std::string(table->version) != module_version()) {
+    return "is of Orrery " + std::string(table->version) + " and the program of " + module_version() +
+           "; install them together";
+  }
+  if (std::string(table->build) != module_build()) {
+    return "is of another build of Orrery " + std::string(table->version) + " than the program; install them together";
+  }
+  return "";
+}
+
+}  // namespace
+
 const ModuleHeader* load_module(const char* file_name, const char* symbol, std::string& why) {
   namespace fs = std::filesystem;
   const fs::path own = executable_folder();
@@ -39,18 +57,8 @@ const ModuleHeader* load_module(const char* file_name, const char* symbol, std::
       return nullptr;
     }
     const auto* table = static_cast<const ModuleHeader*>(::dlsym(handle, symbol));
-    if (table == nullptr) {
-      why = place.string() + " is not the module it should be";
-      return nullptr;
-    }
-    if (std::string(table->version) != module_version()) {
-      why = place.string() + " is of Orrery " + table->version + " and the program of " + module_version() +
-            "; install them together";
-      return nullptr;
-    }
-    if (std::string(table->build) != module_build()) {
-      why = place.string() + " is of another build of Orrery " + table->version + " than the program" +
-            "; install them together";
+    if (const std::string fault = table_fault(table); !fault.empty()) {
+      why = place.string() + " " + fault;
       return nullptr;
     }
     return table;

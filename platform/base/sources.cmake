@@ -5,6 +5,7 @@ target_sources(orrery_platform PRIVATE
   base/codepage437.cpp
   base/disk_folder.cpp
   base/executable_folder.cpp
+  base/failure.cpp
   base/keyboard_layout.cpp
   base/loadable_module.cpp
   base/module_file_check.cpp

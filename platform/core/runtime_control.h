@@ -1,8 +1,8 @@
 // What the program runner does with a Runtime that a program never does:
 // hand its last frame and keyboard to the back end, silence the speaker and
 // close the files at the program's end, collect what the user is told
-// afterwards, and name the programs that start_program runs in this process. Private to the
-// platform (the runner and the platform's own tests).
+// afterwards, and name the programs that start_program runs in this
+// process. Private to the platform (the runner and the platform's own tests).
 #pragma once
 
 #include <functional>

@@ -1,5 +1,4 @@
 target_sources(orrery_platform PRIVATE
-  core/end_reason.cpp
   core/graphics_screen.cpp
   core/file_names.cpp
   core/input_file.cpp

@@ -127,15 +127,7 @@ void SymbolPicture::set_geometry(const TerminalGeometry& geometry) {
 }
 
 void SymbolPicture::compose(const Frame& frame) {
-  const int width_px = columns_ * symbol_cell_px;
-  const int height_px = rows_ * symbol_cell_px;
-  const int step_x = width_px / graphics_width_px;
-  const int step_y = height_px / graphics_height_px;
-  std::size_t at = 0;
-  for (int y = 0; y < height_px; ++y) {
-    const auto row = static_cast<std::size_t>((y / step_y) * graphics_width_px);
-    for (int x = 0; x < width_px; ++x) colour_at_[at++] = frame.pixels[row + static_cast<std::size_t>(x / step_x)] & 3;
-  }
+  take_pixels(frame);
   // A cell whose pixels are those of the frame before keeps its symbol; a
   // cell of one colour is a blank of that colour, as chafa would make it.
   // chafa's work goes by the number of cells, so it is given only the
@@ -158,58 +150,80 @@ void SymbolPicture::compose(const Frame& frame) {
   }
   for (std::size_t first = 0; first < mixed.size(); first += static_cast<std::size_t>(columns_)) {
     const std::size_t count = std::min(mixed.size() - first, static_cast<std::size_t>(columns_));
-    std::fill(rgba_.begin(), rgba_.end(), 0);
-    for (std::size_t k = 0; k < count; ++k) {
-      const auto cell = static_cast<int>(mixed[first + k]);
-      const int x0 = (cell % columns_) * symbol_cell_px;
-      const int y0 = (cell / columns_) * symbol_cell_px;
-      for (int dy = 0; dy < symbol_cell_px; ++dy) {
-        const std::uint8_t* from = colour_at_.data() + static_cast<std::size_t>((y0 + dy) * width_px + x0);
-        std::uint8_t* to = rgba_.data() + (static_cast<std::size_t>(dy * width_px) + k * symbol_cell_px) * 4;
-        for (int dx = 0; dx < symbol_cell_px; ++dx) {
-          const Rgb& rgb = graphics_rgb(from[dx]);
-          *to++ = rgb.red;
-          *to++ = rgb.green;
-          *to++ = rgb.blue;
-          *to++ = 0xFF;
-        }
-      }
-    }
-    for (std::size_t k = count; k < static_cast<std::size_t>(columns_); ++k) {
-      for (int dy = 0; dy < symbol_cell_px; ++dy) {
-        std::uint8_t* to = rgba_.data() + (static_cast<std::size_t>(dy * width_px) + k * symbol_cell_px) * 4;
-        for (int dx = 0; dx < symbol_cell_px; ++dx) to[dx * 4 + 3] = 0xFF;
-      }
-    }
+    fill_canvas_row(std::span(mixed).subspan(first, count));
     canvas_->draw(rgba_.data());
     for (std::size_t k = 0; k < count; ++k) {
-      const auto x = static_cast<int>(k);
-      TermCell& cell = symbols_[mixed[first + k]];
-      const unsigned mask = masks[first + k];
-      cell.glyph = canvas_->symbol_at(x);
-      const SymbolCanvas::Colours colours = canvas_->colours_at(x);
-      cell.foreground = static_cast<std::uint8_t>(nearest_colour_of(colours.foreground, mask));
-      cell.background = static_cast<std::uint8_t>(nearest_colour_of(colours.background, mask));
-      // Of two colours, a symbol with a shape shows one in front of the
-      // other: where chafa's two came nearest the same one, the other goes
-      // to whichever of chafa's is nearer it. A blank or a full block shows
-      // one colour only, which stays.
-      if (std::popcount(mask) == 2 && cell.foreground == cell.background && cell.glyph != U' ' &&
-          cell.glyph != U'\u2588') {
-        const int other = std::countr_zero(mask & ~(1u << cell.foreground));
-        if (distance_to(colours.foreground, other) < distance_to(colours.background, other)) {
-          cell.foreground = static_cast<std::uint8_t>(other);
-        } else {
-          cell.background = static_cast<std::uint8_t>(other);
-        }
-      }
-      if (cell.foreground == cell.background) cell.glyph = U' ';
+      take_symbol(symbols_[mixed[first + k]], static_cast<int>(k), masks[first + k]);
     }
   }
   symbol_colours_ = colour_at_;
   cells_ = symbols_;
-  // Text over the symbols: each run written from its first cell, one
-  // terminal cell a character, the rest of its area blank.
+  write_text(frame);
+}
+
+void SymbolPicture::take_pixels(const Frame& frame) {
+  const int width_px = columns_ * symbol_cell_px;
+  const int height_px = rows_ * symbol_cell_px;
+  const int step_x = width_px / graphics_width_px;
+  const int step_y = height_px / graphics_height_px;
+  std::size_t at = 0;
+  for (int y = 0; y < height_px; ++y) {
+    const auto row = static_cast<std::size_t>((y / step_y) * graphics_width_px);
+    for (int x = 0; x < width_px; ++x) colour_at_[at++] = frame.pixels[row + static_cast<std::size_t>(x / step_x)] & 3;
+  }
+}
+
+void SymbolPicture::fill_canvas_row(std::span<const std::size_t> cells) {
+  const int width_px = columns_ * symbol_cell_px;
+  std::fill(rgba_.begin(), rgba_.end(), 0);
+  for (std::size_t k = 0; k < cells.size(); ++k) {
+    const auto cell = static_cast<int>(cells[k]);
+    const int x0 = (cell % columns_) * symbol_cell_px;
+    const int y0 = (cell / columns_) * symbol_cell_px;
+    for (int dy = 0; dy < symbol_cell_px; ++dy) {
+      const std::uint8_t* from = colour_at_.data() + static_cast<std::size_t>((y0 + dy) * width_px + x0);
+      std::uint8_t* to = rgba_.data() + (static_cast<std::size_t>(dy * width_px) + k * symbol_cell_px) * 4;
+      for (int dx = 0; dx < symbol_cell_px; ++dx) {
+        const Rgb& rgb = graphics_rgb(from[dx]);
+        *to++ = rgb.red;
+        *to++ = rgb.green;
+        *to++ = rgb.blue;
+        *to++ = 0xFF;
+      }
+    }
+  }
+  for (std::size_t k = cells.size(); k < static_cast<std::size_t>(columns_); ++k) {
+    for (int dy = 0; dy < symbol_cell_px; ++dy) {
+      std::uint8_t* to = rgba_.data() + (static_cast<std::size_t>(dy * width_px) + k * symbol_cell_px) * 4;
+      for (int dx = 0; dx < symbol_cell_px; ++dx) to[dx * 4 + 3] = 0xFF;
+    }
+  }
+}
+
+void SymbolPicture::take_symbol(TermCell& cell, int x, unsigned mask) const {
+  cell.glyph = canvas_->symbol_at(x);
+  const SymbolCanvas::Colours colours = canvas_->colours_at(x);
+  cell.foreground = static_cast<std::uint8_t>(nearest_colour_of(colours.foreground, mask));
+  cell.background = static_cast<std::uint8_t>(nearest_colour_of(colours.background, mask));
+  // Of two colours, a symbol with a shape shows one in front of the
+  // other: where chafa's two came nearest the same one, the other goes
+  // to whichever of chafa's is nearer it. A blank or a full block shows
+  // one colour only, which stays.
+  if (std::popcount(mask) == 2 && cell.foreground == cell.background && cell.glyph != U' ' &&
+      cell.glyph != U'\u2588') {
+    const int other = std::countr_zero(mask & ~(1u << cell.foreground));
+    if (distance_to(colours.foreground, other) < distance_to(colours.background, other)) {
+      cell.foreground = static_cast<std::uint8_t>(other);
+    } else {
+      cell.background = static_cast<std::uint8_t>(other);
+    }
+  }
+  if (cell.foreground == cell.background) cell.glyph = U' ';
+}
+
+// Text over the symbols: each run written from its first cell, one
+// terminal cell a character, the rest of its area blank.
+void SymbolPicture::write_text(const Frame& frame) {
   const int across = columns_ / text_columns;
   const int down = rows_ / screen_rows;
   for (int row = 1; row <= screen_rows; ++row) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,18 @@ class SymbolPicture {
     friend bool operator==(const TermCell&, const TermCell&) = default;
   };
 
+  // symbols_ and cells_ for the frame, chafa asked only for the cells that
+  // changed and hold more than one colour.
   void compose(const Frame& frame);
+  // colour_at_ from the frame's pixels.
+  void take_pixels(const Frame& frame);
+  // chafa's row of cells from the pixels of these cells of the grid, the
+  // rest of the row opaque black.
+  void fill_canvas_row(std::span<const std::size_t> cells);
+  // The symbol and colours chafa drew at x of its row, of the colours in mask.
+  void take_symbol(TermCell& cell, int x, unsigned mask) const;
+  // The frame's text over the symbols, in cells_.
+  void write_text(const Frame& frame);
   // The colours (bit c for colour c) of the pixels under cell (x, y).
   unsigned colours_in_cell(int x, int y) const;
   // Whether cell (x, y) has the pixels that its symbol was made from.
