@@ -4,10 +4,18 @@
 // while the menu waits, beside a bare canvas page without an AudioContext,
 // with a suspended one and with a running one.
 import { readdirSync, readFileSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
 import { launchBrowser, openPage, pause, serveSite } from '../web/tests/support.mjs';
 
 const [site, seconds, loads] = [process.argv[2], Number(process.argv[3]), Number(process.argv[4])];
-const server = await serveSite(site);
+// The floor of the first frame: a page served the same way that paints a
+// canvas of the screen's size from its own script.
+const barePage = `<!doctype html><canvas width=640 height=400></canvas><script>
+  document.querySelector('canvas').getContext('2d').fillRect(0, 0, 640, 400);
+  const shownMs = performance.now();
+  window.orreryRecord = { firstFrameMs: () => shownMs };
+</script>`;
+const server = await serveSite(site, { pages: { '/bare.html': barePage } });
 const browser = await launchBrowser();
 
 async function firstFrame(page) {
@@ -15,25 +23,52 @@ async function firstFrame(page) {
   while ((first = await page.evaluate(() => window.orreryRecord.firstFrameMs())) === null) await pause(10);
   return first;
 }
-function report(what, times) {
+const median = (times) => [...times].sort((a, b) => a - b)[Math.floor(times.length / 2)];
+function report(what, times, floor) {
   times.sort((a, b) => a - b);
-  console.log(`navigation to the menu's first frame, ${what}: median ${times[Math.floor(times.length / 2)].toFixed(0)} ms, ` +
-    `fastest ${times[0].toFixed(0)} ms, slowest ${times[times.length - 1].toFixed(0)} ms (${times.length} loads)`);
+  const against = floor ? `, ${(median(times) / median(floor)).toFixed(2)}x the bare page's` : '';
+  console.log(`navigation to the ${what}: median ${median(times).toFixed(0)} ms, ` +
+    `fastest ${times[0].toFixed(0)} ms, slowest ${times[times.length - 1].toFixed(0)} ms (${times.length} loads)${against}`);
+}
+// The site's files the page fetched before its first frame, each as
+// gzip -9 would send it.
+async function fetchedBefore(page, frameMs) {
+  const names = await page.evaluate((before) => performance.getEntriesByType('resource')
+    .filter((entry) => entry.startTime < before).map((entry) => new URL(entry.name).pathname.slice(1)), frameMs);
+  let bytes = 0;
+  for (const name of new Set(['index.html', ...names])) {
+    try {
+      bytes += gzipSync(readFileSync(`${site}/${name}`), { level: 9 }).length;
+    } catch {
+      // not a file of the site
+    }
+  }
+  return bytes;
 }
 // A first visit (a browser context of its own, nothing cached), then the
-// same page loaded again, as a reader coming back finds it.
-const firstVisits = [];
-const returns = [];
-for (let n = 0; n < loads; n += 1) {
-  const page = await openPage(browser, server.url);
-  firstVisits.push(await firstFrame(page));
+// same page loaded again, as a reader coming back finds it; the bare page
+// alternately, so that both meet the same load of the machine.
+async function visit(address, into) {
+  const page = await openPage(browser, server.url + address);
+  const frameMs = await firstFrame(page);
+  into.first.push(frameMs);
+  into.fetched = await fetchedBefore(page, frameMs);
   await pause(500);
-  await page.goto(server.url, { waitUntil: 'load' });
-  returns.push(await firstFrame(page));
+  await page.goto(server.url + address, { waitUntil: 'load' });
+  into.again.push(await firstFrame(page));
   await page.browserContext().close();
 }
-report('first visit', firstVisits);
-report('visit again', returns);
+const bareVisits = { first: [], again: [], fetched: 0 };
+const menuVisits = { first: [], again: [], fetched: 0 };
+for (let n = 0; n < loads; n += 1) {
+  await visit('bare.html', bareVisits);
+  await visit('', menuVisits);
+}
+report('bare page\'s frame, first visit', bareVisits.first);
+report('bare page\'s frame, visit again', bareVisits.again);
+report('menu\'s first frame, first visit', menuVisits.first, bareVisits.first);
+report('menu\'s first frame, visit again', menuVisits.again, bareVisits.again);
+console.log(`the site's files fetched before the menu's first frame: ${menuVisits.fetched} bytes gzip-compressed`);
 
 async function taskShare(address, what) {
   const page = await openPage(browser, server.url + address);

@@ -37,8 +37,10 @@ void run_as(Runtime& rt) {
 
 // Runs the program on a Runtime and returns the exit status: 0 for a normal
 // end and for starting another program (which replaces this process when it
-// can be found), 1 after a run-time failure, whose one-line message is printed
-// on standard error after the terminal is restored.
+// can be found), 1 after a run-time failure or a setting refused, whose
+// one-line message is printed on standard error after the terminal is
+// restored, 2 for words the program does not take or no back end to run on,
+// and 128 plus its number after a signal that ends the run.
 int run_program(const Program& program, int argc, char** argv);
 
 // How a run of several programs ended, for a starter that acts on it (the

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "matcher/quizlib/catalogue.h"
+#include "matcher/quizlib/catalogue_add.h"
 #include "matcher/quizlib/catalogue_lock.h"
 #include "matcher/quizlib/matcher_reader.h"
 #include "matcher/quizlib/quiz_check.h"
@@ -66,16 +67,6 @@ std::string folder_of(const std::string& path) {
   return parent.empty() ? std::string(".") : parent.string();
 }
 
-Text quiz_name_of(const std::string& utf8) {
-  Text name;
-  try {
-    name = quiz_text_of(utf8);
-  } catch (const std::runtime_error& error) {
-    throw std::runtime_error("the name \"" + utf8 + "\": " + error.what());
-  }
-  return name;
-}
-
 // At most this many faults of the lines are printed; the rest are counted.
 // What the end of the source shows is always printed, last.
 constexpr std::size_t told_faults = 40;
@@ -119,59 +110,18 @@ int make(const std::vector<std::string>& words) {
   return 0;
 }
 
-// A quiz file that matcher, started in the catalogue's folder, takes.
-void require_good_quiz(const std::string& catalogue_folder, const std::string& quiz_leaf, const std::string& shown_name) {
-  MatcherReader reader(catalogue_folder, "");
-  const QuizReport report = check_quiz(reader, quiz_leaf);
-  if (report.ok()) return;
-  for (const auto& problem : report.problems) say_error(problem);
-  throw Refused(shown_name + " was not added");
-}
-
 int add(const std::vector<std::string>& words) {
   need_words(words, 4, 4);
-  const std::string catalogue = catalogue_path(words[1]);
-  const Text name = quiz_name_of(words[2]);
-  const auto width = static_cast<std::size_t>(matcher::quiz_name_width);
-  if (name.empty()) throw std::runtime_error("a quiz needs a name");
-  if (name.size() > width) {
-    throw std::runtime_error("the name " + in_quotes(name) + " is " + std::to_string(name.size()) +
-                             " characters long; the selection screen shows at most " + std::to_string(width));
+  AddedQuiz added;
+  try {
+    added = add_quiz(words[1], words[2], words[3]);
+  } catch (const QuizRefused& refused) {
+    for (const auto& problem : refused.problems()) say_error(problem);
+    throw Refused(refused.what());
   }
-  if (!catalogue_item(name)) {
-    throw std::runtime_error("the name " + in_quotes(name) +
-                             " needs double quotes around it in the catalogue (for its comma, or blanks at an end) "
-                             "and so cannot hold one itself");
-  }
-
-  const auto quiz_path = orrery::resolve_input_name(words[3], "");
-  if (!quiz_path) throw std::runtime_error(words[3] + ": no such file");
-  const std::string catalogue_folder = folder_of(catalogue);
-  std::error_code error;
-  if (!fs::equivalent(folder_of(*quiz_path), catalogue_folder, error)) {
-    throw std::runtime_error(words[3] + " is not in the folder of " + catalogue +
-                             ", where matcher looks for the quizzes it lists");
-  }
-  if (same_file(*quiz_path, catalogue)) throw std::runtime_error("the quiz file " + words[3] + " is the catalogue itself");
-  const Text file = fs::path(*quiz_path).filename().string();
-  if (!catalogue_item(file)) {
-    throw std::runtime_error("the file name " + in_quotes(file) + " cannot be written in the catalogue");
-  }
-  require_good_quiz(catalogue_folder, file, words[3]);
-
-  const CatalogueLock lock(catalogue);
-  Catalogue listed = fs::exists(catalogue, error) ? read_catalogue(catalogue) : new_catalogue();
-  for (const auto& entry : listed.quizzes) {
-    if (entry.name == name) throw std::runtime_error(catalogue + " already lists a quiz named " + in_quotes(name));
-  }
-  if (listed.quizzes.size() >= static_cast<std::size_t>(matcher::max_quizzes)) {
-    throw std::runtime_error(catalogue + " already lists " + std::to_string(listed.quizzes.size()) +
-                             " quizzes, as many as matcher takes");
-  }
-  listed.quizzes.push_back({name, file});
-  replace_file(catalogue, catalogue_bytes(listed));
-  say(catalogue + ": quiz " + std::to_string(listed.quizzes.size()) + ", " + in_quotes(name) + " (" + shown(file) + ")");
-  if (!orrery::same_but_case(fs::path(catalogue).filename().string(), matcher::catalogue_name)) {
+  say(added.catalogue + ": quiz " + std::to_string(added.number) + ", " + in_quotes(added.name) + " (" +
+      shown(added.file) + ")");
+  if (!orrery::same_but_case(fs::path(added.catalogue).filename().string(), matcher::catalogue_name)) {
     const std::string note = "note: matcher reads only the catalogue named ";
     say(note + matcher::catalogue_name);
   }
@@ -181,7 +131,12 @@ int add(const std::vector<std::string>& words) {
 int remove(const std::vector<std::string>& words) {
   need_words(words, 3, 3);
   const std::string catalogue = catalogue_path(words[1]);
-  const Text name = quiz_name_of(words[2]);
+  Text name;
+  try {
+    name = quiz_text_of(words[2]);
+  } catch (const std::runtime_error& error) {
+    throw std::runtime_error("the name \"" + words[2] + "\": " + error.what());
+  }
   std::error_code error;
   if (!fs::exists(catalogue, error)) throw std::runtime_error(catalogue + ": no such file");
   const CatalogueLock lock(catalogue);

@@ -71,9 +71,15 @@ void write_all(int fd, const std::string& bytes, const std::string& path) {
 }
 
 mode_t new_file_mode() {
+#ifdef __EMSCRIPTEN__
+  // The page's file system applies no mask to the files it makes, and its
+  // umask() answers 0777: a new file is read and written as any other.
+  return 0666;
+#else
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return static_cast<mode_t>(0666 & ~mask);
+#endif
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/base/ascii_case.h"
-#include "platform/core/file_names.h"
+#include "platform/base/executable_folder.h"
 #include "platform/base/words.h"
+#include "platform/core/file_names.h"
 
 namespace orrery {
 
@@ -84,6 +86,11 @@ std::optional<ProgramCommand> find_program(const std::string& name_and_arguments
     if (auto path = match_executable(folder, name)) return command_for(*path);
   }
   return std::nullopt;
+}
+
+std::optional<ProgramCommand> find_program(const std::string& name_and_arguments, const std::string& menu_setting) {
+  const char* path = std::getenv("PATH");
+  return find_program(name_and_arguments, menu_setting, executable_folder(), path == nullptr ? "" : path);
 }
 
 void exec_program(const ProgramCommand& command) {

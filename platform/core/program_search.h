@@ -20,6 +20,10 @@ struct ProgramCommand {
 std::optional<ProgramCommand> find_program(const std::string& name_and_arguments, const std::string& menu_setting,
                                            const std::string& own_folder, const std::string& path_variable);
 
+// The same as this process finds it: beside its own executable, then on its
+// PATH.
+std::optional<ProgramCommand> find_program(const std::string& name_and_arguments, const std::string& menu_setting);
+
 // Replaces this process by the command; returns only when that fails.
 void exec_program(const ProgramCommand& command);
 

@@ -8,14 +8,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/base/ascii_case.h"
-#include "platform/base/executable_folder.h"
 #include "platform/base/visible_text.h"
 #include "platform/base/words.h"
 #include "platform/core/file_names.h"
@@ -48,8 +46,7 @@ std::string message_of_current_exception() {
 // cannot be done: 0 when there is simply no such program (the disk's menu
 // is optional), 1 with a message when the one asked for cannot be started.
 int start_next_program(const ProgramInfo& info, const Text& name, const Settings& settings) {
-  const char* path = std::getenv("PATH");
-  const auto command = find_program(name, settings.menu, executable_folder(), path == nullptr ? "" : path);
+  const auto command = find_program(name, settings.menu);
   if (!command) {
     if (!same_but_case(name, "gomenu") || settings.menu.empty()) return 0;
     std::fprintf(stderr, "%s: cannot start the menu program: ORRERY_MENU names '%s', which is not an executable file\n",

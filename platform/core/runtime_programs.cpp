@@ -1,10 +1,7 @@
 // Runtime: the command line, and ending this program or handing over to
 // another. The runner catches RunEnd and starts the next program, in this
 // process when it is one of the executable's own.
-#include <cstdlib>
-
 #include "platform/base/ascii_case.h"
-#include "platform/base/executable_folder.h"
 #include "platform/core/program_search.h"
 #include "platform/core/runtime_state.h"
 
@@ -26,8 +23,7 @@ void Runtime::end_program() { throw RunEnd{EndReason::program, {}, 0}; }
 
 bool Runtime::program_exists(const Text& name) const {
   if (state_->registered_program && state_->registered_program(name)) return true;
-  const char* path = std::getenv("PATH");
-  return find_program(name, state_->settings.menu, executable_folder(), path == nullptr ? "" : path).has_value();
+  return find_program(name, state_->settings.menu).has_value();
 }
 
 }  // namespace orrery

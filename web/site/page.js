@@ -61,6 +61,8 @@
   };
   const keys = programKeys({ canvas, endProgram, keepsFocus: (element) => element.closest('[data-keeps-focus]') !== null });
   window.addEventListener('keydown', (event) => {
+    // The makers' fields take their own keys.
+    if (event.target instanceof Element && event.target.closest('#make input, #make textarea, #make select')) return;
     const typed = keys.forProgram(event);
     if (!typed) return;
     startAudio();
@@ -342,6 +344,47 @@
     }, 8000);
   }
 
+  // ---- the makers, loaded when "Make" is opened or a link brings a quiz
+  let makeCode = null;
+  const makeScript = () => makeCode || (makeCode = orreryLoading.script('make.js').then(() => orreryMake.start({
+    FS: Module.FS, home, keepFiles, tell, download, play,
+  })));
+  let runFolder = null; // where matcher runs next: the reader's quizzes or a linked quiz
+  let linked = null; // a linked quiz, once read: { bytes } or { refusal }
+  const isLink = () => location.hash.startsWith('#matcher/quiz=');
+  function programFolder(name) {
+    if (name !== 'matcher') runFolder = null;
+    $('keep-quiz').hidden = runFolder === null || runFolder !== (window.orreryMake && orreryMake.sharedFolder);
+    return runFolder || home;
+  }
+  // Starts matcher in folder (the menu for none).
+  function play(folder) {
+    runFolder = folder;
+    if (modal) modal();
+    navigation = folder ? 'matcher' : 'gomenu';
+    wake();
+  }
+  // The linked quiz checked and set to play; its refusal told.
+  function takeLinked() {
+    const refusal = linked.refusal || orreryMake.takeShared(linked.bytes);
+    linked = null;
+    if (refusal) {
+      history.replaceState(null, '', location.pathname + location.search);
+      tell(refusal);
+      return false;
+    }
+    runFolder = orreryMake.sharedFolder;
+    return true;
+  }
+  const readLink = () => makeScript().then(() => orreryMake.quizOfLink(location.hash)).then((read) => {
+    linked = read;
+  });
+  $('make-button').addEventListener('click', async () => {
+    await makeScript();
+    $('make-button').setAttribute('aria-expanded', String(orreryMake.toggle()));
+  });
+  $('keep-quiz').addEventListener('click', () => makeScript().then(() => orreryMake.keepShared()));
+
   // ---- the picture of the screen, as it stands
   let running = 'gomenu';
   $('picture').addEventListener('click', () => {
@@ -368,6 +411,7 @@
   const addressCommand = () => orreryAddress.commandOf(location.hash, hasLibrary).command;
   // The command the address asks for, its refusal told.
   function askedCommand() {
+    if (linked) return takeLinked() ? 'matcher' : '';
     const { command, refusal } = orreryAddress.commandOf(location.hash, hasLibrary);
     if (refusal) tell(refusal);
     return command;
@@ -379,6 +423,8 @@
   function programStarted(command, name) {
     running = name;
     document.title = name === 'gomenu' ? 'Orrery' : `Orrery: ${name}`;
+    // A linked quiz keeps its address while it plays.
+    if (name === 'matcher' && runFolder !== null && isLink()) return;
     const address = command.toLowerCase().split(' ').map(encodeURIComponent).join('/');
     if (name === 'gomenu') {
       if (history.state && history.state.pushed) {
@@ -401,6 +447,13 @@
     }
     // Before the module runs, it reads the address itself when it starts.
     if (!orreryAddress.knowsPrograms()) return;
+    if (isLink()) {
+      readLink().then(() => {
+        if (takeLinked()) play(runFolder);
+        else if (running !== 'gomenu') play(null);
+      });
+      return;
+    }
     // An address the page does not take is the menu.
     const wanted = askedCommand() || 'gomenu';
     if (programOf(wanted) === running && programOf(wanted) === 'gomenu') {
@@ -444,7 +497,7 @@
         keysDelivered.push({ chars, scanCode, shiftState });
         if (keysDelivered.length > 1000) keysDelivered.shift();
       },
-      keepFiles, failure, menuEnded, tell, addressCommand: askedCommand, programStarted,
+      keepFiles, failure, menuEnded, tell, addressCommand: askedCommand, programStarted, programFolder,
       setPrograms: orreryAddress.setPrograms, screenText: reader.show,
       audioNowMs, audioPlay, audioCancel, audioStop, audioNote, audioHold, audioRelease,
     },
@@ -456,7 +509,7 @@
         otherTab: (names) => tell(`Another tab of this page changed your files: ${names.join(', ')}.`),
       });
       FS.chdir(home);
-      const loading = folder.load().then(() => {
+      const loading = Promise.all([folder.load(), isLink() ? readLink() : null]).then(() => {
         folderLoading = null;
         showFiles();
       });

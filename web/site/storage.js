@@ -131,12 +131,38 @@ window.orreryStorage = (() => {
     // without copying the file.
     const stamp = (node) => ({ time: node.timestamp, size: node.usedBytes });
     const same = (was, node) => was !== undefined && was.time === node.timestamp && was.size === node.usedBytes;
+    // A file of the folder, or of a folder in it ("quizzes/CAPITALS.QZ"):
+    // the reader's own quizzes have a folder of their own.
     const nodeOf = (name) => {
-      const node = directory().contents[name];
+      const [first, inner] = name.split('/');
+      let node = directory().contents[first];
+      if (inner !== undefined) node = node && FS.isDir(node.mode) ? node.contents[inner] : null;
       return node && FS.isFile(node.mode) ? node : null;
     };
+    function files() {
+      const found = [];
+      const contents = directory().contents;
+      for (const name in contents) {
+        const node = contents[name];
+        if (FS.isFile(node.mode)) found.push([name, node]);
+        else if (FS.isDir(node.mode)) {
+          for (const inner in node.contents) {
+            if (FS.isFile(node.contents[inner].mode)) found.push([`${name}/${inner}`, node.contents[inner]]);
+          }
+        }
+      }
+      return found;
+    }
 
     function writeIntoFolder(name, bytes) {
+      const slash = name.indexOf('/');
+      if (slash > 0) {
+        try {
+          FS.mkdir(`${path}/${name.slice(0, slash)}`);
+        } catch (error) {
+          // There already.
+        }
+      }
       FS.writeFile(`${path}/${name}`, bytes);
       kept.set(name, stamp(nodeOf(name)));
     }
@@ -205,18 +231,15 @@ window.orreryStorage = (() => {
     // Called before every wait for a key: a look at each file's node, no
     // more, when nothing changed.
     function changes() {
-      const contents = directory().contents;
       const put = [];
       let keptPresent = 0;
-      for (const name in contents) {
-        const node = contents[name];
-        if (!FS.isFile(node.mode)) continue;
+      for (const [name, node] of files()) {
         const was = kept.get(name);
         if (was !== undefined) keptPresent += 1;
         if (!same(was, node)) put.push(name);
       }
       const removed = keptPresent === kept.size ? []
-        : [...kept.keys()].filter((name) => !contents[name] || !FS.isFile(contents[name].mode));
+        : [...kept.keys()].filter((name) => !nodeOf(name));
       return { put, removed };
     }
 

@@ -8,6 +8,7 @@
 
 #include <emscripten.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -76,6 +77,10 @@ EM_JS(void, web_keep_files, (), { Module.orrery.keepFiles(); });
 // history, the controls that depend on it.
 EM_JS(void, web_program_started, (const char* command, const char* name),
       { Module.orrery.programStarted(UTF8ToString(command), UTF8ToString(name)); });
+
+// The folder the program of that name is to run in, into the buffer.
+EM_JS(void, web_program_folder, (const char* name, char* folder, int size),
+      { stringToUTF8(Module.orrery.programFolder(UTF8ToString(name)), folder, size); });
 
 class WebBackend final : public PixelBackend {
  public:
@@ -203,6 +208,11 @@ std::unique_ptr<Backend> make_web_backend(const Settings& settings) {
 
 void page_program_started(const std::string& command, const std::string& name) {
   web_program_started(command.c_str(), name.c_str());
+  // The program runs in the folder the page gives it: the reader's files,
+  // the reader's own quizzes, or a quiz that a link brought.
+  std::array<char, 1024> folder{};
+  web_program_folder(name.c_str(), folder.data(), static_cast<int>(folder.size()));
+  if (folder[0] != '\0') ::chdir(folder.data());
 }
 
 }  // namespace orrery

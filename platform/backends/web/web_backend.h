@@ -11,7 +11,8 @@ namespace orrery {
 
 std::unique_ptr<Backend> make_web_backend(const Settings& settings);
 
-// Tells the page which program (and command line) runs now.
+// Tells the page which program (and command line) runs now, and enters the
+// folder the page gives it.
 void page_program_started(const std::string& command, const std::string& name);
 
 }  // namespace orrery

@@ -1,0 +1,307 @@
+// The page's quiz maker and the quizzes in links, in Chromium: the files it
+// writes are quizlib's, byte for byte, its words are quizlib's, at their
+// fields, and a link's quiz plays without touching the reader's folder.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { randomBytes } from 'node:crypto';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { before, test } from 'node:test';
+import { deflateRawSync } from 'node:zlib';
+import { folderWith, keys, openPage, pause, picturesOf, scriptRun, setting, siteAndBrowser, waitForPicture } from './support.mjs';
+
+const shared = siteAndBrowser();
+let menu;
+before(() => {
+  menu = picturesOf(scriptRun('gomenu', [], '').dump);
+});
+
+// quizlib run natively in folder; its status and what it said.
+function quizlib(folder, ...words) {
+  const run = spawnSync(setting('ORRERY_QUIZLIB'), words, {
+    cwd: folder, env: { PATH: process.env.PATH, HOME: folder, ORRERY_DISPLAY: 'headless', ORRERY_DISK: '' },
+    encoding: 'utf8',
+  });
+  return { status: run.status, out: run.stdout, err: run.stderr };
+}
+
+// A quiz as the form holds it: the name, the headings and the rows.
+const cities = {
+  name: 'Villes, fleuves',
+  headings: ['Ville, pays', 'Fleuve "principal"'],
+  rows: [['Zürich, Schweiz', 'Limmat'], ['Besançon', 'Doubs, "le"'], ['Malmö "city"', 'Öresund'],
+    ['Córdoba', 'Guadalquivir']],
+};
+const tsv = (quiz) => [quiz.headings, ...quiz.rows].map((row) => row.join('\t')).join('\n');
+
+// What quizlib make and quizlib add write for the quiz: file name: bytes.
+function quizlibFiles(quiz, file) {
+  const folder = folderWith({});
+  writeFileSync(join(folder, 'source.tsv'), `${tsv(quiz)}\n`);
+  const made = quizlib(folder, 'make', file, 'source.tsv');
+  assert.equal(made.status, 0, made.err);
+  const added = quizlib(folder, 'add', '.', quiz.name, file);
+  assert.equal(added.status, 0, added.err);
+  return Object.fromEntries([file, 'UTILITY.DAT'].map((name) => [name, readFileSync(join(folder, name)).toString('latin1')]));
+}
+
+// quizlib make's words for a source, without its "NAME, line N: ".
+function quizlibWords(quiz) {
+  const folder = folderWith({});
+  writeFileSync(join(folder, 'source.tsv'), `${tsv(quiz)}\n`);
+  const made = quizlib(folder, 'make', 'Q.QZ', 'source.tsv');
+  return `${made.out}\n${made.err}`.split('\n').map((line) => line.match(/source\.tsv, line \d+: (.*)$/))
+    .filter((match) => match).map((match) => match[1]);
+}
+
+// Opens "Make" once the menu shows (or, with shown, once the screen shows
+// what it is given).
+async function openMaker(page, shown = menu) {
+  await waitForPicture(page, shown, 'the first screen');
+  await page.click('#make-button');
+  await page.waitForSelector('#make-i20');
+}
+
+// The form filled as the quiz says, each field's input told to the page.
+async function fill(page, quiz) {
+  await page.evaluate(({ name, headings, rows }) => {
+    const set = (id, value) => {
+      const input = document.getElementById(`make-${id}`);
+      input.value = value;
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+    };
+    set('name', name);
+    headings.forEach((heading, i) => set(`h${i}`, heading));
+    for (let r = 1; r <= 20; r += 1) {
+      set(`i${r}`, rows[r - 1] ? rows[r - 1][0] : '');
+      set(`a${r}`, rows[r - 1] ? rows[r - 1][1] : '');
+    }
+  }, quiz);
+}
+
+// The files of a folder of the page (relative to the reader's), as latin1 text.
+const folderFiles = (page, folder = '') => page.evaluate((sub) => {
+  const path = `/home/reader${sub ? `/${sub}` : ''}`;
+  let names;
+  try {
+    names = Module.FS.readdir(path).filter((name) => name !== '.' && name !== '..' &&
+      Module.FS.isFile(Module.FS.stat(`${path}/${name}`).mode));
+  } catch (error) {
+    return null;
+  }
+  return Object.fromEntries(names.map((name) => [name,
+    String.fromCharCode(...Module.FS.readFile(`${path}/${name}`))]));
+}, folder);
+
+const said = (page, at) => page.$eval(`#said-${at}`, (element) => element.textContent);
+
+async function until(what, check, timeoutMs = 10000) {
+  const end = Date.now() + timeoutMs;
+  let last;
+  while (Date.now() < end) {
+    last = await check();
+    if (last) return last;
+    await pause(100);
+  }
+  throw new Error(`${what}: not within ${timeoutMs} ms (last: ${JSON.stringify(last)})`);
+}
+const notice = (page) => page.$eval('#notice', (element) => (element.hidden ? null : element.textContent));
+
+test('the quiz maker writes what quizlib make and add write, and matcher plays it to its score', async () => {
+  const page = await openPage(shared.browser, shared.site.url);
+  await openMaker(page);
+  await fill(page, cities);
+  for (const at of ['name', 'h0', 'h1', 'r0', 'quiz', ...cities.rows.flatMap((_, r) => [`i${r + 1}`, `a${r + 1}`])]) {
+    assert.equal(await said(page, at), '', at);
+  }
+  await page.click('#make-play');
+  const want = quizlibFiles(cities, 'VILLESFL.QZ');
+  await until('the quiz written', async () => (await folderFiles(page, 'quizzes'))?.['UTILITY.DAT']);
+  assert.deepEqual(await folderFiles(page, 'quizzes'), want);
+
+  // A quiz of one item scores the same however it is dealt: played from
+  // the form to its score, as matcher shows it natively.
+  const one = { name: 'One', headings: ['COUNTRY', 'CAPITAL'], rows: [['France', 'Paris']] };
+  const page2 = await openPage(shared.browser, shared.site.url);
+  await openMaker(page2);
+  await fill(page2, one);
+  await page2.click('#make-play');
+  const files = quizlibFiles(one, 'ONE.QZ');
+  await waitForPicture(page2, picturesOf(scriptRun('matcher', [], '', { files }).dump), 'matcher\'s title');
+  await keys(page2, ['Space', 300, 'Enter', 300, 'Escape']);
+  await waitForPicture(page2, picturesOf(scriptRun('matcher', [], 'Space Enter Esc', { files }).dump), 'the score');
+  assert.deepEqual(await folderFiles(page2, 'quizzes'), files);
+  assert.deepEqual([...page.errors, ...page2.errors], []);
+  await page.browserContext().close();
+  await page2.browserContext().close();
+});
+
+// Each of quizlib's refusals (and its note) at the field it is about.
+const faults = [
+  { at: 'h1', change: (quiz) => { quiz.headings[1] = 'CAPITAL ↔'; } },
+  { at: 'i1', change: (quiz) => { quiz.rows[0][0] = 'France is a long country name'; } },
+  { at: 'a2', change: (quiz) => { quiz.rows[1][1] = '€uro'; } },
+  { at: 'a3', change: (quiz) => { quiz.rows[2][1] = ''; } },
+  { at: 'a1', note: true, change: (quiz) => { quiz.rows[1][1] = quiz.rows[0][1]; } },
+];
+const good = () => ({ name: 'Capitals', headings: ['COUNTRY', 'CAPITAL'],
+  rows: [['France', 'Paris'], ['Spain', 'Madrid'], ['Italy', 'Rome']] });
+
+test('each refusal of quizlib appears at its field, and a refused quiz is not written', async () => {
+  const page = await openPage(shared.browser, shared.site.url);
+  await openMaker(page);
+  for (const { at, note, change } of faults) {
+    const quiz = good();
+    change(quiz);
+    const words = quizlibWords(quiz);
+    assert.equal(words.length, 1, `${at}: quizlib says one thing: ${words}`);
+    await fill(page, quiz);
+    assert.equal(await said(page, at), words[0], at);
+    if (note) continue;
+    await page.click('#make-play');
+    assert.match(await said(page, 'quiz'), /^The quiz is not written until the words above are seen to\.$/, at);
+  }
+  // The name, typed a key at a time, is judged by quizlib add's rules.
+  await fill(page, good());
+  await page.click('#make-name', { clickCount: 3 });
+  await page.type('#make-name', 'N'.repeat(32));
+  const folder = folderWith({ 'ONE.QZ': 'H\r\nA\r\n1\r\nx\r\ny\r\n' });
+  const refused = quizlib(folder, 'add', '.', 'N'.repeat(32), 'ONE.QZ');
+  assert.notEqual(refused.status, 0);
+  assert.equal(await said(page, 'name'), refused.err.split('\n')[0].replace(/^quizlib: /, ''));
+  assert.equal(await folderFiles(page, 'quizzes'), null, 'nothing written');
+  assert.deepEqual(page.errors, []);
+  await page.browserContext().close();
+});
+
+test('a quiz of the folder is opened in the form, changed and saved over itself', async () => {
+  const page = await openPage(shared.browser, shared.site.url);
+  await openMaker(page);
+  const first = good();
+  await fill(page, first);
+  await page.click('#make-play');
+  await until('the quiz written', async () => (await folderFiles(page, 'quizzes'))?.['CAPITALS.QZ']);
+  await page.click('#make-new');
+  assert.equal(await page.$eval('#make-i1', (input) => input.value), '');
+  // The reader's quizzes are kept with the reader's files: the page opened
+  // again has them.
+  await until('the quiz kept', () => page.evaluate(() => new Promise((resolve) => {
+    const opening = indexedDB.open('orrery-folder');
+    opening.onsuccess = () => {
+      const names = opening.result.transaction('files').objectStore('files').getAllKeys();
+      names.onsuccess = () => {
+        opening.result.close();
+        resolve(['quizzes/CAPITALS.QZ', 'quizzes/UTILITY.DAT'].every((name) => names.result.includes(name)));
+      };
+    };
+  })));
+  // The address is matcher's, whose quizzes are the disk's.
+  await page.reload({ waitUntil: 'load' });
+  await openMaker(page, picturesOf(scriptRun('matcher', [], '').dump));
+  await page.select('#make-quizzes', 'CAPITALS.QZ');
+  await page.click('#make-open');
+  assert.equal(await page.$eval('#make-i2', (input) => input.value), 'Spain');
+  assert.equal(await page.$eval('#make-name', (input) => input.value), 'Capitals');
+  const changed = good();
+  changed.name = 'Capitals of Europe';
+  changed.rows.push(['Portugal', 'Lisbon']);
+  await fill(page, changed);
+  await page.click('#make-play');
+  await until('the quiz saved', async () => /Portugal/.test((await folderFiles(page, 'quizzes'))['CAPITALS.QZ']));
+  // As quizlib writes it: one entry, renamed in its place; the same file.
+  const want = quizlibFiles(changed, 'CAPITALS.QZ');
+  assert.deepEqual(await folderFiles(page, 'quizzes'), want);
+  assert.deepEqual(page.errors, []);
+  await page.browserContext().close();
+});
+
+test('a pasted TSV or CSV fills the rows through quizlib\'s reader', async () => {
+  const page = await openPage(shared.browser, shared.site.url);
+  await openMaker(page);
+  const csv = '"Ville, pays","Fleuve ""principal"""\r\n"Zürich, Schweiz",Limmat\r\nBesançon,"Doubs, ""le"""\r\n';
+  for (const [source, row2] of [[csv, ['Besançon', 'Doubs, "le"']], ['A\tB\nx\ty\nz\tw\n', ['z', 'w']]]) {
+    await page.$eval('#make-source', (area, text) => {
+      area.value = text;
+      area.dispatchEvent(new Event('input', { bubbles: true }));
+    }, source);
+    assert.deepEqual(await page.$$eval('#make-i2, #make-a2', (inputs) => inputs.map((input) => input.value)), row2);
+  }
+  // A source quizlib refuses fills nothing and says why, as quizlib does.
+  await page.$eval('#make-source', (area) => {
+    area.value = 'A\tB\nonly one column\n';
+    area.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+  assert.match(await said(page, 'source'), /^the text, line 2: 1 column, where a line holds two: an item and its answer, separated by a tab$/);
+  assert.equal(await page.$eval('#make-i1', (input) => input.value), 'x');
+  await page.browserContext().close();
+});
+
+// A link of the quiz file's bytes, as any zlib makes it.
+const linkOf = (bytes) => `#matcher/quiz=${deflateRawSync(bytes).toString('base64url')}`;
+const quizFile = (quiz) => [...quiz.headings, String(quiz.rows.length), ...quiz.rows.flat()].map((line) => `${line}\r\n`)
+  .join('');
+
+test('a shared link plays its quiz at once, leaves the folder alone, and "Keep this quiz" keeps it', async () => {
+  const page = await openPage(shared.browser, shared.site.url);
+  await openMaker(page);
+  const one = { name: 'One', headings: ['COUNTRY', 'CAPITAL'], rows: [['France', 'Paris']] };
+  await fill(page, one);
+  await page.click('#make-share');
+  const link = await until('the link', () => page.$eval('#make-link', (input) => input.value));
+  assert.ok(link.startsWith(`${shared.site.url}#matcher/quiz=`), link);
+  await page.browserContext().close();
+
+  const reader = await openPage(shared.browser, link);
+  const folder = folderWith({ 'SHARED.QZ': quizFile(one) });
+  assert.equal(quizlib(folder, 'add', '.', 'A quiz from a link', 'SHARED.QZ').status, 0);
+  const files = Object.fromEntries(['SHARED.QZ', 'UTILITY.DAT'].map((name) => [name,
+    readFileSync(join(folder, name)).toString('latin1')]));
+  await waitForPicture(reader, picturesOf(scriptRun('matcher', [], '', { files }).dump), 'matcher\'s title');
+  await keys(reader, ['Space']);
+  await waitForPicture(reader, picturesOf(scriptRun('matcher', [], 'Space', { files }).dump), 'the one quiz listed');
+  await keys(reader, ['Enter', 300, 'Escape']);
+  await waitForPicture(reader, picturesOf(scriptRun('matcher', [], 'Space Enter Esc', { files }).dump), 'the score');
+  assert.deepEqual(await folderFiles(reader), {}, 'the reader\'s folder untouched');
+  assert.equal(await folderFiles(reader, 'quizzes'), null);
+  assert.equal(await reader.evaluate(() => location.hash), new URL(link).hash, 'the address kept');
+
+  await reader.click('#keep-quiz');
+  await until('the word', () => notice(reader));
+  assert.equal(await notice(reader), 'The quiz is kept in your quizzes as "COUNTRY and CAPITAL".');
+  const kept = await folderFiles(reader, 'quizzes');
+  assert.equal(kept['COUNTRYA.QZ'], quizFile(one));
+  assert.match(kept['UTILITY.DAT'], /\r\n1\r\nCOUNTRY and CAPITAL,COUNTRYA\.QZ\r\n0\r\n$/);
+  assert.deepEqual(reader.errors, []);
+  await reader.browserContext().close();
+});
+
+test('a quiz of 20 full-length rows makes a link under 2,000 characters', () => {
+  const full = { headings: ['H'.repeat(20), 'A'.repeat(20)],
+    rows: Array.from({ length: 20 }, (_, i) => [`${i}`.padStart(20, 'ITEMS'), `${i}`.padStart(19, 'ANSWER')]) };
+  const link = `${shared.site.url}${linkOf(Buffer.from(quizFile(full), 'latin1'))}`;
+  assert.ok(link.length < 2000, `${link.length} characters`);
+});
+
+const badLinks = [
+  { what: 'a cut link', hash: () => linkOf(Buffer.from(quizFile(good()), 'latin1')).slice(0, 30),
+    word: /^The link holds no quiz that can be read \(it may be cut short or altered\): here is the menu\.$/ },
+  { what: 'random bytes', hash: () => `#matcher/quiz=${randomBytes(300).toString('base64url')}`,
+    word: /^The link (holds no quiz that can be read|'s quiz cannot be played: .*)/ },
+  { what: 'a quiz that breaks a rule', hash: () => {
+    const quiz = good();
+    quiz.rows[0][0] = 'France is a long country name';
+    return linkOf(Buffer.from(quizFile(quiz), 'latin1'));
+  }, word: /^The link's quiz cannot be played: .*"France is a long country name" is 29 characters long.*Here is the menu\.$/ },
+];
+
+test('a cut link, random bytes and a quiz that breaks a rule each get a word and the menu', async () => {
+  for (const { what, hash, word } of badLinks) {
+    const page = await openPage(shared.browser, `${shared.site.url}${hash()}`);
+    await waitForPicture(page, menu, `the menu for ${what}`);
+    assert.match(await until(`the word for ${what}`, () => notice(page)), word, what);
+    assert.deepEqual(await folderFiles(page), {}, what);
+    assert.equal(await folderFiles(page, 'quizzes'), null, what);
+    assert.deepEqual(page.errors, [], what);
+    await page.browserContext().close();
+  }
+});
