@@ -3,6 +3,7 @@
 // Esc trapped. After the traps are set every step is followed by an event
 // check; a handler runs there and no other time.
 #include <cstddef>
+#include <optional>
 
 #include "carols/carol_book.h"
 #include "carols/carols.h"
@@ -27,7 +28,7 @@ constexpr int plain_key = 0;
 
 void Carols::run() {
   setup_screen();
-  sound_on = on;
+  sound_on = rt.kept_sound_switch().value_or(true) ? on : off;
   draw_tree();
   set_traps();
   // The title loop for ever. on_space never leaves it: it only marks the
@@ -60,6 +61,8 @@ void Carols::set_traps() {
 
 bool Carols::play_title() {
   title_restarted_ = false;
+  // The back end's switch may have been turned while the last title played.
+  if (const std::optional<bool> kept = rt.kept_sound_switch()) sound_on = *kept ? on : off;
   // Lit; the three writes of show_tree_row take no time, so one check
   // after them is as good as one after each.
   show_tree_row(carol_row, title_colour);
@@ -97,6 +100,7 @@ bool Carols::restarted_at_check() {
 
 void Carols::on_space() {
   sound_on = sound_on == on ? off : on;
+  rt.turn_kept_sound_switch(sound_on != off);
   title_restarted_ = true;
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -132,6 +133,13 @@ class Backend {
   // display restored.
   virtual bool tells_the_user() const { return false; }
   virtual void tell(std::string_view line) { (void)line; }
+
+  // The reader's sound switch, where the back end keeps one beside the
+  // programs (the page's Sound button, kept across visits): on or off, and
+  // turned by a program's own switch, so that the two are one. None: each
+  // program keeps its own.
+  virtual std::optional<bool> sound_switch() const { return std::nullopt; }
+  virtual void turn_sound_switch(bool on) { (void)on; }
 
   // Something else may have written to the display behind the back end's
   // back (a printer command can write to the terminal): paint all of it

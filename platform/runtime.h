@@ -88,6 +88,10 @@ class Runtime {
   // Hertz 37-32767 for ticks of 1/18.2 s, in the foreground or background as
   // music is; 0 ticks stops what sounds in the background.
   void sound_tone(float frequency_hz, float ticks);
+  // The back end's sound switch, where it keeps one: a program with a sound
+  // switch of its own starts as it stands, follows it and turns it.
+  std::optional<bool> kept_sound_switch() const;
+  void turn_kept_sound_switch(bool on);
 
   // ---- Graphics screen ---------------------------------------------------
   // Mode 0 is the text screen at the width last set, mode 1 320 x 200 pixels

@@ -71,6 +71,10 @@ void Runtime::sound_tone(float frequency_hz, float ticks) {
   s.speaker->tone(static_cast<double>(frequency_hz), static_cast<double>(ticks) * 1000.0 / 18.2, s.keyboard);
 }
 
+std::optional<bool> Runtime::kept_sound_switch() const { return state_->backend->sound_switch(); }
+
+void Runtime::turn_kept_sound_switch(bool on) { state_->backend->turn_sound_switch(on); }
+
 void Runtime::play(const Text& music) { state_->speaker->play(music, state_->keyboard); }
 
 void Runtime::pause(int rounds) {

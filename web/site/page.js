@@ -201,12 +201,14 @@
       note.hidden = false;
     }
   }
-  $('sound').addEventListener('click', () => {
-    soundOn = !soundOn;
+  // One switch: the button and a program's own (carols' Space) turn it.
+  function turnSound(on) {
+    soundOn = on;
     orreryStorage.localSet('orrery-sound', soundOn ? 'on' : 'off');
     if (master) master.gain.setValueAtTime(soundOn ? 1 : 0, audio.currentTime);
     showSound();
-  });
+  }
+  $('sound').addEventListener('click', () => turnSound(!soundOn));
   showSound();
   function audioNowMs() {
     return audio && audioAllowed ? audio.currentTime * 1000 : -1;
@@ -499,6 +501,7 @@
       },
       keepFiles, failure, menuEnded, tell, addressCommand: askedCommand, programStarted, programFolder,
       setPrograms: orreryAddress.setPrograms, screenText: reader.show,
+      soundSwitch: () => soundOn, turnSoundSwitch: turnSound,
       audioNowMs, audioPlay, audioCancel, audioStop, audioNote, audioHold, audioRelease,
     },
     preRun: [() => {

@@ -262,6 +262,38 @@ test('carols\' notes reach WebAudio as script mode logs them, and the audio runs
   await page.browserContext().close();
 });
 
+// carols' Space turns the page's Sound button and the button turns carols:
+// one switch, kept across visits; while it is off carols plays no notes.
+test('carols\' Space and the page\'s Sound button are one switch, kept across visits', async () => {
+  const page = await openPage(browser, `${site.url}#carols`);
+  const button = () => page.evaluate(() => document.getElementById('sound').textContent);
+  const noteCount = () => page.evaluate(() => window.orreryRecord.notes.length);
+  // carols takes Space when the music string under way has sounded.
+  const buttonSettles = async (wanted) => {
+    for (let tries = 0; tries < 100 && (await button()) !== wanted; tries += 1) await pause(100);
+    return button();
+  };
+  await pause(1500);
+  assert.ok(await noteCount() > 0, 'carols plays with the sound on');
+  await keys(page, ['Space']);
+  assert.equal(await buttonSettles('Sound: off'), 'Sound: off', 'Space in carols');
+  const played = await noteCount();
+  await pause(2500);
+  assert.equal(await noteCount(), played, 'no notes after Space');
+  await page.reload({ waitUntil: 'load' });
+  await pause(3000);
+  assert.equal(await button(), 'Sound: off', 'after a reload');
+  assert.equal(await noteCount(), 0, 'carols starts silent after a reload');
+  await page.click('#sound');
+  assert.equal(await button(), 'Sound: on', 'the button');
+  await pause(3500);
+  assert.ok(await noteCount() > 0, 'carols plays again after the button');
+  await keys(page, ['Space']);
+  assert.equal(await buttonSettles('Sound: off'), 'Sound: off', 'Space in carols after the button');
+  assert.deepEqual(page.errors, []);
+  await page.browserContext().close();
+});
+
 // A busy machine: the first note's buffer is scheduled well after its place
 // on the audio clock was chosen.
 test('carols\' first note sounds in time on a slow machine', async () => {

@@ -82,6 +82,10 @@ EM_JS(void, web_program_started, (const char* command, const char* name),
 EM_JS(void, web_program_folder, (const char* name, char* folder, int size),
       { stringToUTF8(Module.orrery.programFolder(UTF8ToString(name)), folder, size); });
 
+// The page's Sound button, which carols' Space turns too.
+EM_JS(int, web_sound_switch, (), { return Module.orrery.soundSwitch() ? 1 : 0; });
+EM_JS(void, web_turn_sound_switch, (int on), { Module.orrery.turnSoundSwitch(on !== 0); });
+
 class WebBackend final : public PixelBackend {
  public:
   WebBackend() : rgba_(static_cast<std::size_t>(picture_width_px * picture_height_px * 4), 255) {}
@@ -120,6 +124,8 @@ class WebBackend final : public PixelBackend {
   // it ends; a failure it shows on the screen and in its dialog.
   bool tells_the_user() const override { return true; }
   void tell(std::string_view line) override { web_tell(std::string(line).c_str()); }
+  std::optional<bool> sound_switch() const override { return web_sound_switch() != 0; }
+  void turn_sound_switch(bool on) override { web_turn_sound_switch(on ? 1 : 0); }
 
   // The page holds every program it can start; it starts no others.
   bool starts_programs() const override { return false; }
