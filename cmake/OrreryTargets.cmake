@@ -216,6 +216,19 @@ function(orrery_program target)
   install(TARGETS ${target} RUNTIME DESTINATION "${ORRERY_PROGRAM_DIR}")
 endfunction()
 
+# A program of the disk in its folder NAME: its routines in the library
+# NAME_core (SOURCES, program.cpp among them, which defines NAME_program),
+# which its tests and the executables that hold every program link, and the
+# program NAME, whose main.cpp runs it.
+function(orrery_disk_program name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES")
+  add_library(${name}_core STATIC ${ARG_SOURCES})
+  orrery_target_settings(${name}_core)
+  target_link_libraries(${name}_core PUBLIC orrery_platform)
+  orrery_program(${name} main.cpp)
+  target_link_libraries(${name} PRIVATE ${name}_core)
+endfunction()
+
 # A tool a user types (quizlib, cliplib), not started from the menu: one
 # executable in bin/ of the build, and on PATH beside orrery once installed.
 # Its main is the platform's tool_main; what it does is in its LIBRARIES.

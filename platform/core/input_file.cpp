@@ -8,8 +8,8 @@
 
 #include <cerrno>
 
-#include "platform/core/file_names.h"
 #include "platform/base/failure.h"
+#include "platform/core/file_names.h"
 
 namespace orrery {
 

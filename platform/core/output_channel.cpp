@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-#include "platform/core/file_names.h"
 #include "platform/base/failure.h"
+#include "platform/core/file_names.h"
 
 namespace orrery {
 

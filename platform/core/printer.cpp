@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "platform/base/codepage437.h"
+#include "platform/base/failure.h"
+#include "platform/base/words.h"
 #include "platform/core/command_runner.h"
 #include "platform/core/file_names.h"
 #include "platform/core/interruptible_wait.h"
-#include "platform/base/words.h"
-#include "platform/base/failure.h"
 
 namespace orrery {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/core/output_channel.h"
-#include "platform/core/printer_file.h"
 #include "platform/base/failure.h"
 #include "platform/base/settings.h"
+#include "platform/core/output_channel.h"
+#include "platform/core/printer_file.h"
 
 namespace orrery {
 

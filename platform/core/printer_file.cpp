@@ -11,9 +11,9 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/base/failure.h"
 #include "platform/core/file_names.h"
 #include "platform/core/interruptible_wait.h"
-#include "platform/base/failure.h"
 
 namespace orrery {
 

@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/core/file_names.h"
 #include "platform/base/failure.h"
+#include "platform/core/file_names.h"
 
 namespace orrery {
 

@@ -5,11 +5,11 @@
 
 #include "platform/base/ascii_case.h"
 #include "platform/base/disk_folder.h"
+#include "platform/base/visible_text.h"
 #include "platform/core/file_names.h"
 #include "platform/core/input_file.h"
 #include "platform/core/printer.h"
 #include "platform/core/runtime_state.h"
-#include "platform/base/visible_text.h"
 
 namespace orrery {
 

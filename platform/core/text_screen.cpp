@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/graphics_screen.h"
 #include "platform/base/failure.h"
+#include "platform/core/graphics_screen.h"
 
 namespace orrery {
 

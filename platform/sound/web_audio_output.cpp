@@ -56,6 +56,13 @@ constexpr double take_back_margin_ms = 20;
 // a few milliseconds, and a string queued after the end starts late.
 constexpr double string_join_lead_ms = 60;
 
+// A string begun in silence starts this far ahead of the audio clock. The
+// clock moves in steps of the browser's output buffer (10.7 ms at 48 kHz in
+// Chromium), and rendering the first tone takes time of its own on a busy
+// machine: a string placed at the clock's present may find the clock past
+// its start when its first buffer is scheduled, and sound late.
+constexpr double string_start_lead_ms = 25;
+
 std::int64_t samples_for(double duration_ms) { return std::llround(duration_ms * sample_rate_hz / 1000.0); }
 
 class WebAudioOutput final : public SoundOutput {
@@ -72,7 +79,7 @@ class WebAudioOutput final : public SoundOutput {
     if (closed_) return true;
     const double now = now_ms();
     const bool joins = end_ms_ > now;
-    const double start_ms = joins ? end_ms_ : now;
+    const double start_ms = joins ? end_ms_ : now + string_start_lead_ms;
     end_ms_ = start_ms + sound.duration_ms;
     if (!audio_running_) return true;
     if (sound.frequency_hz > 0) web_audio_note(start_ms, sound.frequency_hz, sound.duration_ms);

@@ -166,9 +166,15 @@
     audioAllowed = audio.state === 'running';
     settleAudio();
   }
-  // The first key or click lets the page sound, where the browser waits for one.
+  // The first key or click lets the page sound, where the browser waits for
+  // one; a browser that still keeps it silent a moment after is said to.
+  let audioAsked = false;
   function startAudio() {
-    if (audio && !audioAllowed) audio.resume().catch(() => {});
+    if (!audio || audioAllowed) return;
+    audio.resume().catch(() => {});
+    if (audioAsked) return;
+    audioAsked = true;
+    setTimeout(showSound, 1000);
   }
   function audioHold() {
     audioHeld = true;
@@ -187,8 +193,12 @@
     if (!audio) {
       note.textContent = 'This browser has no sound for the page.';
       note.hidden = false;
+    } else if (audioAllowed || !soundOn) {
+      note.hidden = true;
     } else {
-      note.hidden = audioAllowed;
+      note.textContent = audioAsked && !audioAllowed ? 'This browser has not let the page sound.'
+        : 'Sound starts with your first key or click.';
+      note.hidden = false;
     }
   }
   $('sound').addEventListener('click', () => {
@@ -215,7 +225,11 @@
       sources.delete(handle);
       gain.disconnect();
     };
-    source.start(Math.max(startMs / 1000, audio.currentTime));
+    const startsAt = Math.max(startMs / 1000, audio.currentTime);
+    source.start(startsAt);
+    // A note's first buffer: when it sounds on the audio clock.
+    const note = notes[notes.length - 1];
+    if (note && note.soundsAtMs === null) note.soundsAtMs = startsAt * 1000;
     return handle;
   }
   function audioCancel(handle) {
@@ -235,7 +249,7 @@
     sources.clear();
   }
   function audioNote(startMs, frequencyHz, durationMs) {
-    notes.push({ startMs, frequencyHz, durationMs });
+    notes.push({ startMs, frequencyHz, durationMs, soundsAtMs: null, queuedAtMs: performance.now() });
     if (notes.length > 20000) notes.shift();
   }
 
@@ -553,6 +567,11 @@
   // first frame was shown.
   window.orreryRecord = {
     keys: keysDelivered, notes, audioState: () => (audio ? audio.state : 'none'), firstFrameMs: () => firstFrameMs,
+    // A time of the audio clock as the page's clock, while audio runs.
+    pageTimeOf: (audioMs) => {
+      const stamp = audio.getOutputTimestamp();
+      return stamp.performanceTime + audioMs - stamp.contextTime * 1000;
+    },
   };
   orreryLoading.start();
 })();

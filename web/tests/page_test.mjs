@@ -236,14 +236,17 @@ const carolsTones = () => scriptRun('carols', [], 'wait:8000').log.map((line) =>
   .map(([time, , hz, ms]) => ({ time: Number(time), hz: Number(hz), ms: Number(ms) }));
 
 // The notes as WebAudio got them are the logged tones, from the first on,
-// each within 2 ms of its time from the first.
-function assertNotesAsLogged(notes, logged, what = '') {
-  assert.ok(notes.length >= 6, `${what}${notes.length} notes in 6 s`);
+// each within 2 ms of its time from the first: the time the audio clock
+// sounds it, which is later than the time the page placed it at when the
+// clock had passed that time as the note was scheduled.
+function assertNotesAsLogged(notes, logged, what = '', atLeast = 6) {
+  assert.ok(notes.length >= atLeast, `${what}${notes.length} notes`);
   for (let i = 0; i < notes.length; i += 1) {
     const note = notes[i];
     const want = logged[i];
     const which = `${what}note ${i + 1}: ${JSON.stringify(note)}, logged ${JSON.stringify(want)}`;
-    assert.ok(Math.abs(note.startMs - notes[0].startMs - want.time) <= 2, which);
+    assert.ok(Math.abs(note.soundsAtMs - notes[0].soundsAtMs - want.time) <= 2, which);
+    assert.ok(note.soundsAtMs - note.startMs <= 2, which);
     assert.ok(Math.abs(note.durationMs - want.ms) <= 2, which);
     assert.ok(Math.abs(note.frequencyHz - want.hz) < 0.01, which);
   }
@@ -257,6 +260,21 @@ test('carols\' notes reach WebAudio as script mode logs them, and the audio runs
   assert.equal(await page.evaluate(() => window.orreryRecord.audioState()), 'running');
   assertNotesAsLogged(notes, logged);
   await page.browserContext().close();
+});
+
+// A busy machine: the first note's buffer is scheduled well after its place
+// on the audio clock was chosen.
+test('carols\' first note sounds in time on a slow machine', async () => {
+  const logged = carolsTones();
+  for (let round = 1; round <= 2; round += 1) {
+    const page = await openPage(browser, `${site.url}#carols`);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 8 });
+    await pause(2500);
+    const notes = await page.evaluate(() => window.orreryRecord.notes);
+    assertNotesAsLogged(notes, logged, `round ${round}: `, 3);
+    await page.browserContext().close();
+  }
 });
 
 test('the page\'s audio sleeps while nothing sounds, and the next notes wake it whole', async () => {
@@ -298,5 +316,27 @@ test('a page waiting for a key uses almost nothing', async () => {
   await pause(10000);
   const share = (await taskSeconds() - before) / 10;
   assert.ok(share < 0.01, `task time ${(share * 100).toFixed(3)} % of the time waiting for a key`);
+  await page.browserContext().close();
+});
+
+// What the note under the screen says of the sound: nothing once the page
+// sounds or the reader turned it off; before the browser lets it, that the
+// first key starts it; after a key that did not, that the browser keeps the
+// page silent (Firefox with no sound device here never lets it start).
+inBoth('the sound note says what the browser lets the page do', async (chosen, name) => {
+  const page = await openPage(chosen, site.url);
+  await waitForPicture(page, picturesOf(scriptRun('gomenu', [], '').dump), 'the menu');
+  const note = () => page.evaluate(() => {
+    const element = document.getElementById('sound-note');
+    return element.hidden ? null : element.textContent;
+  });
+  const allowed = name === 'chromium';
+  assert.equal(await note(), allowed ? null : 'Sound starts with your first key or click.');
+  await keys(page, ['ArrowDown']);
+  await pause(1500);
+  assert.equal(await note(), allowed ? null : 'This browser has not let the page sound.');
+  await page.click('#sound');
+  assert.equal(await page.evaluate(() => document.getElementById('sound').textContent), 'Sound: off');
+  assert.equal(await note(), null, 'the reader turned the sound off');
   await page.browserContext().close();
 });
