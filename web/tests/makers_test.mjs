@@ -212,6 +212,26 @@ test('a quiz of the folder is opened in the form, changed and saved over itself'
   // As quizlib writes it: one entry, renamed in its place; the same file.
   const want = quizlibFiles(changed, 'CAPITALS.QZ');
   assert.deepEqual(await folderFiles(page, 'quizzes'), want);
+  // Download gives the same two files, and writes nothing of the reader's.
+  const downloads = await page.evaluate(async () => {
+    const caught = [];
+    const original = URL.createObjectURL;
+    const click = HTMLAnchorElement.prototype.click;
+    URL.createObjectURL = (blob) => {
+      caught.push(blob);
+      return original(blob);
+    };
+    HTMLAnchorElement.prototype.click = () => {};
+    try {
+      document.getElementById('make-download').click();
+    } finally {
+      URL.createObjectURL = original;
+      HTMLAnchorElement.prototype.click = click;
+    }
+    return Promise.all(caught.map(async (blob) => String.fromCharCode(...new Uint8Array(await blob.arrayBuffer()))));
+  });
+  assert.deepEqual(downloads, [want['CAPITALS.QZ'], want['UTILITY.DAT']]);
+  assert.deepEqual(await folderFiles(page, 'quizzes'), want);
   assert.deepEqual(page.errors, []);
   await page.browserContext().close();
 });
