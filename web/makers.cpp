@@ -1,11 +1,11 @@
 // The page's makers: the quiz form's checks and files, and the shared quiz,
 // all through quizlib's own reader, rules and writers. The page calls these
-// between a program's waits; none of them waits. Each answers in JSON, held
-// until the next call (maker_result_size gives its length).
+// between a program's waits; none of them waits. Each answers in JSON
+// (maker_answer.h).
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,6 +23,7 @@
 #include "matcher/quizlib/safe_file.h"
 #include "platform/base/failure.h"
 #include "platform/core/input_file.h"
+#include "web/maker_answer.h"
 
 namespace {
 
@@ -30,36 +31,10 @@ namespace fs = std::filesystem;
 using namespace quizlib;
 using Kind = TextPlace::Kind;
 
-std::string result;
-
-const char* answer(std::string text) {
-  result = std::move(text);
-  return result.c_str();
-}
-
-std::string json_string(std::string_view text) {
-  std::string out = "\"";
-  for (const char ch : text) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if (ch == '"' || ch == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (byte < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-      out += escape;
-    } else {
-      out += ch;
-    }
-  }
-  return out + "\"";
-}
-
-std::string json_list(const std::vector<std::string>& texts) {
-  std::string out = "[";
-  for (const auto& text : texts) out += (out.size() > 1 ? "," : "") + json_string(text);
-  return out + "]";
-}
+using maker::answer;
+using maker::json_list;
+using maker::json_string;
+using maker::refused_json;
 
 std::vector<std::string> lines_of(std::string_view text) {
   std::vector<std::string> lines;
@@ -191,10 +166,6 @@ std::string fields_json(const Quiz& quiz) {
   return json_list(fields);
 }
 
-std::string refused_json(const std::vector<std::string>& messages) {
-  return "{\"ok\":false,\"messages\":" + json_list(messages) + "}";
-}
-
 std::string file_in(const std::string& folder, const std::string& name) { return (fs::path(folder) / name).string(); }
 
 // Renames the catalogue's entry of file to name, in its place.
@@ -216,8 +187,6 @@ void rename_entry(const std::string& catalogue, const Text& file, const std::str
 }  // namespace
 
 extern "C" {
-
-EMSCRIPTEN_KEEPALIVE int maker_result_size() { return static_cast<int>(result.size()); }
 
 // The form's fields (the headings, then item and answer of each row, one a
 // line) and the quiz's name: {"ok", "said": [{"at", "text", "note"}]}.

@@ -141,7 +141,7 @@ std::string read_part(const std::string& path, long long start, long long bytes)
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);
   in.seekg(start);
-  if (in) in.read(part.data(), bytes);
+  if (in) in.read(part.data(), static_cast<std::streamsize>(bytes));
   return part;
 }
 

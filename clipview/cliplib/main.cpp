@@ -9,9 +9,9 @@
 
 #include "clipview/cliplib/library_files.h"
 #include "clipview/cliplib/one_bit.h"
+#include "clipview/cliplib/picture_add.h"
 #include "clipview/cliplib/png_file.h"
 #include "clipview/library_format.h"
-#include "platform/base/codepage437.h"
 #include "platform/core/run_files.h"
 #include "platform/core/tool_main.h"
 #include "platform/base/visible_text.h"
@@ -19,7 +19,6 @@
 namespace {
 
 using namespace cliplib;
-using clipview::label_bytes;
 using clipview::name_record_bytes;
 using clipview::picture_record_bytes;
 
@@ -84,75 +83,20 @@ void need_words(const Arguments& args, std::size_t least, std::size_t most) {
   orrery::need_words(args.words, least, most);
 }
 
-// A name or label for the terminal: code page 437 in UTF-8, NULs as blanks.
-std::string shown(const std::string& cp437) {
-  std::string text;
-  text.reserve(cp437.size());
-  for (const char ch : cp437) {
-    // Code page 437 is ASCII from the blank to the tilde.
-    if (ch >= ' ' && ch <= '~') {
-      text += ch;
-      continue;
-    }
-    orrery::append_utf8(text, ch == '\0' ? U' ' : orrery::cp437_to_unicode(static_cast<std::uint8_t>(ch)));
-  }
-  return orrery::visible_text(text);
-}
-
 // A library's name as the user gave it, fit for the terminal.
 std::string base_shown(const LibraryFiles& library) { return orrery::visible_text(library.base); }
 
-std::string trimmed(std::string text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
-  return text;
-}
 
-void refuse_problems(const LibraryFiles& library) {
-  const auto problems = library_problems(library);
-  if (problems.empty()) return;
-  throw std::runtime_error(problems.front() + " (cliplib check " + library.base + " tells more)");
-}
 
 int add(const std::vector<std::string>& words) {
   const Arguments args = parse(words);
   need_words(args, 3, 4);
   const LibraryFiles library = find_library(args.words[1]);
   const std::string& image_path = args.words[2];
-  const bool named = args.words.size() > 3;
-  const std::string name = named ? args.words[3] : std::filesystem::path(image_path).stem().string();
-  std::string record_of_name;
-  bool name_cut = false;
-  try {
-    // A name that the user typed must fit; one taken from a long file name
-    // is cut to fit, with a note.
-    record_of_name = named ? name_record(name) : name_record(name, name_cut);
-  } catch (const std::runtime_error& error) {
-    // The name came from the file: say how to give another.
-    if (named) throw;
-    throw std::runtime_error(std::string(error.what()) + " (give the picture a NAME after the file)");
-  }
+  const PictureName name = picture_name(image_path, args.words.size() > 3 ? std::optional(args.words[3]) : std::nullopt);
   const std::string picture = picture_record(fit_to_picture(read_png(image_path)), args.conversion);
-
-  // A library that does not exist yet starts empty; one whose files
-  // disagree is left alone.
-  const bool made = !std::filesystem::exists(library.names) && !std::filesystem::exists(library.pictures);
-  LibraryLock lock(library, LibraryLock::Use::add);
-  if (file_bytes(library.names) != 0 || file_bytes(library.pictures) != 0) refuse_problems(library);
-  if (file_bytes(library.names) / name_record_bytes >= 32767) throw std::runtime_error(library.base + " is full");
-  lock.append_picture(record_of_name, picture);
-  if (made) {
-    std::printf("%s: made %s and %s\n", base_shown(library).c_str(), orrery::visible_text(library.names).c_str(),
-                orrery::visible_text(library.pictures).c_str());
-  }
-  const long long count = file_bytes(library.names) / name_record_bytes;
-  std::printf("%s: picture %lld, %s\n", base_shown(library).c_str(), count, shown(trimmed(record_of_name)).c_str());
-  if (name_cut) {
-    std::printf("note: a name holds %d bytes, so the file's name was cut to \"%s\"\n", name_record_bytes,
-                shown(trimmed(record_of_name)).c_str());
-  }
-  if (trimmed(record_of_name).size() > static_cast<std::size_t>(label_bytes)) {
-    std::printf("note: the label shows only \"%s\"\n", shown(record_of_name.substr(0, label_bytes)).c_str());
-  }
+  for (const auto& line : add_picture(library, name.record, picture)) std::printf("%s\n", line.c_str());
+  for (const auto& note : name.notes) std::printf("%s\n", note.c_str());
   return 0;
 }
 
@@ -167,7 +111,7 @@ int list(const std::vector<std::string>& words) {
   const std::string names = read_records(library.names, count, name_record_bytes);
   for (int k = 1; k <= count; ++k) {
     const std::string name = names.substr(static_cast<std::size_t>(k - 1) * name_record_bytes, name_record_bytes);
-    std::printf("%4d  %s\n", k, shown(trimmed(name)).c_str());
+    std::printf("%4d  %s\n", k, shown_name(name).c_str());
   }
   return 0;
 }

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "clipview/cliplib/png_file.h"
+#include "clipview/cliplib/images.h"
 
 namespace cliplib {
 

@@ -13,25 +13,17 @@
 #include "platform/core/file_names.h"
 
 namespace cliplib {
-namespace {
-
-// Pictures larger than this are refused rather than decoded into memory
-// (at four bytes a pixel, 128 MB).
-constexpr unsigned long long max_pixels = 1ULL << 25;
-
-}  // namespace
 
 RgbaImage read_png(const std::string& path) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-    throw std::runtime_error("cannot read " + path + " as a PNG picture: " + image.message);
+    throw std::runtime_error(unreadable_picture(path, image.message));
   }
   if (image.width == 0 || image.height == 0 ||
-      static_cast<unsigned long long>(image.width) * image.height > max_pixels) {
+      static_cast<unsigned long long>(image.width) * image.height > max_picture_pixels) {
     png_image_free(&image);
-    throw std::runtime_error("cannot read " + path + ": a picture of " + std::to_string(image.width) + " x " +
-                             std::to_string(image.height) + " pixels is too large");
+    throw std::runtime_error(too_large_picture(path, image.width, image.height));
   }
   image.format = PNG_FORMAT_RGBA;
   RgbaImage result;
@@ -41,7 +33,7 @@ RgbaImage read_png(const std::string& path) {
   if (png_image_finish_read(&image, nullptr, result.rgba.data(), 0, nullptr) == 0) {
     const std::string message = image.message;
     png_image_free(&image);
-    throw std::runtime_error("cannot read " + path + " as a PNG picture: " + message);
+    throw std::runtime_error(unreadable_picture(path, message));
   }
   return result;
 }

@@ -1,5 +1,5 @@
 // The page's makers, loaded when "Make" is opened or a link brings a quiz:
-// the quiz form, its files and its link. Every rule is quizlib's, in the
+// the quiz form, its files and its link, and the picture-library maker. Every rule is quizlib's, in the
 // module (web/makers.cpp); this file only shows what the module says.
 'use strict';
 
@@ -77,7 +77,8 @@ window.orreryMake = (() => {
     section.innerHTML = '<style>#make{border-top:1px solid #333;padding:4px 8px;max-height:45vh;overflow:auto}' +
       '#make ol{margin:4px 0;padding-left:2.5em}#make .said{color:#ff5;margin:0 6px}#make .said.note{color:#5ff}' +
       '#make input,#make textarea,#make select{background:#111;color:#ddd;border:1px solid #555}' +
-      '#make h2{font-size:1em;margin:0 0 4px}</style>' +
+      '#make h2{font-size:1em;margin:0 0 4px}#make li img{max-width:176px;max-height:104px;vertical-align:middle}' +
+      '#make li canvas{width:176px;height:104px;image-rendering:pixelated;vertical-align:middle}</style>' +
       '<h2>Make a quiz</h2>' +
       '<p><label>Your quizzes: <select id="make-quizzes"></select></label> <button id="make-open" type="button">' +
       'Open</button> <button id="make-new" type="button">New quiz</button> <button id="make-play-all" type="button">' +
@@ -90,10 +91,17 @@ window.orreryMake = (() => {
       'cols="60"></textarea></label><span class="said" id="said-source" role="status"></span></p>' +
       '<p><button id="make-play" type="button">Play</button> <button id="make-download" type="button">Download' +
       '</button> <button id="make-share" type="button">Share</button> <input id="make-link" readonly size="50" ' +
-      'hidden aria-label="The quiz\'s link"> <span class="said" id="said-quiz" role="status"></span></p>';
+      'hidden aria-label="The quiz\'s link"> <span class="said" id="said-quiz" role="status"></span></p>' +
+      '<h2>Make a picture library</h2>' +
+      '<p><label>PNG pictures: <input type="file" id="make-pictures" accept="image/png" multiple></label> ' +
+      '<label>Library name <input id="make-library" size="8" autocomplete="off"></label></p>' +
+      '<ol id="make-picture-list"></ol>' +
+      '<p><button id="make-library-button" type="button">Make library</button>' +
+      '<span class="said" id="said-pictures" role="status"></span></p>';
     document.getElementById('controls').after(section);
     section.addEventListener('input', (event) => {
       if (event.target.id === 'make-source') fillFromSource(event.target.value);
+      else if (event.target.closest('#make-picture-list') || event.target.id === 'make-library') return;
       else check();
     });
     $('make-play').addEventListener('click', () => write(true));
@@ -102,6 +110,19 @@ window.orreryMake = (() => {
     $('make-open').addEventListener('click', openQuiz);
     $('make-new').addEventListener('click', () => setFields([], ''));
     $('make-play-all').addEventListener('click', () => page.play(quizFolder()));
+    $('make-pictures').addEventListener('change', (event) => {
+      addPictures([...event.target.files]);
+      event.target.value = '';
+    });
+    $('make-library-button').addEventListener('click', makeLibrary);
+    // Pictures dropped on the maker are its own, not files for the folder.
+    section.addEventListener('drop', (event) => {
+      const files = event.dataTransfer ? [...event.dataTransfer.files] : [];
+      if (files.length === 0) return;
+      event.preventDefault();
+      event.stopPropagation();
+      addPictures(files);
+    });
   }
 
   const fieldIds = () => ['h0', 'h1', ...Array.from({ length: rows }, (_, i) => [`i${i + 1}`, `a${i + 1}`]).flat()];
@@ -220,6 +241,143 @@ window.orreryMake = (() => {
     for (const file of [written.file, 'UTILITY.DAT']) {
       page.download(new Blob([FS.readFile(`${scratch}/${file}`)], { type: 'application/octet-stream' }), file);
     }
+  }
+
+  // ---- the picture-library maker: the browser decodes, cliplib converts
+  // Calls a maker with texts, numbers and pixels (a Uint8Array); its answer.
+  function callWith(name, ...args) {
+    const pointers = [];
+    const given = args.map((arg) => {
+      if (typeof arg === 'number') return arg;
+      const bytes = typeof arg === 'string' ? null : arg;
+      const size = bytes ? bytes.length : Module.lengthBytesUTF8(arg) + 1;
+      const pointer = Module._malloc(size);
+      pointers.push(pointer);
+      if (bytes) Module.HEAPU8.set(bytes, pointer);
+      else Module.stringToUTF8(arg, pointer, size);
+      return pointer;
+    });
+    try {
+      const at = Module[`_${name}`](...given);
+      return new TextDecoder().decode(Module.HEAPU8.slice(at, at + Module._maker_result_size()));
+    } finally {
+      pointers.forEach((pointer) => Module._free(pointer));
+    }
+  }
+  const pictures = []; // { file, width, height, pixels, stem, item }
+  const stemOf = (file) => file.replace(/\.[^.]*$/, '');
+
+  // The picture's pixels as the file holds them (no colour management, no
+  // premultiplied alpha), or cliplib's words for a picture it cannot take.
+  async function pixelsOf(file) {
+    let bitmap;
+    try {
+      bitmap = await createImageBitmap(file, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    } catch (error) {
+      return { refusal: callWith('library_unreadable', file.name) };
+    }
+    const refusal = callWith('library_size_refusal', file.name, bitmap.width, bitmap.height);
+    if (refusal) {
+      bitmap.close();
+      return { refusal };
+    }
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d', { colorSpace: 'srgb' });
+    context.drawImage(bitmap, 0, 0);
+    const { data } = context.getImageData(0, 0, bitmap.width, bitmap.height);
+    const picture = { width: bitmap.width, height: bitmap.height, pixels: new Uint8Array(data.buffer) };
+    bitmap.close();
+    return picture;
+  }
+
+  function drawBits(canvas, bits) {
+    const context = canvas.getContext('2d');
+    const image = context.createImageData(88, 52);
+    for (let i = 0; i < 88 * 52; i += 1) {
+      const level = bits[i] === '1' ? 0 : 255;
+      image.data.set([level, level, level, 255], i * 4);
+    }
+    context.putImageData(image, 0, 0);
+  }
+
+  // The picture as the library would hold it, beside its original, under
+  // the name as cliplib takes it.
+  function showPicture(picture) {
+    const input = picture.item.querySelector('input');
+    const typed = input.value !== picture.stem;
+    const made = JSON.parse(callWith('library_picture', picture.file.name, picture.width, picture.height,
+      picture.pixels, input.value, typed ? 1 : 0));
+    const said = picture.item.querySelector('.said');
+    said.classList.toggle('note', made.ok);
+    said.textContent = made.ok ? [`shown as "${made.name}"`, ...made.notes].join('; ') : made.messages.join('; ');
+    if (made.ok) drawBits(picture.item.querySelector('canvas'), made.bits);
+    return made.ok;
+  }
+
+  async function addPictures(files) {
+    $('said-pictures').textContent = '';
+    for (const file of files) {
+      const read = await pixelsOf(file);
+      if (read.refusal) {
+        $('said-pictures').textContent = [$('said-pictures').textContent, read.refusal].filter((t) => t).join('; ');
+        continue;
+      }
+      const item = document.createElement('li');
+      const original = document.createElement('img');
+      original.src = URL.createObjectURL(file);
+      original.alt = file.name;
+      item.innerHTML = '<canvas width="88" height="52" aria-label="As the library holds it"></canvas> ' +
+        '<label>Name <input size="16" autocomplete="off"></label> <button type="button">Remove</button>' +
+        '<span class="said" role="status"></span>';
+      item.prepend(original, ' ');
+      const picture = { file, ...read, stem: stemOf(file.name), item };
+      item.querySelector('input').value = picture.stem;
+      item.querySelector('input').addEventListener('input', () => showPicture(picture));
+      item.querySelector('button').addEventListener('click', () => {
+        pictures.splice(pictures.indexOf(picture), 1);
+        URL.revokeObjectURL(original.src);
+        item.remove();
+      });
+      pictures.push(picture);
+      $('make-picture-list').append(item);
+      showPicture(picture);
+    }
+  }
+
+  // The library's files are written as cliplib add writes them, a picture
+  // at a time in the order shown; then clipview shows it.
+  function makeLibrary() {
+    const said = $('said-pictures');
+    const name = $('make-library').value;
+    if (!/^[A-Za-z0-9_-]{1,8}$/.test(name)) {
+      said.textContent = 'A library\'s name is 1 to 8 letters, digits, - or _, as a name on the disk is.';
+      return;
+    }
+    const taken = page.FS.readdir(page.home).map((file) => file.toUpperCase());
+    if (taken.includes(`${name.toUpperCase()}.NAM`) || taken.includes(`${name.toUpperCase()}.DAT`)) {
+      said.textContent = `Your files have a library ${name} already: choose another name, or remove it first.`;
+      return;
+    }
+    if (pictures.length === 0 || !pictures.every(showPicture)) {
+      said.textContent = pictures.length === 0 ? 'Choose the library\'s pictures first.'
+        : 'The library is not made until the words above are seen to.';
+      return;
+    }
+    const lines = [];
+    for (const picture of pictures) {
+      const input = picture.item.querySelector('input');
+      const added = JSON.parse(callWith('library_add', `${page.home}/${name}`, picture.file.name, picture.width,
+        picture.height, picture.pixels, input.value, input.value !== picture.stem ? 1 : 0));
+      if (!added.ok) {
+        said.textContent = added.messages.join('; ');
+        page.keepFiles();
+        return;
+      }
+      lines.push(...added.said);
+    }
+    said.textContent = lines.join('; ');
+    page.keepFiles();
+    page.start(`clipview ${name}`);
   }
 
   // ---- links: the quiz file, deflate-raw, base64url

@@ -349,7 +349,7 @@
   // ---- the makers, loaded when "Make" is opened or a link brings a quiz
   let makeCode = null;
   const makeScript = () => makeCode || (makeCode = orreryLoading.script('make.js').then(() => orreryMake.start({
-    FS: Module.FS, home, keepFiles, tell, download, play,
+    FS: Module.FS, home, keepFiles, tell, download, play, start,
   })));
   let runFolder = null; // where matcher runs next: the reader's quizzes or a linked quiz
   let linked = null; // a linked quiz, once read: { bytes } or { refusal }
@@ -364,6 +364,13 @@
     runFolder = folder;
     if (modal) modal();
     navigation = folder ? 'matcher' : 'gomenu';
+    wake();
+  }
+  // Starts a program with its words ("clipview MINE") in the reader's folder.
+  function start(command) {
+    runFolder = null;
+    if (modal) modal();
+    navigation = command;
     wake();
   }
   // The linked quiz checked and set to play; its refusal told.

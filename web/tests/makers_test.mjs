@@ -1,13 +1,14 @@
-// The page's quiz maker and the quizzes in links, in Chromium: the files it
-// writes are quizlib's, byte for byte, its words are quizlib's, at their
-// fields, and a link's quiz plays without touching the reader's folder.
+// The page's quiz maker, the quizzes in links and the picture-library maker,
+// in Chromium: the files they write are quizlib's and cliplib's, byte for
+// byte, their words are the tools', at their fields, and a link's quiz plays
+// without touching the reader's folder.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { before, test } from 'node:test';
-import { deflateRawSync } from 'node:zlib';
+import { deflateRawSync, deflateSync } from 'node:zlib';
 import { folderWith, keys, openPage, pause, picturesOf, scriptRun, setting, siteAndBrowser, waitForPicture } from './support.mjs';
 
 const shared = siteAndBrowser();
@@ -211,6 +212,26 @@ test('a quiz of the folder is opened in the form, changed and saved over itself'
   // As quizlib writes it: one entry, renamed in its place; the same file.
   const want = quizlibFiles(changed, 'CAPITALS.QZ');
   assert.deepEqual(await folderFiles(page, 'quizzes'), want);
+  // Download gives the same two files, and writes nothing of the reader's.
+  const downloads = await page.evaluate(async () => {
+    const caught = [];
+    const original = URL.createObjectURL;
+    const click = HTMLAnchorElement.prototype.click;
+    URL.createObjectURL = (blob) => {
+      caught.push(blob);
+      return original(blob);
+    };
+    HTMLAnchorElement.prototype.click = () => {};
+    try {
+      document.getElementById('make-download').click();
+    } finally {
+      URL.createObjectURL = original;
+      HTMLAnchorElement.prototype.click = click;
+    }
+    return Promise.all(caught.map(async (blob) => String.fromCharCode(...new Uint8Array(await blob.arrayBuffer()))));
+  });
+  assert.deepEqual(downloads, [want['CAPITALS.QZ'], want['UTILITY.DAT']]);
+  assert.deepEqual(await folderFiles(page, 'quizzes'), want);
   assert.deepEqual(page.errors, []);
   await page.browserContext().close();
 });
@@ -304,4 +325,123 @@ test('a cut link, random bytes and a quiz that breaks a rule each get a word and
     assert.deepEqual(page.errors, [], what);
     await page.browserContext().close();
   }
+});
+
+// ---- the picture-library maker
+
+// A PNG of 8-bit RGB or RGBA without gamma or colour-profile chunks, each
+// pixel given by pixel(x, y) as [r, g, b, a].
+const crcTable = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; k += 1) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+function crc32(bytes) {
+  let c = 0xffffffff;
+  for (const byte of bytes) c = crcTable[(c ^ byte) & 0xff] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+function chunk(type, data) {
+  const typed = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+  const out = Buffer.alloc(12 + data.length);
+  out.writeUInt32BE(data.length, 0);
+  typed.copy(out, 4);
+  out.writeUInt32BE(crc32(typed), 8 + data.length);
+  return out;
+}
+function png(width, height, pixel, { alpha = true } = {}) {
+  const channels = alpha ? 4 : 3;
+  const rowBytes = 1 + width * channels;
+  const raw = Buffer.alloc(rowBytes * height, 255);
+  for (let y = 0; y < height; y += 1) {
+    raw[y * rowBytes] = 0;
+    if (!pixel) continue;
+    for (let x = 0; x < width; x += 1) raw.set(pixel(x, y).slice(0, channels), y * rowBytes + 1 + x * channels);
+  }
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8;
+  header[9] = alpha ? 6 : 2;
+  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', header),
+    chunk('IDAT', deflateSync(raw)), chunk('IEND', Buffer.alloc(0))]);
+}
+
+// Three pictures: a disc on a transparent ground, a grey ramp of the
+// library's own size given a name, and stripes whose long file name is cut.
+const pictureFiles = {
+  'disc.png': png(200, 120, (x, y) => ((x - 100) ** 2 + (y - 60) ** 2 < 50 ** 2 ? [20, 30, 40, 255] : [0, 0, 0, 0])),
+  'ramp.png': png(88, 52, (x, y) => [x * 2 + y, x * 2 + y, 255 - y * 4], { alpha: false }),
+  'averyveryverylongpicturename.png': png(60, 300, (x, y) => (Math.floor(y / 10) % 2 ? [0, 0, 0] : [250, 200, 90]),
+    { alpha: false }),
+};
+const pictureNames = { 'ramp.png': 'Shaded' };
+
+function cliplib(folder, ...words) {
+  const run = spawnSync(setting('ORRERY_CLIPLIB'), words, {
+    cwd: folder, env: { PATH: process.env.PATH, HOME: folder, ORRERY_DISPLAY: 'headless' }, encoding: 'utf8',
+  });
+  return { status: run.status, out: run.stdout, err: run.stderr };
+}
+const inkBits = (record) => [...record].map((byte) => byte.toString(2).padStart(8, '0')).join('');
+
+test('the library maker writes what cliplib add writes for the same PNGs, and clipview shows them', async () => {
+  const folder = folderWith({});
+  for (const [file, bytes] of Object.entries(pictureFiles)) {
+    writeFileSync(join(folder, file), bytes);
+    const added = cliplib(folder, 'add', 'MINE', file, ...(pictureNames[file] ? [pictureNames[file]] : []));
+    assert.equal(added.status, 0, added.err);
+  }
+  const want = Object.fromEntries(['MINE.NAM', 'MINE.DAT'].map((name) => [name,
+    readFileSync(join(folder, name)).toString('latin1')]));
+
+  const page = await openPage(shared.browser, shared.site.url);
+  await openMaker(page);
+  await (await page.$('#make-pictures')).uploadFile(...Object.keys(pictureFiles).map((file) => join(folder, file)));
+  await until('the pictures shown', () => page.$$eval('#make-picture-list li', (items) => items.length === 3));
+  // Each shown as the library will hold it, beside its original.
+  const records = Buffer.from(want['MINE.DAT'], 'latin1');
+  const shown = await page.$$eval('#make-picture-list li canvas', (canvases) => canvases.map((canvas) => {
+    const { data } = canvas.getContext('2d').getImageData(0, 0, 88, 52);
+    let bits = '';
+    for (let i = 0; i < data.length; i += 4) bits += data[i] === 0 ? '1' : '0';
+    return bits;
+  }));
+  shown.forEach((bits, k) => assert.equal(bits, inkBits(records.subarray(k * 572, (k + 1) * 572)), `picture ${k + 1}`));
+  assert.match(await page.$eval('#make-picture-list li:nth-child(3) .said', (said) => said.textContent),
+    /^shown as "averyveryverylon"; note: a name holds 16 bytes, so the file's name was cut to "averyveryverylon"; note: the label shows only "averyveryve"$/);
+  await page.$eval('#make-picture-list li:nth-child(2) input', (input, name) => {
+    input.value = name;
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+  }, pictureNames['ramp.png']);
+  await page.type('#make-library', 'MINE');
+  await page.click('#make-library-button');
+  await until('the library written', async () => (await folderFiles(page))?.['MINE.DAT']);
+  assert.deepEqual(await folderFiles(page), want);
+  await waitForPicture(page, picturesOf(scriptRun('clipview', ['MINE'], '', { files: want }).dump), 'clipview on MINE');
+  assert.deepEqual(page.errors, []);
+  await page.browserContext().close();
+});
+
+test('a broken PNG gets cliplib\'s words, a huge one the page\'s, and neither is taken', async () => {
+  const folder = folderWith({});
+  writeFileSync(join(folder, 'broken.png'), randomBytes(400));
+  writeFileSync(join(folder, 'huge.png'), png(5000, 5000, null, { alpha: false }));
+  const native = cliplib(folder, 'add', 'LIB', 'broken.png');
+  assert.notEqual(native.status, 0);
+  const prefix = native.err.match(/cliplib: (cannot read broken\.png as a PNG picture: )/)[1];
+
+  const page = await openPage(shared.browser, shared.site.url);
+  await openMaker(page);
+  await (await page.$('#make-pictures')).uploadFile(join(folder, 'broken.png'), join(folder, 'huge.png'));
+  const words = await until('the words', async () => {
+    const text = await said(page, 'pictures');
+    return /huge/.test(text) ? text : null;
+  }, 30000);
+  assert.equal(words, `${prefix}the browser cannot decode it; cannot read huge.png: a picture of 5000 x 5000 pixels ` +
+    'is too large for the page (it takes at most 16777216 pixels: make it smaller first)');
+  assert.equal(await page.$$eval('#make-picture-list li', (items) => items.length), 0);
+  assert.deepEqual(await folderFiles(page), {});
+  assert.deepEqual(page.errors, []);
+  await page.browserContext().close();
 });
