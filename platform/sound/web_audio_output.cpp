@@ -27,10 +27,14 @@ namespace {
 // running.
 EM_JS(double, web_audio_now_ms, (), { return Module.orrery.audioNowMs(); });
 
-// Schedules count samples (48,000 a second) at start_ms on the audio clock;
+// Schedules count samples (48,000 a second) at start_ms on the audio clock,
+// or at the clock's present as they are scheduled when start_ms is negative;
 // a handle for web_audio_cancel.
 EM_JS(int, web_audio_play, (const float* samples, int count, double start_ms),
       { return Module.orrery.audioPlay(HEAPF32.subarray(samples >> 2, (samples >> 2) + count), start_ms); });
+
+// Where the last samples scheduled start on the audio clock, in milliseconds.
+EM_JS(double, web_audio_started_ms, (), { return Module.orrery.audioStartedMs(); });
 
 EM_JS(void, web_audio_cancel, (int handle), { Module.orrery.audioCancel(handle); });
 
@@ -56,12 +60,13 @@ constexpr double take_back_margin_ms = 20;
 // a few milliseconds, and a string queued after the end starts late.
 constexpr double string_join_lead_ms = 60;
 
-// A string begun in silence starts this far ahead of the audio clock. The
-// clock moves in steps of the browser's output buffer (10.7 ms at 48 kHz in
-// Chromium), and rendering the first tone takes time of its own on a busy
-// machine: a string placed at the clock's present may find the clock past
-// its start when its first buffer is scheduled, and sound late.
-constexpr double string_start_lead_ms = 25;
+// Where a string begun in silence is placed: at the audio clock's present
+// as its first buffer is scheduled, not as the tone was asked for. The clock
+// moves in steps of the browser's output buffer (10.7 ms at 48 kHz in
+// Chromium), and rendering a tone takes time on a busy machine: a time read
+// before it may be past when the buffer is scheduled, and the whole string
+// would sound late against its first note.
+constexpr double at_the_clock = -1;
 
 std::int64_t samples_for(double duration_ms) { return std::llround(duration_ms * sample_rate_hz / 1000.0); }
 
@@ -79,12 +84,14 @@ class WebAudioOutput final : public SoundOutput {
     if (closed_) return true;
     const double now = now_ms();
     const bool joins = end_ms_ > now;
-    const double start_ms = joins ? end_ms_ : now + string_start_lead_ms;
+    double start_ms = joins ? end_ms_ : now;
     end_ms_ = start_ms + sound.duration_ms;
     if (!audio_running_) return true;
-    if (sound.frequency_hz > 0) web_audio_note(start_ms, sound.frequency_hz, sound.duration_ms);
     const std::int64_t count = samples_for(sound.duration_ms);
-    if (count <= 0) return true;
+    if (count <= 0) {
+      if (sound.frequency_hz > 0) web_audio_note(start_ms, sound.frequency_hz, sound.duration_ms);
+      return true;
+    }
     // A tone right after a tone whose ramp has not begun: the ramp is taken
     // back and rendered again as a join.
     const bool legato = joins && sound.frequency_hz > 0 && tail_handle_ >= 0 && tail_end_ms_ == start_ms &&
@@ -92,21 +99,27 @@ class WebAudioOutput final : public SoundOutput {
     if (legato) {
       web_audio_cancel(tail_handle_);
       synth_ = before_tail_;
-      render(tail_start_ms_, tail_frequency_hz_, SquareSynth::ramp_samples, SquareSynth::ramp_samples, true);
+      render(tail_start_ms_, true, tail_frequency_hz_, SquareSynth::ramp_samples, SquareSynth::ramp_samples, true);
     }
     tail_handle_ = -1;
+    bool placed = joins;
     if (sound.frequency_hz <= 0) {
-      if (!synth_.silent()) render(start_ms, 0, count, count, false);
+      if (!synth_.silent()) place(start_ms, placed, render(start_ms, placed, 0, count, count, false), sound);
       return true;
     }
     // The tone up to its last ramp, then the ramp as a buffer of its own.
     const std::int64_t body = std::max<std::int64_t>(0, count - SquareSynth::ramp_samples);
-    render(start_ms, sound.frequency_hz, body, count, false);
+    const double body_ms = static_cast<double>(body) * 1000.0 / sample_rate_hz;
+    if (body > 0) {
+      place(start_ms, placed, render(start_ms, placed, sound.frequency_hz, body, count, false), sound);
+    }
     before_tail_ = synth_;
-    tail_start_ms_ = start_ms + static_cast<double>(body) * 1000.0 / sample_rate_hz;
-    tail_end_ms_ = end_ms_;
     tail_frequency_hz_ = sound.frequency_hz;
-    tail_handle_ = render(tail_start_ms_, sound.frequency_hz, count - body, count - body, false);
+    tail_handle_ = render(start_ms + body_ms, placed, sound.frequency_hz, count - body, count - body, false);
+    place(start_ms, placed, tail_handle_, sound);
+    tail_start_ms_ = start_ms + body_ms;
+    tail_end_ms_ = end_ms_;
+    web_audio_note(start_ms, sound.frequency_hz, sound.duration_ms);
     return true;
   }
 
@@ -147,12 +160,23 @@ class WebAudioOutput final : public SoundOutput {
   }
 
   // Renders count samples of a tone (frequency 0: the die-away of the last
-  // one) of which samples_left remain, and schedules them at start_ms.
-  int render(double start_ms, double frequency_hz, std::int64_t count, std::int64_t samples_left, bool next_sounds) {
+  // one) of which samples_left remain, and schedules them at start_ms, or,
+  // while the sound is not yet placed, at the audio clock's present.
+  int render(double start_ms, bool placed, double frequency_hz, std::int64_t count, std::int64_t samples_left,
+             bool next_sounds) {
     if (count <= 0) return -1;
     samples_.resize(static_cast<std::size_t>(count));
     synth_.render(samples_.data(), samples_.size(), frequency_hz, samples_left, next_sounds);
-    return web_audio_play(samples_.data(), static_cast<int>(count), start_ms);
+    return web_audio_play(samples_.data(), static_cast<int>(count), placed ? start_ms : at_the_clock);
+  }
+
+  // Once a sound not yet placed has its first buffer scheduled (a handle),
+  // it starts where that buffer went, and ends its length after.
+  void place(double& start_ms, bool& placed, int handle, const Sound& sound) {
+    if (placed || handle < 0) return;
+    placed = true;
+    start_ms = web_audio_started_ms();
+    end_ms_ = start_ms + sound.duration_ms;
   }
 
   SoundClock clock_;

@@ -157,6 +157,9 @@
     master.gain.value = soundOn ? 1 : 0;
     master.connect(audio.destination);
     audio.addEventListener('statechange', () => {
+      if (audio.state === 'running') {
+        for (const { note, since } of waking.splice(0)) note.wokeAfterMs = performance.now() - since;
+      }
       if (audio.state === 'running' && !audioAllowed) {
         audioAllowed = true;
         settleAudio();
@@ -213,6 +216,10 @@
   function audioNowMs() {
     return audio && audioAllowed ? audio.currentTime * 1000 : -1;
   }
+  // Where the last buffers were asked for and where they went on the clock.
+  let lastStartMs = 0;
+  const buffers = [];
+  const waking = []; // notes placed while the clock stood still
   function audioPlay(samples, startMs) {
     const buffer = audio.createBuffer(1, samples.length, 48000);
     buffer.copyToChannel(samples, 0);
@@ -227,11 +234,15 @@
       sources.delete(handle);
       gain.disconnect();
     };
-    const startsAt = Math.max(startMs / 1000, audio.currentTime);
+    // A negative start: the clock's present, read as the buffer starts.
+    const startsAt = startMs < 0 ? audio.currentTime : Math.max(startMs / 1000, audio.currentTime);
     source.start(startsAt);
-    // A note's first buffer: when it sounds on the audio clock.
-    const note = notes[notes.length - 1];
-    if (note && note.soundsAtMs === null) note.soundsAtMs = startsAt * 1000;
+    lastStartMs = startsAt * 1000;
+    // A buffer placed at the clock while the clock stands still sounds once
+    // the context runs again: how long that took is recorded with its note.
+    const waitingSince = startMs < 0 && audio.state !== 'running' ? performance.now() : null;
+    buffers.push({ requestedMs: startMs < 0 ? lastStartMs : startMs, soundsAtMs: lastStartMs, waitingSince });
+    if (buffers.length > 8) buffers.shift();
     return handle;
   }
   function audioCancel(handle) {
@@ -251,7 +262,11 @@
     sources.clear();
   }
   function audioNote(startMs, frequencyHz, durationMs) {
-    notes.push({ startMs, frequencyHz, durationMs, soundsAtMs: null, queuedAtMs: performance.now() });
+    // When the audio clock sounds it: where its first buffer went.
+    const first = buffers.findLast((buffer) => Math.abs(buffer.requestedMs - startMs) < 0.01);
+    const note = { startMs, frequencyHz, durationMs, soundsAtMs: first ? first.soundsAtMs : null };
+    if (first && first.waitingSince !== null) waking.push({ note, since: first.waitingSince });
+    notes.push(note);
     if (notes.length > 20000) notes.shift();
   }
 
@@ -509,7 +524,7 @@
       keepFiles, failure, menuEnded, tell, addressCommand: askedCommand, programStarted, programFolder,
       setPrograms: orreryAddress.setPrograms, screenText: reader.show,
       soundSwitch: () => soundOn, turnSoundSwitch: turnSound,
-      audioNowMs, audioPlay, audioCancel, audioStop, audioNote, audioHold, audioRelease,
+      audioNowMs, audioPlay, audioStartedMs: () => lastStartMs, audioCancel, audioStop, audioNote, audioHold, audioRelease,
     },
     preRun: [() => {
       const { FS, ENV } = Module;
@@ -570,11 +585,6 @@
   // first frame was shown.
   window.orreryRecord = {
     keys: keysDelivered, notes, audioState: () => (audio ? audio.state : 'none'), firstFrameMs: () => firstFrameMs,
-    // A time of the audio clock as the page's clock, while audio runs.
-    pageTimeOf: (audioMs) => {
-      const stamp = audio.getOutputTimestamp();
-      return stamp.performanceTime + audioMs - stamp.contextTime * 1000;
-    },
   };
   orreryLoading.start();
 })();

@@ -321,18 +321,29 @@ test('the page\'s audio sleeps while nothing sounds, and the next notes wake it 
   assert.equal(await settlesAt('suspended'), 'suspended', 'the menu waits with the audio asleep');
   const noteCount = async () => page.evaluate(() => window.orreryRecord.notes.length);
   let before = await noteCount();
+  const wakes = []; // how long each note placed while the audio slept waited for it
   await keys(page, ['ArrowDown', 'ArrowDown', 'Enter']);
   for (const round of ['first', 'second']) {
     await pause(6000);
     assert.equal(await state(), 'running', `carols, ${round} time`);
     const notes = (await page.evaluate(() => window.orreryRecord.notes)).slice(before);
     assertNotesAsLogged(notes, logged, `carols, ${round} time: `);
+    const woken = notes.filter((note) => note.wokeAfterMs !== undefined);
+    assert.ok(woken.length > 0, `carols, ${round} time: a note waited for the audio to wake`);
+    wakes.push(...woken.map((note) => note.wokeAfterMs));
     await keys(page, ['Escape']);
     await waitForPicture(page, menuWithMark('carols'), 'the menu after carols');
     assert.equal(await settlesAt('suspended'), 'suspended', `the menu after carols, ${round} time`);
     before = await noteCount();
     await keys(page, ['Enter']);
   }
+  // The first note after a sleep waits for the clock to run again: as long
+  // as a sound device takes to open. The time is the page's word that the
+  // context runs, which a machine busy with other tests may hold back a
+  // little, so the bound is on the middle wake, with room for one late one.
+  wakes.sort((a, b) => a - b);
+  assert.ok(wakes[Math.floor(wakes.length / 2)] <= 20, `wakes after ${wakes.map((ms) => ms.toFixed(1)).join(', ')} ms`);
+  assert.ok(wakes[wakes.length - 1] <= 50, `wakes after ${wakes.map((ms) => ms.toFixed(1)).join(', ')} ms`);
   assert.deepEqual(page.errors, []);
   await page.browserContext().close();
 });
