@@ -7,7 +7,8 @@ import { readdirSync, readFileSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 import { launchBrowser, openPage, pause, serveSite } from '../web/tests/support.mjs';
 
-const [site, seconds, loads] = [process.argv[2], Number(process.argv[3]), Number(process.argv[4])];
+const [site, seconds, loads, rounds] = [process.argv[2], Number(process.argv[3]), Number(process.argv[4]),
+  Number(process.argv[5] || 5)];
 // The floor of the first frame: a page served the same way that paints a
 // canvas of the screen's size from its own script.
 const barePage = `<!doctype html><canvas width=640 height=400></canvas><script>
@@ -129,37 +130,46 @@ const bareCanvas = (audio) => `<canvas width=640 height=400></canvas><script>
 </script>`;
 // Each after the audio of the one before has had time to wind down: the
 // browser's audio service runs on for a few seconds after a context stops.
-async function browserShare(what, open) {
+// One round of one page: its share of a core and its wake-ups a second.
+async function browserShare(open) {
   const page = await open();
   await pause(6000);
   const audio = await page.evaluate(() => window.orreryRecord?.audioState() ?? '');
-  if (audio) what += ` (its audio ${audio})`;
   const before = browserTotals();
   await pause(seconds * 1000);
   const after = browserTotals();
-  const cpu = (after.ticks - before.ticks) / 100 / seconds;
-  console.log(`the whole browser ${what}: ${(cpu * 100).toFixed(2)} % of one core, ` +
-    `${((after.switches - before.switches) / seconds).toFixed(0)} wake-ups a second`);
   await page.browserContext().close();
-  return cpu;
+  return { cpu: (after.ticks - before.ticks) / 100 / seconds, wakes: (after.switches - before.switches) / seconds, audio };
 }
-const bare = await browserShare('with a bare canvas page', async () => {
+const bareWith = (audio) => async () => {
   const page = await openPage(browser, 'about:blank');
-  await page.setContent(bareCanvas(''));
+  await page.setContent(bareCanvas(audio));
   return page;
-});
-const menu = await browserShare('while the menu waits for a key', () => openPage(browser, server.url));
-await browserShare('with a bare canvas page and a suspended AudioContext', async () => {
-  const page = await openPage(browser, 'about:blank');
-  await page.setContent(bareCanvas('suspend'));
-  return page;
-});
-await browserShare('with a bare canvas page and a running AudioContext', async () => {
-  const page = await openPage(browser, 'about:blank');
-  await page.setContent(bareCanvas('resume'));
-  return page;
-});
-console.log(`the whole browser while the menu waits against the bare page: ${(menu / Math.max(bare, 0.0001)).toFixed(2)}x`);
+};
+// The pages in turn, round after round, so that what else the machine does
+// falls on all of them alike.
+const shares = [
+  { what: 'with a bare canvas page', open: bareWith('') },
+  { what: 'while the menu waits for a key', open: () => openPage(browser, server.url) },
+  { what: 'with a bare canvas page and a suspended AudioContext', open: bareWith('suspend') },
+  { what: 'with a bare canvas page and a running AudioContext', open: bareWith('resume') },
+].map((share) => ({ ...share, rounds: [] }));
+for (let round = 0; round < rounds; round += 1) {
+  for (const share of shares) share.rounds.push(await browserShare(share.open));
+}
+const spread = (values, format) => {
+  const sorted = [...values].sort((x, y) => x - y);
+  return `${format(sorted[0])} / ${format(median(sorted))} / ${format(sorted[sorted.length - 1])}`;
+};
+for (const { what, rounds: taken } of shares) {
+  const audio = taken[0].audio ? ` (its audio ${taken[0].audio})` : '';
+  console.log(`the whole browser ${what}${audio}, min / median / max of ${taken.length} rounds: ` +
+    `${spread(taken.map((one) => one.cpu * 100), (x) => x.toFixed(2))} % of one core, ` +
+    `${spread(taken.map((one) => one.wakes), (x) => x.toFixed(0))} wake-ups a second`);
+}
+const medianCpu = (share) => median(share.rounds.map((one) => one.cpu));
+console.log('the whole browser while the menu waits against the bare page (medians): ' +
+  `${(medianCpu(shares[1]) / Math.max(medianCpu(shares[0]), 0.0001)).toFixed(2)}x`);
 // Last, for the audio that carols starts outlives its page for a while.
 await taskShare('', 'while the menu waits for a key');
 await taskShare('#carols', 'while carols plays');
