@@ -9,7 +9,7 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { before, test } from 'node:test';
 import { deflateRawSync, deflateSync } from 'node:zlib';
-import { folderWith, keys, openPage, pause, picturesOf, scriptRun, setting, siteAndBrowser, waitForPicture } from './support.mjs';
+import { folderWith, keys, openPage, pause, picturesOf, scriptRun, setting, siteAndBrowser, until, waitForPicture } from './support.mjs';
 
 const shared = siteAndBrowser();
 let menu;
@@ -96,16 +96,6 @@ const folderFiles = (page, folder = '') => page.evaluate((sub) => {
 
 const said = (page, at) => page.$eval(`#said-${at}`, (element) => element.textContent);
 
-async function until(what, check, timeoutMs = 10000) {
-  const end = Date.now() + timeoutMs;
-  let last;
-  while (Date.now() < end) {
-    last = await check();
-    if (last) return last;
-    await pause(100);
-  }
-  throw new Error(`${what}: not within ${timeoutMs} ms (last: ${JSON.stringify(last)})`);
-}
 const notice = (page) => page.$eval('#notice', (element) => (element.hidden ? null : element.textContent));
 
 test('the quiz maker writes what quizlib make and add write, and matcher plays it to its score', async () => {

@@ -4,22 +4,12 @@
 // back to the menu; and a phone's keyboard through the Keyboard control,
 // with which balancer and matcher are played on a 390 x 844 touch screen.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
-  balancerToPrintout, folderWith, keys, launchBrowser, openPage, pause, picturesOf, scriptRun, serveSite, setting,
-  waitForPicture,
+  balancerToPrintout, folderWith, keys, openPage, pause, picturesOf, scriptRun, siteAndBrowser, waitForPicture,
 } from './support.mjs';
 
-let site;
-let browser;
-before(async () => {
-  site = await serveSite(setting('ORRERY_WEB_SITE'));
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  site?.close();
-});
+const shared = siteAndBrowser();
 
 const menuWithMark = (mark) => picturesOf(scriptRun('gomenu', [], '', { env: { ORRERY_MENU_MARK: mark } }).dump);
 const delivered = (page) => page.evaluate(() => window.orreryRecord.keys);
@@ -56,7 +46,7 @@ test('keys go to the program after a control is used; a focused control keeps En
   ];
   const menu = menuWithMark('balancer');
   for (const c of cases) {
-    const page = await openPage(browser, site.url);
+    const page = await openPage(shared.browser, shared.site.url);
     await waitForPicture(page, menu, c.what);
     assert.equal(await focused(page), 'screen', `${c.what}: the screen has the focus from the start`);
     await c.use(page);
@@ -86,7 +76,7 @@ test('keys go to the program after a control is used; a focused control keeps En
 });
 
 test('Ctrl-C and the key row\'s Menu end the program and return to the menu', async () => {
-  const page = await openPage(browser, site.url);
+  const page = await openPage(shared.browser, shared.site.url);
   await waitForPicture(page, menuWithMark('balancer'), 'the menu');
   await keys(page, ['Enter']);
   await waitForPicture(page, picturesOf(scriptRun('balancer', [], '').dump), 'balancer\'s title');
@@ -124,7 +114,7 @@ async function phoneKeys(page, script) {
 }
 
 test('on a 390 x 844 touch screen the key row fits a thumb and the phone\'s keyboard types', async () => {
-  const page = await openPage(browser, site.url, { viewport: phone });
+  const page = await openPage(shared.browser, shared.site.url, { viewport: phone });
   await waitForPicture(page, menuWithMark('balancer'), 'the menu on the phone');
   const heights = await page.$$eval('#touch-keys button', (buttons) => buttons.map((b) => [b.textContent, b.getBoundingClientRect().height]));
   for (const [name, height] of heights) assert.ok(height >= 44, `${name}: ${height} px high`);
@@ -155,7 +145,7 @@ test('on a 390 x 844 touch screen the key row fits a thumb and the phone\'s keyb
 });
 
 test('balancer\'s whole round and a matcher round on a 390 x 844 touch screen', async () => {
-  const page = await openPage(browser, `${site.url}#balancer`, { viewport: phone });
+  const page = await openPage(shared.browser, `${shared.site.url}#balancer`, { viewport: phone });
   await waitForPicture(page, picturesOf(scriptRun('balancer', [], '').dump), 'balancer\'s title on the phone');
   await page.tap('#keyboard');
   await phoneKeys(page, balancerToPrintout.typed);

@@ -185,6 +185,19 @@ export async function waitForPicture(page, pictures, what, timeoutMs = 10000) {
 
 export const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// Waits until check() gives something true, and gives it; fails with what
+// it last gave when that does not come within timeoutMs.
+export async function until(what, check, timeoutMs = 10000) {
+  const end = Date.now() + timeoutMs;
+  let last;
+  while (Date.now() < end) {
+    last = await check();
+    if (last) return last;
+    await pause(100);
+  }
+  throw new Error(`${what}: not within ${timeoutMs} ms (last: ${JSON.stringify(last)})`);
+}
+
 // Presses one of puppeteer's keys; over WebDriver BiDi (Firefox) the space
 // bar is named by its character.
 export const press = (page, key) => page.keyboard.press(
