@@ -9,7 +9,7 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { before, test } from 'node:test';
 import { deflateRawSync, deflateSync } from 'node:zlib';
-import { folderWith, keys, openPage, pause, picturesOf, scriptRun, setting, siteAndBrowser, until, waitForPicture } from './support.mjs';
+import { folderWith, keys, openPage, picturesOf, scriptRun, setting, siteAndBrowser, until, waitForPicture } from './support.mjs';
 
 const shared = siteAndBrowser();
 let menu;
