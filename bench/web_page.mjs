@@ -179,10 +179,13 @@ await taskShare('#carols', 'while carols plays');
 async function keysCost(files) {
   const page = await openPage(browser, server.url);
   await firstFrame(page);
+  // The menu's first frame comes before the kept files are read; the page
+  // keeps nothing until they are, so the files are kept a moment later.
   await page.evaluate((count) => {
     for (let i = 0; i < count; i += 1) Module.FS.writeFile(`/home/reader/F${i}.QZ`, 'x'.repeat(200));
-    Module.orrery.keepFiles();
   }, files);
+  await pause(1000);
+  await page.evaluate(() => Module.orrery.keepFiles());
   await pause(3000);
   const cdp = await page.createCDPSession();
   await cdp.send('Performance.enable');
