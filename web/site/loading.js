@@ -9,10 +9,14 @@ window.orreryLoading = (() => {
   const bar = document.getElementById('loading-bar');
   const words = document.getElementById('loading-text');
   const files = ['orrery.js', 'orrery.wasm', 'orrery.data'];
+  const countedFiles = ['orrery.wasm', 'orrery.data'];
   const progress = new Map(); // file -> [bytes come, bytes in all]
   let over = false;
 
+  // Shown once both counted files have said their sizes: before, the bar
+  // would fill with the first and go back when the second began.
   function show() {
+    if (progress.size < countedFiles.length) return;
     let come = 0;
     let all = 0;
     for (const [got, total] of progress.values()) {

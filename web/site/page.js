@@ -318,6 +318,8 @@
       } catch (error) {
         // Already gone.
       }
+      // The panel follows at once, not when the storage has written.
+      showFiles();
       keepFiles();
     },
   });

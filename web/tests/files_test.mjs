@@ -343,12 +343,15 @@ test('chromium: loading shows its progress, and a site that lacks a file says wh
       offline: false, latency: 20, downloadThroughput: 400 * 1024, uploadThroughput: 400 * 1024,
     });
     await slow.goto(site.url, { waitUntil: 'domcontentloaded' });
+    // Sampled until the loading is over, however long a loaded machine
+    // takes; the menu shows once it is.
     const seen = [];
-    for (let tries = 0; tries < 100 && (await text(slow, 'loading')) !== null; tries += 1) {
+    const sampleUntil = Date.now() + 120000;
+    while ((await text(slow, 'loading')) !== null && Date.now() < sampleUntil) {
       seen.push(await slow.evaluate(() => document.getElementById('loading-bar').value));
       await pause(50);
     }
-    await waitForPicture(slow, menu, 'the menu on a slow line');
+    await waitForPicture(slow, menu, 'the menu on a slow line', 60000);
     assert.ok(seen.some((value) => value > 0 && value < 1), `the progress seen: ${seen.join(' ')}`);
     assert.ok(seen.every((value, i) => i === 0 || value >= seen[i - 1]), `the progress seen: ${seen.join(' ')}`);
     assert.equal(await text(slow, 'loading'), null);

@@ -37,7 +37,7 @@ async function screenText(page) {
 // Waits until the tree's text holds a row matching the pattern.
 async function textWith(page, pattern, what) {
   let text = null;
-  for (let tries = 0; tries < 50; tries += 1) {
+  for (const end = Date.now() + 60000; Date.now() < end;) {
     text = await screenText(page);
     if (text.rows.some((row) => pattern.test(row))) return text;
     await pause(100);
@@ -55,7 +55,8 @@ test('the accessibility tree holds the screen\'s text and its marked item, in st
   assert.deepEqual(text.selected, ['BALANCER Ledgerwise, the checkbook reconciler']);
   // The mark moved is said.
   await keys(page, ['ArrowDown']);
-  for (let tries = 0; tries < 20 && !/MATCHER/.test(await news(page)); tries += 1) await pause(100);
+  await page.waitForFunction(() => /MATCHER/.test(document.getElementById('screen-news').textContent),
+    { timeout: 60000 });
   assert.match(await news(page), /^MATCHER\s+Geodrill, the geography quizzes$/);
   text = await screenText(page);
   assert.deepEqual(text.selected, ['MATCHER Geodrill, the geography quizzes']);
@@ -112,10 +113,10 @@ test('the page has its landmarks: a heading, the screen\'s role and label, a sta
   // A run-time failure's dialog.
   const folder = (await import('./support.mjs')).folderWith({ 'UTILITY.DAT': 'Quizzes\r\nname, file\r\nxyz\r\n' });
   await (await page.$('#open')).uploadFile(`${folder}/UTILITY.DAT`);
-  await pause(300);
+  await page.waitForFunction(() => Module.FS.analyzePath('/home/reader/UTILITY.DAT').exists, { timeout: 60000 });
   await page.focus('#screen');
   await keys(page, ['Enter']);
-  for (let tries = 0; tries < 50 && await page.$eval('#dialog', (dialog) => dialog.hidden); tries += 1) await pause(100);
+  await page.waitForFunction(() => !document.getElementById('dialog').hidden, { timeout: 60000 });
   assert.deepEqual(await page.evaluate(() => {
     const dialog = document.getElementById('dialog');
     return [dialog.getAttribute('role'), dialog.contains(document.activeElement)];
@@ -131,7 +132,7 @@ test('the printout\'s Save and Clear stay in view, and Clear is undone', async (
     Module.FS.writeFile('/home/reader/lpt1.txt', text);
     Module.orrery.keepFiles();
   }, long);
-  for (let tries = 0; tries < 50 && await page.$eval('#printout', (panel) => panel.hidden); tries += 1) await pause(100);
+  await page.waitForFunction(() => !document.getElementById('printout').hidden, { timeout: 60000 });
   // What is at the middle of each button is the button: seen, without scrolling.
   const inView = async () => page.evaluate(() => ['printout-save', 'printout-clear'].map((id) => {
     const r = document.getElementById(id).getBoundingClientRect();
@@ -149,12 +150,12 @@ test('the printout\'s Save and Clear stay in view, and Clear is undone', async (
     }
   });
   await page.click('#printout-clear');
-  await pause(300);
+  await page.waitForFunction(() => !document.getElementById('printout-cleared').hidden, { timeout: 60000 });
   assert.equal(await kept(), null, 'Clear removes the printout');
   assert.equal(await page.$eval('#printout', (panel) => panel.hidden), true);
   assert.equal(await page.$eval('#printout-cleared', (undo) => undo.hidden), false, 'Undo is offered');
   await page.click('#printout-undo');
-  for (let tries = 0; tries < 30 && await page.$eval('#printout', (panel) => panel.hidden); tries += 1) await pause(100);
+  await page.waitForFunction(() => !document.getElementById('printout').hidden, { timeout: 60000 });
   assert.equal(await kept(), long, 'Undo puts the printout back');
   assert.equal(await page.$eval('#printout-text', (text) => text.textContent), long);
   assert.equal(await page.$eval('#printout-cleared', (undo) => undo.hidden), true);
