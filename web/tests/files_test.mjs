@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import {
   balancerToPrintout, browsers, folderWith, keys, launchBrowser, openPage, ownQuiz, pause, picturesOf, scriptRun, serveSite,
-  setting, waitForPicture,
+  setting, until, waitForPicture,
 } from './support.mjs';
 
 let site;
@@ -32,16 +32,6 @@ const text = (page, id) => page.evaluate((which) => {
   const element = document.getElementById(which);
   return element.hidden ? null : element.textContent;
 }, id);
-async function until(what, check, timeoutMs = 10000) {
-  const end = Date.now() + timeoutMs;
-  let last;
-  while (Date.now() < end) {
-    last = await check();
-    if (last) return last;
-    await pause(100);
-  }
-  throw new Error(`${what}: not within ${timeoutMs} ms (last: ${JSON.stringify(last)})`);
-}
 const ownFiles = (page) => text(page, 'own-files');
 // Waits until the browser's storage holds the files of these names, before
 // the page is left.

@@ -5,19 +5,10 @@
 // view and its Clear undone; the dark colour scheme; and the saved screen's
 // name in the reader's own time.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { keys, launchBrowser, openPage, pause, picturesOf, scriptRun, serveSite, setting, waitForPicture } from './support.mjs';
+import { test } from 'node:test';
+import { keys, openPage, pause, picturesOf, scriptRun, siteAndBrowser, waitForPicture } from './support.mjs';
 
-let site;
-let browser;
-before(async () => {
-  site = await serveSite(setting('ORRERY_WEB_SITE'));
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  site?.close();
-});
+const shared = siteAndBrowser();
 
 const menu = () => picturesOf(scriptRun('gomenu', [], '').dump);
 
@@ -48,7 +39,7 @@ async function textWith(page, pattern, what) {
 const news = (page) => page.$eval('#screen-news', (region) => region.textContent);
 
 test('the accessibility tree holds the screen\'s text and its marked item, in step with the programs', async () => {
-  const page = await openPage(browser, site.url);
+  const page = await openPage(shared.browser, shared.site.url);
   await waitForPicture(page, menu(), 'the menu');
   let text = await textWith(page, /In this issue:/, 'the menu');
   assert.ok(text.rows.includes('BALANCER Ledgerwise, the checkbook reconciler'), JSON.stringify(text.rows));
@@ -76,7 +67,7 @@ test('the accessibility tree holds the screen\'s text and its marked item, in st
 });
 
 test('the graphics screen\'s text is mirrored too', async () => {
-  const page = await openPage(browser, `${site.url}#clipview/sample`);
+  const page = await openPage(shared.browser, `${shared.site.url}#clipview/sample`);
   await waitForPicture(page, picturesOf(scriptRun('clipview', ['SAMPLE'], '').dump), 'clipview');
   const text = await textWith(page, /\S/, 'clipview');
   assert.ok(text.rows.length >= 3, `clipview's names: ${JSON.stringify(text.rows)}`);
@@ -85,7 +76,7 @@ test('the graphics screen\'s text is mirrored too', async () => {
 });
 
 test('the page has its landmarks: a heading, the screen\'s role and label, a status, an alert dialog with focus', async () => {
-  const page = await openPage(browser, `${site.url}#matcher`);
+  const page = await openPage(shared.browser, `${shared.site.url}#matcher`);
   await waitForPicture(page, picturesOf(scriptRun('matcher', [], '').dump), 'matcher');
   const tree = await page.accessibility.snapshot({ interestingOnly: false });
   const all = [];
@@ -125,7 +116,7 @@ test('the page has its landmarks: a heading, the screen\'s role and label, a sta
 });
 
 test('the printout\'s Save and Clear stay in view, and Clear is undone', async () => {
-  const page = await openPage(browser, site.url, { viewport: { width: 1280, height: 800 } });
+  const page = await openPage(shared.browser, shared.site.url, { viewport: { width: 1280, height: 800 } });
   await waitForPicture(page, menu(), 'the menu');
   const long = Array.from({ length: 300 }, (_, i) => `line ${i + 1}`).join('\n');
   await page.evaluate((text) => {
@@ -163,10 +154,10 @@ test('the printout\'s Save and Clear stay in view, and Clear is undone', async (
 });
 
 test('a dark colour scheme, and the saved screen named in the reader\'s own time', async () => {
-  const page = await openPage(browser, 'about:blank');
+  const page = await openPage(shared.browser, 'about:blank');
   // Far from UTC, so that its date and hour are never UTC's.
   await page.emulateTimezone('Pacific/Kiritimati');
-  await page.goto(site.url, { waitUntil: 'load' });
+  await page.goto(shared.site.url, { waitUntil: 'load' });
   await waitForPicture(page, menu(), 'the menu');
   assert.equal(await page.evaluate(() => getComputedStyle(document.documentElement).colorScheme), 'dark');
   const { name, local } = await page.evaluate(() => new Promise((resolve) => {
