@@ -33,6 +33,16 @@ const text = (page, id) => page.evaluate((which) => {
   return element.hidden ? null : element.textContent;
 }, id);
 const ownFiles = (page) => text(page, 'own-files');
+// A Chromium of the test's own, with storage of its own, closed whatever way
+// the test ends.
+async function inOwnChromium(body) {
+  const browser = await launchBrowser();
+  try {
+    return await body(browser);
+  } finally {
+    await browser.close();
+  }
+}
 // Waits until the browser's storage holds the files of these names, before
 // the page is left.
 const untilKept = (page, names) => until(`${names.join(' ')} kept`, () => page.evaluate((wanted) => new Promise(
@@ -103,26 +113,21 @@ for (const [name, launch] of browsers) {
   });
 }
 
-test('chromium: with the storage full the page says the change was not kept, and goes on', async () => {
-  const browser = await launchBrowser();
-  try {
-    const page = await openPage(browser, site.url);
-    await waitForPicture(page, menu, 'the menu');
-    const cdp = await page.createCDPSession();
-    await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(site.url).origin, quotaSize: 1 });
-    await (await page.$('#open')).uploadFile(...ownLibrary('MINE'));
-    // The folder is shown as it is, and the reader is told why it was not kept.
-    await until('the library in the folder', async () => /clipview MINE/.test(await ownFiles(page)));
-    const note = await until('the storage note', () => text(page, 'storage-note'));
-    assert.equal(note, 'The last change to your files could not be kept: the browser\'s storage for this page is full.');
-    await page.keyboard.press('ArrowDown');
-    await pause(300);
-    assert.equal(await text(page, 'storage-note'), note);
-    assert.deepEqual(page.errors, []);
-  } finally {
-    await browser.close();
-  }
-});
+test('chromium: with the storage full the page says the change was not kept, and goes on', () => inOwnChromium(async (browser) => {
+  const page = await openPage(browser, site.url);
+  await waitForPicture(page, menu, 'the menu');
+  const cdp = await page.createCDPSession();
+  await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(site.url).origin, quotaSize: 1 });
+  await (await page.$('#open')).uploadFile(...ownLibrary('MINE'));
+  // The folder is shown as it is, and the reader is told why it was not kept.
+  await until('the library in the folder', async () => /clipview MINE/.test(await ownFiles(page)));
+  const note = await until('the storage note', () => text(page, 'storage-note'));
+  assert.equal(note, 'The last change to your files could not be kept: the browser\'s storage for this page is full.');
+  await page.keyboard.press('ArrowDown');
+  await pause(300);
+  assert.equal(await text(page, 'storage-note'), note);
+  assert.deepEqual(page.errors, []);
+}));
 
 // What the page's folder holds, name: text.
 const folderFiles = (page) => page.evaluate(() => Object.fromEntries(Module.FS.readdir('/home/reader')
@@ -178,25 +183,20 @@ for (const [name, launch] of browsers) {
   });
 }
 
-test('chromium: an address cannot send the printout into a file of the reader\'s', async () => {
-  const browser = await launchBrowser();
-  try {
-    const page = await openPage(browser, site.url);
-    await waitForPicture(page, menu, 'the menu');
-    await (await page.$('#open')).uploadFile(...uploaded(ownQuiz));
-    await untilKept(page, Object.keys(ownQuiz));
-    await page.goto(`${site.url}?printer=UTILITY.DAT#balancer`, { waitUntil: 'load' });
-    await waitForPicture(page, picturesOf(scriptRun('balancer', [], '').dump), 'balancer\'s title');
-    assert.match(await text(page, 'notice'), /^An address cannot choose a file for the page to write \(printer=UTILITY\.DAT\): printouts go to lpt1\.txt as usual\.$/);
-    await keys(page, balancerToPrintout.typed);
-    const printed = scriptRun('balancer', [], balancerToPrintout.script);
-    await waitForPicture(page, picturesOf(printed.dump), 'balancer after the printout');
-    await pause(300);
-    assert.deepEqual(await folderFiles(page), { ...ownQuiz, 'lpt1.txt': printed.printer });
-  } finally {
-    await browser.close();
-  }
-});
+test('chromium: an address cannot send the printout into a file of the reader\'s', () => inOwnChromium(async (browser) => {
+  const page = await openPage(browser, site.url);
+  await waitForPicture(page, menu, 'the menu');
+  await (await page.$('#open')).uploadFile(...uploaded(ownQuiz));
+  await untilKept(page, Object.keys(ownQuiz));
+  await page.goto(`${site.url}?printer=UTILITY.DAT#balancer`, { waitUntil: 'load' });
+  await waitForPicture(page, picturesOf(scriptRun('balancer', [], '').dump), 'balancer\'s title');
+  assert.match(await text(page, 'notice'), /^An address cannot choose a file for the page to write \(printer=UTILITY\.DAT\): printouts go to lpt1\.txt as usual\.$/);
+  await keys(page, balancerToPrintout.typed);
+  const printed = scriptRun('balancer', [], balancerToPrintout.script);
+  await waitForPicture(page, picturesOf(printed.dump), 'balancer after the printout');
+  await pause(300);
+  assert.deepEqual(await folderFiles(page), { ...ownQuiz, 'lpt1.txt': printed.printer });
+}));
 
 // Each file offered gets a word: copied, or refused and why. Each row
 // offers its files to a fresh page; the folder and the links that follow.
@@ -223,66 +223,56 @@ const offers = [
     folder: ['ONE.QZ', 'utility.dat'], links: 'matcher' },
 ];
 
-test('chromium: every file offered is copied or refused with a word', async () => {
-  const browser = await launchBrowser();
-  try {
-    for (const { before: earlier, files, words, folder, links } of offers) {
-      const what = Object.keys(files).join(' ');
-      const page = await openPage(browser, site.url);
-      await waitForPicture(page, menu, 'the menu');
-      if (earlier) {
-        await (await page.$('#open')).uploadFile(...uploaded(earlier));
-        await until('the earlier files', async () => Object.keys(await folderFiles(page)).length > 0);
-      }
-      await page.evaluate(() => { document.getElementById('notice').textContent = ''; });
-      await (await page.$('#open')).uploadFile(...uploaded(files));
-      const said = await until(`the word for ${what}`, () => text(page, 'notice'));
-      const sentences = said.split('\n');
-      assert.equal(sentences.length, words.length, `${what}: ${said}`);
-      words.forEach((word, i) => assert.match(sentences[i], word, what));
-      assert.deepEqual(Object.keys(await folderFiles(page)).sort(), folder, what);
-      const shownLinks = await page.evaluate(() => [...document.querySelectorAll('#own-files a')]
-        .map((link) => link.textContent).join(' '));
-      assert.equal(shownLinks, links, what);
-      await page.browserContext().close();
+test('chromium: every file offered is copied or refused with a word', () => inOwnChromium(async (browser) => {
+  for (const { before: earlier, files, words, folder, links } of offers) {
+    const what = Object.keys(files).join(' ');
+    const page = await openPage(browser, site.url);
+    await waitForPicture(page, menu, 'the menu');
+    if (earlier) {
+      await (await page.$('#open')).uploadFile(...uploaded(earlier));
+      await until('the earlier files', async () => Object.keys(await folderFiles(page)).length > 0);
     }
-  } finally {
-    await browser.close();
+    await page.evaluate(() => { document.getElementById('notice').textContent = ''; });
+    await (await page.$('#open')).uploadFile(...uploaded(files));
+    const said = await until(`the word for ${what}`, () => text(page, 'notice'));
+    const sentences = said.split('\n');
+    assert.equal(sentences.length, words.length, `${what}: ${said}`);
+    words.forEach((word, i) => assert.match(sentences[i], word, what));
+    assert.deepEqual(Object.keys(await folderFiles(page)).sort(), folder, what);
+    const shownLinks = await page.evaluate(() => [...document.querySelectorAll('#own-files a')]
+      .map((link) => link.textContent).join(' '));
+    assert.equal(shownLinks, links, what);
+    await page.browserContext().close();
   }
-});
+}));
 
-test('chromium: the reader\'s files can be removed, and the disk\'s quizzes come back', async () => {
-  const browser = await launchBrowser();
-  try {
-    const page = await openPage(browser, `${site.url}#matcher`);
-    await waitForPicture(page, picturesOf(scriptRun('matcher', [], '').dump), 'matcher\'s title');
-    const broken = { 'UTILITY.DAT': 'Quizzes\r\nname, file\r\nxyz\r\n' };
-    await (await page.$('#open')).uploadFile(...uploaded(broken), ...ownLibrary('MINE'));
-    await until('the library', async () => /clipview MINE/.test(await ownFiles(page)));
-    await page.keyboard.press('Enter');
-    await until('matcher\'s failure', () => text(page, 'dialog'));
-    await page.click('#dialog-button');
-    await waitForPicture(page, picturesOf(scriptRun('gomenu', [], '', { env: { ORRERY_MENU_MARK: 'matcher' } }).dump),
-      'the menu after the failure');
-    // Back to the disk's quizzes, and one file of the library removed:
-    // after a reload they stay away.
-    const press = (label) => page.evaluate((wanted) => [...document.querySelectorAll('#own-files button')]
-      .find((button) => button.textContent === wanted || button.getAttribute('aria-label') === wanted).click(), label);
-    await press('Back to the disk\'s quizzes');
-    await press('Remove MINE.NAM');
-    assert.deepEqual(Object.keys(await folderFiles(page)), ['MINE.DAT']);
-    await pause(500);
-    await page.goto(`${site.url}#matcher`, { waitUntil: 'load' });
-    await waitForPicture(page, picturesOf(scriptRun('matcher', [], '').dump), 'matcher\'s title after a reload');
-    assert.deepEqual(Object.keys(await folderFiles(page)), ['MINE.DAT']);
-    assert.doesNotMatch(await ownFiles(page), /clipview|matcher/);
-    await page.keyboard.press('Enter');
-    await waitForPicture(page, picturesOf(scriptRun('matcher', [], 'Enter').dump), 'the disk\'s quizzes');
-    assert.deepEqual(page.errors, []);
-  } finally {
-    await browser.close();
-  }
-});
+test('chromium: the reader\'s files can be removed, and the disk\'s quizzes come back', () => inOwnChromium(async (browser) => {
+  const page = await openPage(browser, `${site.url}#matcher`);
+  await waitForPicture(page, picturesOf(scriptRun('matcher', [], '').dump), 'matcher\'s title');
+  const broken = { 'UTILITY.DAT': 'Quizzes\r\nname, file\r\nxyz\r\n' };
+  await (await page.$('#open')).uploadFile(...uploaded(broken), ...ownLibrary('MINE'));
+  await until('the library', async () => /clipview MINE/.test(await ownFiles(page)));
+  await page.keyboard.press('Enter');
+  await until('matcher\'s failure', () => text(page, 'dialog'));
+  await page.click('#dialog-button');
+  await waitForPicture(page, picturesOf(scriptRun('gomenu', [], '', { env: { ORRERY_MENU_MARK: 'matcher' } }).dump),
+    'the menu after the failure');
+  // Back to the disk's quizzes, and one file of the library removed:
+  // after a reload they stay away.
+  const press = (label) => page.evaluate((wanted) => [...document.querySelectorAll('#own-files button')]
+    .find((button) => button.textContent === wanted || button.getAttribute('aria-label') === wanted).click(), label);
+  await press('Back to the disk\'s quizzes');
+  await press('Remove MINE.NAM');
+  assert.deepEqual(Object.keys(await folderFiles(page)), ['MINE.DAT']);
+  await pause(500);
+  await page.goto(`${site.url}#matcher`, { waitUntil: 'load' });
+  await waitForPicture(page, picturesOf(scriptRun('matcher', [], '').dump), 'matcher\'s title after a reload');
+  assert.deepEqual(Object.keys(await folderFiles(page)), ['MINE.DAT']);
+  assert.doesNotMatch(await ownFiles(page), /clipview|matcher/);
+  await page.keyboard.press('Enter');
+  await waitForPicture(page, picturesOf(scriptRun('matcher', [], 'Enter').dump), 'the disk\'s quizzes');
+  assert.deepEqual(page.errors, []);
+}));
 
 // A site that lacks a file, or serves one with the wrong type: the page
 // says in plain words what failed, never the loader's text.
@@ -293,62 +283,57 @@ const brokenSites = [
   { types: { 'orrery.wasm': 'application/octet-stream' }, starts: true },
 ];
 
-test('chromium: loading shows its progress, and a site that lacks a file says which', async () => {
-  const browser = await launchBrowser();
-  try {
-    for (const { missing, types, word, starts } of brokenSites) {
-      const what = JSON.stringify(missing || types);
-      const broken = await serveSite(setting('ORRERY_WEB_SITE'), { missing, types });
-      const page = await openPage(browser, broken.url);
-      if (starts) {
-        await waitForPicture(page, menu, `the menu with ${what}`);
-        await pause(300);
-        assert.equal(await text(page, 'notice'), null, what);
-        assert.equal(await text(page, 'loading'), null, what);
-      } else {
-        const said = await until(`the word with ${what}`, async () => {
-          const shown = await text(page, 'loading-text');
-          return shown && !/^Loading/.test(shown) ? shown : null;
-        });
-        assert.match(said, word, what);
-        assert.doesNotMatch(await page.evaluate(() => document.body.innerText), /Aborted|ASSERTIONS|RuntimeError/, what);
-      }
-      assert.deepEqual(page.errors.filter((error) => !/orrery\.data/.test(error)), [], what);
-      await page.browserContext().close();
-      await broken.close();
+test('chromium: loading shows its progress, and a site that lacks a file says which', () => inOwnChromium(async (browser) => {
+  for (const { missing, types, word, starts } of brokenSites) {
+    const what = JSON.stringify(missing || types);
+    const broken = await serveSite(setting('ORRERY_WEB_SITE'), { missing, types });
+    const page = await openPage(browser, broken.url);
+    if (starts) {
+      await waitForPicture(page, menu, `the menu with ${what}`);
+      await pause(300);
+      assert.equal(await text(page, 'notice'), null, what);
+      assert.equal(await text(page, 'loading'), null, what);
+    } else {
+      const said = await until(`the word with ${what}`, async () => {
+        const shown = await text(page, 'loading-text');
+        return shown && !/^Loading/.test(shown) ? shown : null;
+      });
+      assert.match(said, word, what);
+      assert.doesNotMatch(await page.evaluate(() => document.body.innerText), /Aborted|ASSERTIONS|RuntimeError/, what);
     }
-    // Opened as a file, the page says to serve it.
-    const page = await openPage(browser, `file://${setting('ORRERY_WEB_SITE')}/index.html`);
-    assert.match(await until('the word for a file', async () => {
-      const shown = await text(page, 'loading-text');
-      return shown && !/^Loading/.test(shown) ? shown : null;
-    }), /^This page has to be served over http, not opened as a file/);
+    assert.deepEqual(page.errors.filter((error) => !/orrery\.data/.test(error)), [], what);
     await page.browserContext().close();
-
-    // On a slow line the progress is shown and grows until the menu.
-    const slow = await openPage(browser, 'about:blank');
-    const cdp = await slow.createCDPSession();
-    await cdp.send('Network.enable');
-    await cdp.send('Network.emulateNetworkConditions', {
-      offline: false, latency: 20, downloadThroughput: 400 * 1024, uploadThroughput: 400 * 1024,
-    });
-    await slow.goto(site.url, { waitUntil: 'domcontentloaded' });
-    // Sampled until the loading is over, however long a loaded machine
-    // takes; the menu shows once it is.
-    const seen = [];
-    const sampleUntil = Date.now() + 120000;
-    while ((await text(slow, 'loading')) !== null && Date.now() < sampleUntil) {
-      seen.push(await slow.evaluate(() => document.getElementById('loading-bar').value));
-      await pause(50);
-    }
-    await waitForPicture(slow, menu, 'the menu on a slow line', 60000);
-    assert.ok(seen.some((value) => value > 0 && value < 1), `the progress seen: ${seen.join(' ')}`);
-    assert.ok(seen.every((value, i) => i === 0 || value >= seen[i - 1]), `the progress seen: ${seen.join(' ')}`);
-    assert.equal(await text(slow, 'loading'), null);
-  } finally {
-    await browser.close();
+    await broken.close();
   }
-});
+  // Opened as a file, the page says to serve it.
+  const page = await openPage(browser, `file://${setting('ORRERY_WEB_SITE')}/index.html`);
+  assert.match(await until('the word for a file', async () => {
+    const shown = await text(page, 'loading-text');
+    return shown && !/^Loading/.test(shown) ? shown : null;
+  }), /^This page has to be served over http, not opened as a file/);
+  await page.browserContext().close();
+
+  // On a slow line the progress is shown and grows until the menu.
+  const slow = await openPage(browser, 'about:blank');
+  const cdp = await slow.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', {
+    offline: false, latency: 20, downloadThroughput: 400 * 1024, uploadThroughput: 400 * 1024,
+  });
+  await slow.goto(site.url, { waitUntil: 'domcontentloaded' });
+  // Sampled until the loading is over, however long a loaded machine
+  // takes; the menu shows once it is.
+  const seen = [];
+  const sampleUntil = Date.now() + 120000;
+  while ((await text(slow, 'loading')) !== null && Date.now() < sampleUntil) {
+    seen.push(await slow.evaluate(() => document.getElementById('loading-bar').value));
+    await pause(50);
+  }
+  await waitForPicture(slow, menu, 'the menu on a slow line', 60000);
+  assert.ok(seen.some((value) => value > 0 && value < 1), `the progress seen: ${seen.join(' ')}`);
+  assert.ok(seen.every((value, i) => i === 0 || value >= seen[i - 1]), `the progress seen: ${seen.join(' ')}`);
+  assert.equal(await text(slow, 'loading'), null);
+}));
 
 // The page once visited opens with the server stopped; a new build (a
 // changed file and a new identity of the service worker) is taken at the
@@ -404,34 +389,29 @@ for (const [name, launch] of browsers) {
 
 // A reader of an earlier build of the page kept the folder in one database
 // named by its path (emscripten's IDBFS): the page takes those files over.
-test('chromium: the files that an earlier build of the page kept are taken over', async () => {
-  const browser = await launchBrowser();
-  try {
-    const page = await openPage(browser, `${site.url}icon.svg`);
-    const files = ownLibrary('MINE').map((file) => [file.replace(/^.*\//, ''), [...readFileSync(file)]]);
-    await page.evaluate(async (kept) => {
-      const opening = indexedDB.open('/home/reader', 21);
-      opening.onupgradeneeded = () => opening.result.createObjectStore('FILE_DATA')
-        .createIndex('timestamp', 'timestamp', { unique: false });
-      const database = await new Promise((resolve) => { opening.onsuccess = () => resolve(opening.result); });
-      const transaction = database.transaction('FILE_DATA', 'readwrite');
-      const store = transaction.objectStore('FILE_DATA');
-      store.put({ timestamp: new Date(), mode: 0o40777 }, '/home/reader');
-      for (const [name, bytes] of kept) {
-        store.put({ timestamp: new Date(), mode: 0o100666, contents: new Uint8Array(bytes) }, `/home/reader/${name}`);
-      }
-      await new Promise((resolve) => { transaction.oncomplete = resolve; });
-      database.close();
-    }, files);
-    await page.goto(site.url, { waitUntil: 'load' });
-    await waitForPicture(page, menu, 'the menu');
-    await until('the earlier library', async () => /clipview MINE/.test(await ownFiles(page)));
-    assert.deepEqual(Object.keys(await folderFiles(page)).sort(), ['MINE.DAT', 'MINE.NAM']);
-    await until('the earlier database removed', () => page.evaluate(async () => (await indexedDB.databases())
-      .every((known) => known.name !== '/home/reader')));
-    await page.reload({ waitUntil: 'load' });
-    await until('the library kept after a reload', async () => /clipview MINE/.test(await ownFiles(page)));
-  } finally {
-    await browser.close();
-  }
-});
+test('chromium: the files that an earlier build of the page kept are taken over', () => inOwnChromium(async (browser) => {
+  const page = await openPage(browser, `${site.url}icon.svg`);
+  const files = ownLibrary('MINE').map((file) => [file.replace(/^.*\//, ''), [...readFileSync(file)]]);
+  await page.evaluate(async (kept) => {
+    const opening = indexedDB.open('/home/reader', 21);
+    opening.onupgradeneeded = () => opening.result.createObjectStore('FILE_DATA')
+      .createIndex('timestamp', 'timestamp', { unique: false });
+    const database = await new Promise((resolve) => { opening.onsuccess = () => resolve(opening.result); });
+    const transaction = database.transaction('FILE_DATA', 'readwrite');
+    const store = transaction.objectStore('FILE_DATA');
+    store.put({ timestamp: new Date(), mode: 0o40777 }, '/home/reader');
+    for (const [name, bytes] of kept) {
+      store.put({ timestamp: new Date(), mode: 0o100666, contents: new Uint8Array(bytes) }, `/home/reader/${name}`);
+    }
+    await new Promise((resolve) => { transaction.oncomplete = resolve; });
+    database.close();
+  }, files);
+  await page.goto(site.url, { waitUntil: 'load' });
+  await waitForPicture(page, menu, 'the menu');
+  await until('the earlier library', async () => /clipview MINE/.test(await ownFiles(page)));
+  assert.deepEqual(Object.keys(await folderFiles(page)).sort(), ['MINE.DAT', 'MINE.NAM']);
+  await until('the earlier database removed', () => page.evaluate(async () => (await indexedDB.databases())
+    .every((known) => known.name !== '/home/reader')));
+  await page.reload({ waitUntil: 'load' });
+  await until('the library kept after a reload', async () => /clipview MINE/.test(await ownFiles(page)));
+}));
