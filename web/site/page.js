@@ -230,23 +230,19 @@
   // Starts matcher in folder (the menu for none).
   function play(folder) {
     runFolder = folder;
-    if (modal) modal();
-    navigation = folder ? 'matcher' : 'gomenu';
-    wake();
+    navigate(folder ? 'matcher' : 'gomenu');
   }
   // Starts a program with its words ("clipview MINE") in the reader's folder.
   function start(command) {
     runFolder = null;
-    if (modal) modal();
-    navigation = command;
-    wake();
+    navigate(command);
   }
   // The linked quiz checked and set to play; its refusal told.
   function takeLinked() {
     const refusal = linked.refusal || orreryMake.takeShared(linked.bytes);
     linked = null;
     if (refusal) {
-      history.replaceState(null, '', location.pathname + location.search);
+      clearAddress();
       tell(refusal);
       return false;
     }
@@ -274,6 +270,16 @@
   });
 
   // ---- programs, the address and the browser's history
+  // The running program ends and command starts, a dialog open or not.
+  function navigate(command) {
+    if (modal) modal();
+    navigation = command;
+    wake();
+  }
+  // The address back to the page's own, the menu's.
+  function clearAddress() {
+    history.replaceState(null, '', location.pathname + location.search);
+  }
   function hasLibrary(name) {
     const wanted = [`${name}.NAM`, `${name}.DAT`].map((file) => file.toUpperCase());
     const names = (folderPath) => {
@@ -309,7 +315,7 @@
         expectBack = true;
         history.back();
       } else if (location.hash !== '') {
-        history.replaceState(null, '', location.pathname + location.search);
+        clearAddress();
       }
     } else if (programOf(addressCommand()) === name) {
       history.replaceState({ pushed: history.state ? history.state.pushed : false }, '', `#${address}`);
@@ -334,12 +340,10 @@
     // An address the page does not take is the menu.
     const wanted = askedCommand() || 'gomenu';
     if (programOf(wanted) === running && programOf(wanted) === 'gomenu') {
-      if (location.hash !== '') history.replaceState(null, '', location.pathname + location.search);
+      if (location.hash !== '') clearAddress();
       return;
     }
-    if (modal) modal();
-    navigation = wanted;
-    wake();
+    navigate(wanted);
   });
   function takeNavigation() {
     const wanted = navigation;
