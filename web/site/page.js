@@ -289,7 +289,10 @@
         return [];
       }
     };
-    return ['/disk', home].some((folderPath) => wanted.every((file) => names(folderPath).includes(file)));
+    return ['/disk', home].some((folderPath) => {
+      const there = names(folderPath);
+      return wanted.every((file) => there.includes(file));
+    });
   }
   const addressCommand = () => orreryAddress.commandOf(location.hash, hasLibrary).command;
   // The command the address asks for, its refusal told.
