@@ -78,7 +78,7 @@ test('the makers\' panel keeps the screen whole on a desktop and the width on a 
   ];
   for (const { what, viewport } of cases) {
     const page = await openPage(browser, site.url, { viewport });
-    await waitForPicture(page, menu(), what);
+    await waitForPicture(page, menuPictures(), what);
     await page.click('#make-button');
     await page.waitForFunction(() => document.getElementById('make') && !document.getElementById('make').hidden);
     await pause(300);
