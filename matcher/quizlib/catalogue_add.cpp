@@ -12,16 +12,7 @@
 #include "platform/core/run_files.h"
 
 namespace quizlib {
-namespace {
-
 namespace fs = std::filesystem;
-
-std::string folder_of(const std::string& path) {
-  const fs::path parent = fs::path(path).parent_path();
-  return parent.empty() ? std::string(".") : parent.string();
-}
-
-}  // namespace
 
 Text catalogue_name_of(const std::string& utf8) {
   Text name;

@@ -62,11 +62,6 @@ std::string count_of(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-std::string folder_of(const std::string& path) {
-  const fs::path parent = fs::path(path).parent_path();
-  return parent.empty() ? std::string(".") : parent.string();
-}
-
 // At most this many faults of the lines are printed; the rest are counted.
 // What the end of the source shows is always printed, last.
 constexpr std::size_t told_faults = 40;
