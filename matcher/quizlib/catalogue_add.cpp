@@ -14,13 +14,16 @@
 namespace quizlib {
 namespace fs = std::filesystem;
 
-Text catalogue_name_of(const std::string& utf8) {
-  Text name;
+Text quiz_name_text(const std::string& utf8) {
   try {
-    name = quiz_text_of(utf8);
+    return quiz_text_of(utf8);
   } catch (const std::runtime_error& error) {
     throw std::runtime_error("the name \"" + utf8 + "\": " + error.what());
   }
+}
+
+Text catalogue_name_of(const std::string& utf8) {
+  const Text name = quiz_name_text(utf8);
   const auto width = static_cast<std::size_t>(matcher::quiz_name_width);
   if (name.empty()) throw std::runtime_error("a quiz needs a name");
   if (name.size() > width) {
