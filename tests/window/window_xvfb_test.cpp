@@ -136,6 +136,20 @@ class WindowUnderXvfb : public ::testing::Test {
     return name;
   }
 
+  // What follows " \u2013 saved " in the window's title once it shows a
+  // screenshot's notice: the file's name or path; empty if it never does.
+  std::string saved_file_of(const std::string& window) const {
+    const std::string notice = " \u2013 saved ";
+    std::string title;
+    if (!eventually([&] {
+          title = title_of(window);
+          return title.find(notice) != std::string::npos;
+        })) {
+      return {};
+    }
+    return title.substr(title.find(notice) + notice.size());
+  }
+
   // The window's place and size as xwininfo gives them ("-geometry WxH+X+Y").
   std::string geometry_of(const std::string& window) const {
     const std::string text = tool({"xwininfo", "-id", window}).output;
@@ -350,12 +364,8 @@ TEST_F(WindowUnderXvfb, ScreenshotKeySavesTheUnscaledScreenAndSaysWhere) {
   const std::string window = window_of(probe->pid());
   ASSERT_FALSE(window.empty()) << probe->err();
   keys(window, {"F12"});
-  std::string title;
-  ASSERT_TRUE(eventually([&] {
-    title = title_of(window);
-    return title.find(" \u2013 saved ") != std::string::npos;
-  })) << title;
-  const std::string name = title.substr(title.find(" \u2013 saved ") + std::string(" \u2013 saved ").size());
+  const std::string name = saved_file_of(window);
+  ASSERT_FALSE(name.empty()) << title_of(window);
   EXPECT_TRUE(name.starts_with("orrery_window_probe-") && name.ends_with(".png")) << name;
   const auto shot = read_png((probe->folder() / name).string());
   ASSERT_TRUE(shot.has_value()) << "cannot read " << name;
@@ -388,12 +398,8 @@ TEST_F(WindowUnderXvfb, ScreenshotsTakenInTheDisksFolderGoWhereTheReaderFindsThe
     const std::string window = window_of(probe->pid());
     ASSERT_FALSE(window.empty()) << probe->err();
     keys(window, {"F12"});
-    std::string title;
-    EXPECT_TRUE(eventually([&] {
-      title = title_of(window);
-      return title.find(" \u2013 saved ") != std::string::npos;
-    })) << title;
-    const std::string path = title.substr(title.find(" \u2013 saved ") + std::string(" \u2013 saved ").size());
+    const std::string path = saved_file_of(window);
+    EXPECT_FALSE(path.empty()) << title_of(window);
     EXPECT_EQ(fs::path(path).parent_path(), expected_folder) << path;
     EXPECT_TRUE(fs::path(path).filename().string().starts_with("orrery_window_probe-")) << path;
     EXPECT_TRUE(read_png(path).has_value()) << "cannot read " << path;
