@@ -86,9 +86,10 @@ bool write_within_a_second(int fd, const char* bytes, std::size_t size) {
 // Writes bytes to the terminal and sets its modes from inside a handler,
 // even when the shell has taken the terminal back meanwhile, and even when
 // the terminal has stopped reading: the writes never block (through a
-// description of the terminal's own where it can be had), and what the terminal has not
-// read within a second is dropped to make room (a picture cut off by that
-// is ended first, for the terminal would take what follows as its data).
+// description of the terminal's own where it can be had), and what the
+// terminal has not read within a second is dropped to make room (a picture
+// cut off by that is ended first, for the terminal would take what follows
+// as its data).
 // The modes are set once the terminal has read what came before them, or a
 // second has passed.
 void put_terminal(const std::string& bytes, const termios* modes) {

@@ -71,5 +71,4 @@ std::string failure_of(const std::function<void()>& action);
 // blanks removed, one line each.
 std::string screen_text(const Frame& frame, int first_row, int last_row);
 
-
 }  // namespace orrery::testing

@@ -20,6 +20,7 @@
 #include "tests/support/command_run.h"
 #include "tests/support/script_run.h"
 #include "tests/support/tmux_pane.h"
+#include "tests/terminal/viewer_pages.h"
 
 namespace {
 
@@ -460,10 +461,7 @@ TEST(GraphicsInRealTerminals, TheViewersPagesMatchTheirGraphicsDumps) {
   for (const char* tool : {"Xvfb", "xterm", "mlterm", "xdotool", "import"}) {
     if (!present(tool)) GTEST_SKIP() << tool << " is not installed";
   }
-  orrery::testing::RunOptions sample;
-  sample.args = {"SAMPLE"};
-  sample.disk = ORRERY_SOURCE_DISK;
-  const auto expected = orrery::testing::run_script(CLIPVIEW, "snap Space wait:500 snap", sample);
+  const auto expected = viewer_pages_in_script_mode();
   ASSERT_EQ(expected.exit_status, 0) << expected.stderr_text;
   ASSERT_GE(expected.dumps.size(), 2u);
   ASSERT_EQ(expected.dumps[0].mode, 1);

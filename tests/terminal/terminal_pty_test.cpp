@@ -27,6 +27,7 @@
 #include "tests/support/kitty_image.h"
 #include "tests/support/script_run.h"
 #include "tests/support/temp_folder.h"
+#include "tests/terminal/viewer_pages.h"
 
 namespace {
 
@@ -437,16 +438,13 @@ TEST(TerminalAnswers, LateRepliesAreNotKeys) {
 // before each wait for a key decodes to that page's graphics dump, and the
 // second goes under the first one's ids, with no delete.
 TEST(KittyPictures, TheViewersPagesDecodeToTheirGraphicsDumps) {
-  orrery::testing::RunOptions sample;
-  sample.args = {"SAMPLE"};
-  sample.disk = ORRERY_SOURCE_DISK;
-  const auto expected = orrery::testing::run_script(CLIPVIEW, "snap Space wait:500 snap", sample);
+  const auto expected = viewer_pages_in_script_mode();
   ASSERT_EQ(expected.exit_status, 0) << expected.stderr_text;
   ASSERT_GE(expected.dumps.size(), 2u);
   RecordedViewer viewer({"SAMPLE"}, {{"ORRERY_GRAPHICS", "kitty"}, {"ORRERY_DISK", ORRERY_SOURCE_DISK}}, CLIPVIEW,
                         {800, 500});
   ASSERT_TRUE(viewer.started());
-  // The colour numbers of a decoded picture, -1 where a pixel is none of the four.
+  // The colour numbers of a decoded picture, ? where a pixel is none of the four.
   const auto colours_of = [](const orrery::testing::KittyTransmission& image) {
     std::vector<std::string> rows;
     for (int y = 0; y < image.height; ++y) {

@@ -72,6 +72,27 @@ test('the screen takes whole device pixels at every size and ratio; a dense smal
   await phone.browserContext().close();
 });
 
+test('the makers\' panel keeps the screen whole on a desktop and the width on a phone; the panel scrolls instead', async () => {
+  const cases = [
+    { what: 'a desktop', viewport: { width: 1280, height: 800, deviceScaleFactor: 1 } },
+    { what: 'a phone', viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true } },
+  ];
+  for (const { what, viewport } of cases) {
+    const page = await openPage(browser, site.url, { viewport });
+    await waitForPicture(page, menu(), what);
+    await page.click('#make-button');
+    await page.waitForFunction(() => document.getElementById('make') && !document.getElementById('make').hidden);
+    await pause(300);
+    const place = await placeOf(page);
+    if (viewport.isMobile) {
+      assert.ok(Math.abs(place.screen.width - place.stage.width) < 0.5, `${what}: ${JSON.stringify(place.screen)}`);
+    } else {
+      assert.equal(wholeScale(place, `${what} with the makers' panel`), 1);
+    }
+    await page.browserContext().close();
+  }
+});
+
 test('a printout\'s panel refits the screen, now and at the next visit', async () => {
   const page = await openPage(browser, site.url, { viewport: { width: 1920, height: 1080 } });
   await waitForPicture(page, menu(), 'the menu');

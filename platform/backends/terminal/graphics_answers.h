@@ -42,8 +42,8 @@ bool believable_cell_size(int width_px, int height_px);
 TerminalGeometry terminal_geometry(int columns, int rows, int window_width_px, int window_height_px,
                                    const TerminalAnswers& answers);
 
-// The way from the setting (ORRERY_GRAPHICS) and the answers: sixel where it is offered (it can send only what changed), then
-// kitty, else symbols.
+// The way from the setting (ORRERY_GRAPHICS) and the answers: sixel where
+// it is offered, then kitty, else symbols.
 GraphicsWay choose_graphics_way(Graphics setting, const TerminalAnswers& answers);
 
 }  // namespace orrery

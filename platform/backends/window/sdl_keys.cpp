@@ -1,8 +1,8 @@
 // SDL's keys by their place on the keyboard (SDL's scancode, a USB HID
 // usage), through the key-place table to the scan code the machine's
 // keyboard sends for the key there; what each key gives in a shift state is
-// the keyboard layout's. The window's own keys (Alt+Enter,
-// F12, Ctrl-C) are taken here.
+// the keyboard layout's. The window's own keys (Alt+Enter, F12, Ctrl-C)
+// are taken here.
 #include "platform/backends/window/sdl_keys.h"
 
 #include "platform/backends/key_place_table.h"

@@ -1,7 +1,7 @@
 // SDL's key events as the keyboard of the disk's machine gives them: the
-// key-place table from SDL's scancodes to the US keyboard's scan codes, whose meaning
-// in each shift state is the keyboard layout's, and typed text in code page
-// 437.
+// key-place table from SDL's scancodes to the US keyboard's scan codes,
+// whose meaning in each shift state is the keyboard layout's, and typed
+// text in code page 437.
 #pragma once
 
 #include <SDL_keyboard.h>

@@ -1,6 +1,6 @@
 // What the window asks of the X server itself, beside SDL: whether a window
-// manager runs, and its name as the oldest conventions have it. Kept apart from the rest: Xlib's headers define names that
-// clash with ours.
+// manager runs, and its name as the oldest conventions have it. Kept apart
+// from the rest: Xlib's headers define names that clash with ours.
 #pragma once
 
 #include <SDL_video.h>
