@@ -27,6 +27,11 @@ Catalogue new_catalogue() {
   return {"Quizzes for matcher, listed by quizlib.", "The number of quizzes, then each quiz's name and file, then 0.", {}};
 }
 
+std::string folder_of(const std::string& path) {
+  const fs::path parent = fs::path(path).parent_path();
+  return parent.empty() ? std::string(".") : parent.string();
+}
+
 std::string catalogue_path(const std::string& argument) {
   std::error_code error;
   if (fs::is_directory(argument, error)) {

@@ -30,6 +30,9 @@ Catalogue new_catalogue();
 // named (an existing one matched without regard to case).
 std::string catalogue_path(const std::string& argument);
 
+// The folder that holds the file at path: "." for a name without one.
+std::string folder_of(const std::string& path);
+
 // Reads the catalogue at path with matcher's reader, in its folder and with
 // nothing found beyond it. Throws orrery::Failure with matcher's message.
 Catalogue read_catalogue(const std::string& path);

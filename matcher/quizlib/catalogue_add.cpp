@@ -12,24 +12,18 @@
 #include "platform/core/run_files.h"
 
 namespace quizlib {
-namespace {
-
 namespace fs = std::filesystem;
 
-std::string folder_of(const std::string& path) {
-  const fs::path parent = fs::path(path).parent_path();
-  return parent.empty() ? std::string(".") : parent.string();
-}
-
-}  // namespace
-
-Text catalogue_name_of(const std::string& utf8) {
-  Text name;
+Text quiz_name_text(const std::string& utf8) {
   try {
-    name = quiz_text_of(utf8);
+    return quiz_text_of(utf8);
   } catch (const std::runtime_error& error) {
     throw std::runtime_error("the name \"" + utf8 + "\": " + error.what());
   }
+}
+
+Text catalogue_name_of(const std::string& utf8) {
+  const Text name = quiz_name_text(utf8);
   const auto width = static_cast<std::size_t>(matcher::quiz_name_width);
   if (name.empty()) throw std::runtime_error("a quiz needs a name");
   if (name.size() > width) {

@@ -23,6 +23,10 @@ class QuizRefused : public std::runtime_error {
   std::vector<std::string> problems_;
 };
 
+// A quiz's name, typed in UTF-8, in code page 437. Throws
+// std::runtime_error naming it and saying why it cannot be converted.
+Text quiz_name_text(const std::string& utf8);
+
 // A quiz's name for the menu of quizzes, typed in UTF-8, in code page 437.
 // Throws std::runtime_error saying why it cannot name a quiz: not in the
 // code page, empty, wider than the selection screen, or not writable in the

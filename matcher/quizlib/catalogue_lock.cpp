@@ -7,16 +7,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <stdexcept>
 
+#include "matcher/quizlib/catalogue.h"
 #include "platform/core/file_names.h"
 
 namespace quizlib {
 
 CatalogueLock::CatalogueLock(const std::string& catalogue_path) {
-  const std::filesystem::path parent = std::filesystem::path(catalogue_path).parent_path();
-  const std::string folder = parent.empty() ? std::string(".") : parent.string();
+  const std::string folder = folder_of(catalogue_path);
   fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) throw std::runtime_error("cannot lock the folder " + folder + ": " + orrery::cause_text(errno));
   while (::flock(fd_, LOCK_EX) != 0) {

@@ -62,11 +62,6 @@ std::string count_of(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-std::string folder_of(const std::string& path) {
-  const fs::path parent = fs::path(path).parent_path();
-  return parent.empty() ? std::string(".") : parent.string();
-}
-
 // At most this many faults of the lines are printed; the rest are counted.
 // What the end of the source shows is always printed, last.
 constexpr std::size_t told_faults = 40;
@@ -131,12 +126,7 @@ int add(const std::vector<std::string>& words) {
 int remove(const std::vector<std::string>& words) {
   need_words(words, 3, 3);
   const std::string catalogue = catalogue_path(words[1]);
-  Text name;
-  try {
-    name = quiz_text_of(words[2]);
-  } catch (const std::runtime_error& error) {
-    throw std::runtime_error("the name \"" + words[2] + "\": " + error.what());
-  }
+  const Text name = quiz_name_text(words[2]);
   std::error_code error;
   if (!fs::exists(catalogue, error)) throw std::runtime_error(catalogue + ": no such file");
   const CatalogueLock lock(catalogue);

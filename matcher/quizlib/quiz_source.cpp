@@ -10,7 +10,6 @@
 namespace quizlib {
 namespace {
 
-constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 constexpr auto max_items = static_cast<std::size_t>(matcher::max_items);
 
 // The fields of one CSV line: a field in double quotes may hold commas, and

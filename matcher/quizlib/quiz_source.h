@@ -27,6 +27,10 @@ SourceForm source_form(const std::string& path, std::string_view bytes);
 // and a reader of a file need hold no more of it than this and a byte.
 inline constexpr std::size_t source_line_limit_bytes = 4096;
 
+// The mark some editors write at the start of UTF-8 text; a source's first
+// line is read without it.
+inline constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
 struct MadeQuiz {
   Quiz quiz;
   std::vector<std::string> notes;  // "NAME, line N: items 2 and 5 have the same answer ..."

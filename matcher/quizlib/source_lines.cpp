@@ -18,7 +18,6 @@
 namespace quizlib {
 
 namespace {
-constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 constexpr std::size_t kept_bytes = source_line_limit_bytes + 1;
 }  // namespace
 

@@ -74,10 +74,7 @@ TEST(Settings, TheManualPageDescribesEachSetting) {
 }
 
 // The words of a choice as a text writes them: "wav:" as "wav:PATH".
-std::string written_word(const char* word) {
-  const std::string text = word;
-  return text.ends_with(':') ? text + "PATH" : text;
-}
+std::string written_word(const std::string& word) { return word.ends_with(':') ? word + "PATH" : word; }
 
 // The first argument of each bold macro (.B, .BR, .BI) of the tagged
 // paragraph that begins with .B name, up to the next paragraph or section.
@@ -94,9 +91,7 @@ std::set<std::string> bold_words_of_paragraph(const std::string& page, const std
     if (line.rfind(".TP", 0) == 0 || line.rfind(".SH", 0) == 0) break;
     std::smatch match;
     if (std::regex_search(line, match, std::regex("^\\.B[RI]? (\\S+)"))) {
-      std::string word = match[1];
-      if (word.ends_with(':')) word += "PATH";  // .BI wav: path
-      words.insert(word);
+      words.insert(written_word(match[1]));  // .BI wav: path
     }
   }
   return words;

@@ -82,9 +82,6 @@ TEST_F(QuizlibCommand, ARefusedMakeSaysWhyAndLeavesTheOldFile) {
   EXPECT_EQ(entries(), (std::vector<std::string>{"Q.QZ", "bad.txt", "src.txt"}));
 }
 
-// A write cut short by a file size limit of 300 bytes, below the quiz's:
-// killed by the signal, or failing where the signal is ignored. Either way
-// the old quiz is still there whole.
 // A source far longer than a quiz is read only up to its first item too
 // many; its faults are told as found, up to a cap, and the rest counted.
 TEST_F(QuizlibCommand, AHugeSourceIsToldAsFoundAndReadOnlyAsFarAsAQuiz) {
@@ -112,6 +109,9 @@ TEST_F(QuizlibCommand, AHugeSourceIsToldAsFoundAndReadOnlyAsFarAsAQuiz) {
   EXPECT_FALSE(fs::exists(folder / "Q.QZ"));
 }
 
+// A write cut short by a file size limit of 300 bytes, below the quiz's:
+// killed by the signal, or failing where the signal is ignored. Either way
+// the old quiz is still there whole.
 TEST_F(QuizlibCommand, AnInterruptedMakeLeavesTheOldFile) {
   std::string source = std::string(20, 'H') + "\t" + std::string(20, 'h') + "\n";
   for (int k = 10; k < 30; ++k) source += std::string(18, 'i') + std::to_string(k) + "\t" + std::string(17, 'a') + std::to_string(k) + "\n";
