@@ -11,23 +11,29 @@ window.orreryMake = (() => {
   let page = null; // what page.js gives: FS, home, keepFiles, tell, download, play
   let opened = null; // the file of the reader's quiz the form holds, once written
 
-  // ---- the module's makers: texts in, JSON (or bytes) out
-  function call(name, ...texts) {
-    const { _malloc: malloc, _free: free } = Module;
-    const pointers = texts.map((text) => {
-      const size = Module.lengthBytesUTF8(text) + 1;
-      const pointer = malloc(size);
-      Module.stringToUTF8(text, pointer, size);
+  // ---- the module's makers: texts, numbers and bytes (a Uint8Array) in,
+  // the bytes of the answer out: JSON or text (ask, answerText) or a file
+  function call(name, ...args) {
+    const pointers = [];
+    const given = args.map((arg) => {
+      if (typeof arg === 'number') return arg;
+      const bytes = typeof arg === 'string' ? null : arg;
+      const size = bytes ? bytes.length : Module.lengthBytesUTF8(arg) + 1;
+      const pointer = Module._malloc(size);
+      pointers.push(pointer);
+      if (bytes) Module.HEAPU8.set(bytes, pointer);
+      else Module.stringToUTF8(arg, pointer, size);
       return pointer;
     });
     try {
-      const at = Module[`_${name}`](...pointers);
+      const at = Module[`_${name}`](...given);
       return Module.HEAPU8.slice(at, at + Module._maker_result_size());
     } finally {
-      pointers.forEach((pointer) => free(pointer));
+      pointers.forEach((pointer) => Module._free(pointer));
     }
   }
-  const ask = (name, ...texts) => JSON.parse(new TextDecoder().decode(call(name, ...texts)));
+  const answerText = (name, ...args) => new TextDecoder().decode(call(name, ...args));
+  const ask = (name, ...args) => JSON.parse(answerText(name, ...args));
 
   const quizFolder = () => `${page.home}/quizzes`;
   function ensureFolder(path) {
@@ -244,26 +250,6 @@ window.orreryMake = (() => {
   }
 
   // ---- the picture-library maker: the browser decodes, cliplib converts
-  // Calls a maker with texts, numbers and pixels (a Uint8Array); its answer.
-  function callWith(name, ...args) {
-    const pointers = [];
-    const given = args.map((arg) => {
-      if (typeof arg === 'number') return arg;
-      const bytes = typeof arg === 'string' ? null : arg;
-      const size = bytes ? bytes.length : Module.lengthBytesUTF8(arg) + 1;
-      const pointer = Module._malloc(size);
-      pointers.push(pointer);
-      if (bytes) Module.HEAPU8.set(bytes, pointer);
-      else Module.stringToUTF8(arg, pointer, size);
-      return pointer;
-    });
-    try {
-      const at = Module[`_${name}`](...given);
-      return new TextDecoder().decode(Module.HEAPU8.slice(at, at + Module._maker_result_size()));
-    } finally {
-      pointers.forEach((pointer) => Module._free(pointer));
-    }
-  }
   const pictures = []; // { file, width, height, pixels, stem, item }
   const stemOf = (file) => file.replace(/\.[^.]*$/, '');
 
@@ -274,9 +260,9 @@ window.orreryMake = (() => {
     try {
       bitmap = await createImageBitmap(file, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
     } catch (error) {
-      return { refusal: callWith('library_unreadable', file.name) };
+      return { refusal: answerText('library_unreadable', file.name) };
     }
-    const refusal = callWith('library_size_refusal', file.name, bitmap.width, bitmap.height);
+    const refusal = answerText('library_size_refusal', file.name, bitmap.width, bitmap.height);
     if (refusal) {
       bitmap.close();
       return { refusal };
@@ -305,8 +291,8 @@ window.orreryMake = (() => {
   function showPicture(picture) {
     const input = picture.item.querySelector('input');
     const typed = input.value !== picture.stem;
-    const made = JSON.parse(callWith('library_picture', picture.file.name, picture.width, picture.height,
-      picture.pixels, input.value, typed ? 1 : 0));
+    const made = ask('library_picture', picture.file.name, picture.width, picture.height, picture.pixels, input.value,
+      typed ? 1 : 0);
     const said = picture.item.querySelector('.said');
     said.classList.toggle('note', made.ok);
     said.textContent = made.ok ? [`shown as "${made.name}"`, ...made.notes].join('; ') : made.messages.join('; ');
@@ -366,8 +352,8 @@ window.orreryMake = (() => {
     const lines = [];
     for (const picture of pictures) {
       const input = picture.item.querySelector('input');
-      const added = JSON.parse(callWith('library_add', `${page.home}/${name}`, picture.file.name, picture.width,
-        picture.height, picture.pixels, input.value, input.value !== picture.stem ? 1 : 0));
+      const added = ask('library_add', `${page.home}/${name}`, picture.file.name, picture.width, picture.height,
+        picture.pixels, input.value, input.value !== picture.stem ? 1 : 0);
       if (!added.ok) {
         said.textContent = added.messages.join('; ');
         page.keepFiles();
