@@ -21,6 +21,7 @@ class OpenFd {
   ~OpenFd() {
     if (fd_ >= 0) ::close(fd_);
   }
+  OpenFd(OpenFd&& other) noexcept : fd_(other.release()) {}
   OpenFd(const OpenFd&) = delete;
   OpenFd& operator=(const OpenFd&) = delete;
   int get() const { return fd_; }
@@ -36,24 +37,31 @@ class OpenFd {
 
 std::string limit_text() { return std::to_string(input_file_limit_bytes / (1024 * 1024)) + " MB"; }
 
+Failure refusal(const std::string& failure_prefix, const std::string& cause) {
+  return Failure(failure_prefix + ": " + cause);
+}
+
+// The descriptor of a regular file at path, with its status, or the refusal.
+OpenFd open_regular_file(const std::string& path, const std::string& failure_prefix, struct stat& status) {
+  OpenFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.get() < 0) throw refusal(failure_prefix, cause_text(errno));
+  if (::fstat(fd.get(), &status) != 0) throw refusal(failure_prefix, cause_text(errno));
+  if (S_ISDIR(status.st_mode)) throw refusal(failure_prefix, "it is a folder");
+  if (!S_ISREG(status.st_mode)) throw refusal(failure_prefix, "not a regular file (a device or a pipe)");
+  return fd;
+}
+
 }  // namespace
 
 int open_input_file(const std::string& path, const std::string& failure_prefix) {
-  const auto refuse = [&](const std::string& cause) -> Failure { return Failure(failure_prefix + ": " + cause); };
-  OpenFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (fd.get() < 0) throw refuse(cause_text(errno));
   struct stat status {};
-  if (::fstat(fd.get(), &status) != 0) throw refuse(cause_text(errno));
-  if (S_ISDIR(status.st_mode)) throw refuse("it is a folder");
-  if (!S_ISREG(status.st_mode)) throw refuse("not a regular file (a device or a pipe)");
-  return fd.release();
+  return open_regular_file(path, failure_prefix, status).release();
 }
 
 std::string read_input_file(const std::string& path, const std::string& failure_prefix) {
-  const auto refuse = [&](const std::string& cause) -> Failure { return Failure(failure_prefix + ": " + cause); };
-  const OpenFd fd(open_input_file(path, failure_prefix));
+  const auto refuse = [&](const std::string& cause) { return refusal(failure_prefix, cause); };
   struct stat status {};
-  if (::fstat(fd.get(), &status) != 0) throw refuse(cause_text(errno));
+  const OpenFd fd = open_regular_file(path, failure_prefix, status);
   if (static_cast<unsigned long long>(status.st_size) > input_file_limit_bytes) {
     throw refuse("larger than " + limit_text());
   }

@@ -29,20 +29,23 @@ int show(const ProgramInfo& info, const std::string& word) {
 
 }  // namespace
 
-std::optional<int> answer_options(const ProgramInfo& info, std::span<const std::string> words, Text& command_text) {
+bool runs_with(const ProgramInfo& info, std::span<const std::string> words) {
+  if (!info.takes_command_line) return words.empty();
   // A program whose command line is data takes only the long words as
   // options, and -h when the program can tell that it names no data of its own.
-  if (info.takes_command_line) {
-    if (words.size() == 1 && (words[0] == "--help" || words[0] == "--version")) return show(info, words[0]);
-    if (words.size() == 1 && words[0] == "-h" && info.names_data != nullptr && !info.names_data(words[0].c_str())) {
-      return show(info, words[0]);
-    }
+  if (words.size() != 1) return true;
+  const std::string& word = words.front();
+  if (word == "--help" || word == "--version") return false;
+  return !(word == "-h" && info.names_data != nullptr && !info.names_data(word.c_str()));
+}
+
+std::optional<int> answer_options(const ProgramInfo& info, std::span<const std::string> words, Text& command_text) {
+  if (runs_with(info, words)) {
     command_text = join_with_blanks(words);
     return std::nullopt;
   }
-  if (words.empty()) return std::nullopt;
   const std::string& word = words.front();
-  if (word == "--help" || word == "-h" || word == "--version") return show(info, word);
+  if (info.takes_command_line || word == "--help" || word == "-h" || word == "--version") return show(info, word);
   if (word.starts_with('-')) {
     std::fprintf(stderr, "%s: unknown option '%s' (try --help)\n", info.name, visible_text(word, 40).c_str());
   } else {

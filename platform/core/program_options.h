@@ -10,6 +10,10 @@
 
 namespace orrery {
 
+// Whether the program runs with the words that follow its name, rather than
+// answering them itself (help, version, or a refusal).
+bool runs_with(const ProgramInfo& info, std::span<const std::string> words);
+
 // The exit status when the words are answered here (0 after --help or
 // --version, 2 for words the program does not take), or none when the
 // program runs; command_text is then its command line.

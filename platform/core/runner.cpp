@@ -199,10 +199,7 @@ const Program* Runner::hand_over_target(const std::vector<std::string>& words) c
     if (!same_but_case(words.front(), program->info.name)) continue;
     // Only a plain start is handed over: a program given words it takes
     // as options answers them as a process of its own would.
-    const bool plain = program->info.takes_command_line
-                           ? !(words.size() == 2 && (words[1] == "--help" || words[1] == "--version"))
-                           : words.size() == 1;
-    return plain ? program : nullptr;
+    return runs_with(program->info, std::span(words).subspan(1)) ? program : nullptr;
   }
   return nullptr;
 }
