@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "clipview/cliplib/images.h"
@@ -24,6 +25,7 @@ using namespace cliplib;
 // browser's copy and the module's): beyond this many it refuses the
 // picture rather than run out of memory.
 constexpr unsigned long long page_max_pixels = 1ULL << 24;
+static_assert(page_max_pixels <= max_picture_pixels);
 
 RgbaImage image_of(int width_px, int height_px, const std::uint8_t* rgba) {
   RgbaImage image;
@@ -33,8 +35,18 @@ RgbaImage image_of(int width_px, int height_px, const std::uint8_t* rgba) {
   return image;
 }
 
-std::optional<std::string> typed_name(const char* name, int named) {
-  return named != 0 ? std::optional<std::string>(name) : std::nullopt;
+// A picture handed over, fitted and made one-bit: its name (the one typed,
+// named != 0, else the file's) and its record.
+struct Made {
+  PictureName name;
+  std::string record;
+};
+
+Made made_picture(const char* file, int width_px, int height_px, const std::uint8_t* rgba, const char* name,
+                  int named) {
+  PictureName picture_name_record = picture_name(file, named != 0 ? std::optional<std::string>(name) : std::nullopt);
+  return {std::move(picture_name_record),
+          picture_record(fit_to_picture(image_of(width_px, height_px, rgba)), Conversion{})};
 }
 
 }  // namespace
@@ -44,17 +56,13 @@ extern "C" {
 // Why a picture of this size is not taken, or "" when it is.
 EMSCRIPTEN_KEEPALIVE const char* library_size_refusal(const char* file, int width_px, int height_px) {
   const auto pixels = static_cast<unsigned long long>(width_px) * static_cast<unsigned long long>(height_px);
-  if (width_px <= 0 || height_px <= 0 || pixels > max_picture_pixels) {
-    return maker::answer(too_large_picture(file, static_cast<unsigned long long>(width_px),
-                                           static_cast<unsigned long long>(height_px)));
-  }
-  if (pixels > page_max_pixels) {
-    return maker::answer(too_large_picture(file, static_cast<unsigned long long>(width_px),
-                                           static_cast<unsigned long long>(height_px)) +
-                         " for the page (it takes at most " + std::to_string(page_max_pixels) +
-                         " pixels: make it smaller first)");
-  }
-  return maker::answer("");
+  const bool unsized = width_px <= 0 || height_px <= 0;
+  if (!unsized && pixels <= page_max_pixels) return maker::answer("");
+  const std::string too_large = too_large_picture(file, static_cast<unsigned long long>(width_px),
+                                                  static_cast<unsigned long long>(height_px));
+  if (unsized || pixels > max_picture_pixels) return maker::answer(too_large);
+  return maker::answer(too_large + " for the page (it takes at most " + std::to_string(page_max_pixels) +
+                       " pixels: make it smaller first)");
 }
 
 // Why a picture file cannot be read, in cliplib's words.
@@ -68,15 +76,14 @@ EMSCRIPTEN_KEEPALIVE const char* library_unreadable(const char* file) {
 EMSCRIPTEN_KEEPALIVE const char* library_picture(const char* file, int width_px, int height_px,
                                                  const std::uint8_t* rgba, const char* name, int named) {
   try {
-    const PictureName picture_name_record = picture_name(file, typed_name(name, named));
-    const std::string record = picture_record(fit_to_picture(image_of(width_px, height_px, rgba)), Conversion{});
+    const Made made = made_picture(file, width_px, height_px, rgba, name, named);
     std::string bits;
-    bits.reserve(record.size() * 8);
-    for (const char byte : record) {
+    bits.reserve(made.record.size() * 8);
+    for (const char byte : made.record) {
       for (int bit = 7; bit >= 0; --bit) bits += (static_cast<unsigned char>(byte) >> bit) & 1 ? '1' : '0';
     }
-    return maker::answer("{\"ok\":true,\"name\":" + maker::json_string(shown_name(picture_name_record.record)) +
-                         ",\"notes\":" + maker::json_list(picture_name_record.notes) + ",\"bits\":" +
+    return maker::answer("{\"ok\":true,\"name\":" + maker::json_string(shown_name(made.name.record)) +
+                         ",\"notes\":" + maker::json_list(made.name.notes) + ",\"bits\":" +
                          maker::json_string(bits) + "}");
   } catch (const std::runtime_error& error) {
     return maker::answer(maker::refused_json({error.what()}));
@@ -88,10 +95,9 @@ EMSCRIPTEN_KEEPALIVE const char* library_picture(const char* file, int width_px,
 EMSCRIPTEN_KEEPALIVE const char* library_add(const char* base, const char* file, int width_px, int height_px,
                                              const std::uint8_t* rgba, const char* name, int named) {
   try {
-    const PictureName picture_name_record = picture_name(file, typed_name(name, named));
-    const std::string record = picture_record(fit_to_picture(image_of(width_px, height_px, rgba)), Conversion{});
-    std::vector<std::string> said = add_picture(find_library(base), picture_name_record.record, record);
-    said.insert(said.end(), picture_name_record.notes.begin(), picture_name_record.notes.end());
+    const Made made = made_picture(file, width_px, height_px, rgba, name, named);
+    std::vector<std::string> said = add_picture(find_library(base), made.name.record, made.record);
+    said.insert(said.end(), made.name.notes.begin(), made.name.notes.end());
     return maker::answer("{\"ok\":true,\"said\":" + maker::json_list(said) + "}");
   } catch (const std::runtime_error& error) {
     return maker::answer(maker::refused_json({error.what()}));

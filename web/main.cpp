@@ -65,11 +65,9 @@ void after_run(const orrery::RunEnding& ending) {
 
 int main() {
   orrery::take_address_settings();
-  std::string names;
-  for (const orrery::Program* program : page_programs) {
-    names += (names.empty() ? "" : " ") + std::string(program->info.name);
-  }
-  web_programs(names.c_str());
+  std::vector<std::string> names;
+  for (const orrery::Program* program : page_programs) names.emplace_back(program->info.name);
+  web_programs(orrery::join_with_blanks(names).c_str());
   std::array<char, 256> address{};
   web_address_command(address.data(), static_cast<int>(address.size()));
   std::vector<std::string> words = orrery::split_at_blanks(address.data());

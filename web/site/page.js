@@ -1,4 +1,4 @@
-// The page around the module: the canvas, the keys, the audio context, the
+// The page around the module: the canvas, the keys, the sound (sound.js), the
 // folder kept in the browser's storage, the printout, the reader's own
 // files, the address and the browser's history. The module's back end calls
 // the functions of Module.orrery; everything it waits for resolves one
@@ -13,7 +13,7 @@
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
   const $ = (id) => document.getElementById(id);
-  const { layout, keys: programKeys, phoneKeys, readerText, printout: undoableClear } = window.orreryPage;
+  const { layout, keys: programKeys, phoneKeys, readerText, printout: undoableClear, sound: soundOfPage } = window.orreryPage;
 
   // ---- waiting: one promise at a time, resolved by a key, a navigation or its timer
   const keyQueue = [];
@@ -118,157 +118,8 @@
   const reader = readerText({ list: $('screen-text'), news: $('screen-news') });
 
   // ---- sound: started by the first key or click, as browsers require
-  let audio = null;
-  let master = null;
-  let soundOn = orreryStorage.localGet('orrery-sound') !== 'off';
-  const sources = new Map();
-  let nextHandle = 1;
-  const notes = [];
-  try {
-    audio = new AudioContext({ sampleRate: 48000 });
-  } catch (error) {
-    try {
-      audio = new AudioContext();
-    } catch (again) {
-      audio = null;
-    }
-  }
-  // The context runs only while an output of the module holds it: an idle
-  // context costs the browser an audio thread that wakes hundreds of times
-  // a second. Once it has run (the browser lets the page sound), the next
-  // output wakes it again; its clock stands still while it sleeps.
-  let audioAllowed = false;
-  let audioHeld = false;
-  let releaseTimer = 0;
-  function settleAudio() {
-    clearTimeout(releaseTimer);
-    if (!audio || !audioAllowed) return;
-    if (audioHeld) {
-      if (audio.state === 'suspended') audio.resume().catch(() => {});
-      return;
-    }
-    // Once what was stopped has died away.
-    releaseTimer = setTimeout(() => {
-      if (!audioHeld && audio.state === 'running') audio.suspend().catch(() => {});
-    }, 20);
-  }
-  if (audio) {
-    master = audio.createGain();
-    master.gain.value = soundOn ? 1 : 0;
-    master.connect(audio.destination);
-    audio.addEventListener('statechange', () => {
-      if (audio.state === 'running') {
-        for (const { note, since } of waking.splice(0)) note.wokeAfterMs = performance.now() - since;
-      }
-      if (audio.state === 'running' && !audioAllowed) {
-        audioAllowed = true;
-        settleAudio();
-      }
-      showSound();
-    });
-    audioAllowed = audio.state === 'running';
-    settleAudio();
-  }
-  // The first key or click lets the page sound, where the browser waits for
-  // one; a browser that still keeps it silent a moment after is said to.
-  let audioAsked = false;
-  function startAudio() {
-    if (!audio || audioAllowed) return;
-    audio.resume().catch(() => {});
-    if (audioAsked) return;
-    audioAsked = true;
-    setTimeout(showSound, 1000);
-  }
-  function audioHold() {
-    audioHeld = true;
-    settleAudio();
-  }
-  function audioRelease() {
-    audioHeld = false;
-    settleAudio();
-  }
-  window.addEventListener('pointerdown', startAudio);
-  function showSound() {
-    const button = $('sound');
-    button.textContent = soundOn ? 'Sound: on' : 'Sound: off';
-    button.setAttribute('aria-pressed', String(soundOn));
-    const note = $('sound-note');
-    if (!audio) {
-      note.textContent = 'This browser has no sound for the page.';
-      note.hidden = false;
-    } else if (audioAllowed || !soundOn) {
-      note.hidden = true;
-    } else {
-      note.textContent = audioAsked && !audioAllowed ? 'This browser has not let the page sound.'
-        : 'Sound starts with your first key or click.';
-      note.hidden = false;
-    }
-  }
-  // One switch: the button and a program's own (carols' Space) turn it.
-  function turnSound(on) {
-    soundOn = on;
-    orreryStorage.localSet('orrery-sound', soundOn ? 'on' : 'off');
-    if (master) master.gain.setValueAtTime(soundOn ? 1 : 0, audio.currentTime);
-    showSound();
-  }
-  $('sound').addEventListener('click', () => turnSound(!soundOn));
-  showSound();
-  function audioNowMs() {
-    return audio && audioAllowed ? audio.currentTime * 1000 : -1;
-  }
-  // Where the last buffers were asked for and where they went on the clock.
-  let lastStartMs = 0;
-  const buffers = [];
-  const waking = []; // notes placed while the clock stood still
-  function audioPlay(samples, startMs) {
-    const buffer = audio.createBuffer(1, samples.length, 48000);
-    buffer.copyToChannel(samples, 0);
-    const source = audio.createBufferSource();
-    source.buffer = buffer;
-    const gain = audio.createGain();
-    source.connect(gain);
-    gain.connect(master);
-    const handle = nextHandle++;
-    sources.set(handle, { source, gain });
-    source.onended = () => {
-      sources.delete(handle);
-      gain.disconnect();
-    };
-    // A negative start: the clock's present, read as the buffer starts.
-    const startsAt = startMs < 0 ? audio.currentTime : Math.max(startMs / 1000, audio.currentTime);
-    source.start(startsAt);
-    lastStartMs = startsAt * 1000;
-    // A buffer placed at the clock while the clock stands still sounds once
-    // the context runs again: how long that took is recorded with its note.
-    const waitingSince = startMs < 0 && audio.state !== 'running' ? performance.now() : null;
-    buffers.push({ requestedMs: startMs < 0 ? lastStartMs : startMs, soundsAtMs: lastStartMs, waitingSince });
-    if (buffers.length > 8) buffers.shift();
-    return handle;
-  }
-  function audioCancel(handle) {
-    const playing = sources.get(handle);
-    if (!playing) return;
-    sources.delete(handle);
-    playing.source.stop();
-  }
-  // What sounds now dies away over 2 ms; nothing after it sounds.
-  function audioStop() {
-    const now = audio.currentTime;
-    for (const { source, gain } of sources.values()) {
-      gain.gain.setValueAtTime(1, now);
-      gain.gain.linearRampToValueAtTime(0, now + 0.002);
-      source.stop(now + 0.003);
-    }
-    sources.clear();
-  }
-  function audioNote(startMs, frequencyHz, durationMs) {
-    // When the audio clock sounds it: where its first buffer went.
-    const first = buffers.findLast((buffer) => Math.abs(buffer.requestedMs - startMs) < 0.01);
-    const note = { startMs, frequencyHz, durationMs, soundsAtMs: first ? first.soundsAtMs : null };
-    if (first && first.waitingSince !== null) waking.push({ note, since: first.waitingSince });
-    notes.push(note);
-    if (notes.length > 20000) notes.shift();
-  }
+  const sound = soundOfPage({ button: $('sound'), note: $('sound-note') });
+  const startAudio = sound.start;
 
   // ---- files: the current folder, kept in the browser's storage
   let folder = null;
@@ -379,23 +230,19 @@
   // Starts matcher in folder (the menu for none).
   function play(folder) {
     runFolder = folder;
-    if (modal) modal();
-    navigation = folder ? 'matcher' : 'gomenu';
-    wake();
+    navigate(folder ? 'matcher' : 'gomenu');
   }
   // Starts a program with its words ("clipview MINE") in the reader's folder.
   function start(command) {
     runFolder = null;
-    if (modal) modal();
-    navigation = command;
-    wake();
+    navigate(command);
   }
   // The linked quiz checked and set to play; its refusal told.
   function takeLinked() {
     const refusal = linked.refusal || orreryMake.takeShared(linked.bytes);
     linked = null;
     if (refusal) {
-      history.replaceState(null, '', location.pathname + location.search);
+      clearAddress();
       tell(refusal);
       return false;
     }
@@ -423,6 +270,16 @@
   });
 
   // ---- programs, the address and the browser's history
+  // The running program ends and command starts, a dialog open or not.
+  function navigate(command) {
+    if (modal) modal();
+    navigation = command;
+    wake();
+  }
+  // The address back to the page's own, the menu's.
+  function clearAddress() {
+    history.replaceState(null, '', location.pathname + location.search);
+  }
   function hasLibrary(name) {
     const wanted = [`${name}.NAM`, `${name}.DAT`].map((file) => file.toUpperCase());
     const names = (folderPath) => {
@@ -432,7 +289,10 @@
         return [];
       }
     };
-    return ['/disk', home].some((folderPath) => wanted.every((file) => names(folderPath).includes(file)));
+    return ['/disk', home].some((folderPath) => {
+      const there = names(folderPath);
+      return wanted.every((file) => there.includes(file));
+    });
   }
   const addressCommand = () => orreryAddress.commandOf(location.hash, hasLibrary).command;
   // The command the address asks for, its refusal told.
@@ -458,7 +318,7 @@
         expectBack = true;
         history.back();
       } else if (location.hash !== '') {
-        history.replaceState(null, '', location.pathname + location.search);
+        clearAddress();
       }
     } else if (programOf(addressCommand()) === name) {
       history.replaceState({ pushed: history.state ? history.state.pushed : false }, '', `#${address}`);
@@ -483,12 +343,10 @@
     // An address the page does not take is the menu.
     const wanted = askedCommand() || 'gomenu';
     if (programOf(wanted) === running && programOf(wanted) === 'gomenu') {
-      if (location.hash !== '') history.replaceState(null, '', location.pathname + location.search);
+      if (location.hash !== '') clearAddress();
       return;
     }
-    if (modal) modal();
-    navigation = wanted;
-    wake();
+    navigate(wanted);
   });
   function takeNavigation() {
     const wanted = navigation;
@@ -525,8 +383,9 @@
       },
       keepFiles, failure, menuEnded, tell, addressCommand: askedCommand, programStarted, programFolder,
       setPrograms: orreryAddress.setPrograms, screenText: reader.show,
-      soundSwitch: () => soundOn, turnSoundSwitch: turnSound,
-      audioNowMs, audioPlay, audioStartedMs: () => lastStartMs, audioCancel, audioStop, audioNote, audioHold, audioRelease,
+      soundSwitch: sound.isOn, turnSoundSwitch: sound.turn,
+      audioNowMs: sound.nowMs, audioPlay: sound.play, audioStartedMs: sound.startedMs, audioCancel: sound.cancel,
+      audioStop: sound.stop, audioNote: sound.note, audioHold: sound.hold, audioRelease: sound.release,
     },
     preRun: [() => {
       const { FS, ENV } = Module;
@@ -586,7 +445,7 @@
   // the notes as WebAudio got them, the audio context's state, when the
   // first frame was shown.
   window.orreryRecord = {
-    keys: keysDelivered, notes, audioState: () => (audio ? audio.state : 'none'), firstFrameMs: () => firstFrameMs,
+    keys: keysDelivered, notes: sound.notes, audioState: sound.state, firstFrameMs: () => firstFrameMs,
   };
   orreryLoading.start();
 })();

@@ -7,15 +7,15 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  balancerToPrintout, browsers, folderWith, keys, launchBrowser, openPage, ownQuiz, pause, picturesOf, scriptRun, serveSite,
-  setting, until, waitForPicture,
+  balancerToPrintout, browsers, folderWith, keys, launchBrowser, menuPictures, openPage, ownQuiz, pause, picturesOf, scriptRun,
+  serveSite, setting, until, waitForPicture,
 } from './support.mjs';
 
 let site;
 let menu;
 before(async () => {
   site = await serveSite(setting('ORRERY_WEB_SITE'));
-  menu = picturesOf(scriptRun('gomenu', [], '').dump);
+  menu = menuPictures();
 });
 after(() => site?.close());
 
@@ -255,7 +255,7 @@ test('chromium: the reader\'s files can be removed, and the disk\'s quizzes come
   await page.keyboard.press('Enter');
   await until('matcher\'s failure', () => text(page, 'dialog'));
   await page.click('#dialog-button');
-  await waitForPicture(page, picturesOf(scriptRun('gomenu', [], '', { env: { ORRERY_MENU_MARK: 'matcher' } }).dump),
+  await waitForPicture(page, menuPictures('matcher'),
     'the menu after the failure');
   // Back to the disk's quizzes, and one file of the library removed:
   // after a reload they stay away.

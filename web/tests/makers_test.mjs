@@ -9,12 +9,12 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { before, test } from 'node:test';
 import { deflateRawSync, deflateSync } from 'node:zlib';
-import { folderWith, keys, openPage, picturesOf, scriptRun, setting, siteAndBrowser, until, waitForPicture } from './support.mjs';
+import { folderWith, keys, menuPictures, openPage, picturesOf, scriptRun, setting, siteAndBrowser, until, waitForPicture } from './support.mjs';
 
 const shared = siteAndBrowser();
 let menu;
 before(() => {
-  menu = picturesOf(scriptRun('gomenu', [], '').dump);
+  menu = menuPictures();
 });
 
 // quizlib run natively in folder; its status and what it said.

@@ -4,12 +4,12 @@
 // started in the open page.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { folderWith, openPage, pause, picturesOf, scriptRun, siteAndBrowser, waitForPicture } from './support.mjs';
+import {
+  balancerToPrintout, folderWith, keys, menuPictures, openPage, pause, picturesOf, scriptRun, siteAndBrowser, until, waitForPicture,
+} from './support.mjs';
 
 const shared = siteAndBrowser();
 
-const menuWithMark = (mark) => picturesOf(scriptRun('gomenu', [], '', { env: { ORRERY_MENU_MARK: mark } }).dump);
-const menu = () => picturesOf(scriptRun('gomenu', [], '').dump);
 
 // Every text the page's notice shows from now on, in order, kept in the
 // page as window.notices.
@@ -25,44 +25,20 @@ async function recordNotices(page) {
 const notices = (page) => page.evaluate(() => window.notices);
 const dialog = (page) => page.evaluate(() => (document.getElementById('dialog').hidden ? null
   : document.getElementById('dialog-text').textContent));
-async function eventually(what, check, timeoutMs = 5000) {
-  const until = Date.now() + timeoutMs;
-  while (!(await check())) {
-    if (Date.now() > until) throw new Error(`${what} did not come within ${timeoutMs} ms`);
-    await pause(100);
-  }
-}
-
-async function press(page, script) {
-  for (const token of script) {
-    if (typeof token === 'number') await pause(token);
-    else if (token.startsWith('"')) await page.keyboard.type(token.slice(1, -1));
-    else await page.keyboard.press(token);
-  }
-}
-
 // balancer's example of a balanced account, printed, and left for the menu.
-const balancerPrintsAndLeaves = (() => {
-  const entries = ['3/31/88', '1000.00', '3/12', '250.00', '3/30', '100.5', '', '101', '75.25', '102', '24.75', '',
-    '1250.50'];
-  const typed = ['Enter'];
-  for (const entry of entries) typed.push(500, ...(entry ? [`"${entry}"`] : []), 'Enter');
-  typed.push(500, 'Enter', 500, 'Enter', 500, 'Enter', 500, 'Enter', 500, 'Space', 1000, 'Enter', 1000, '"6"', 300,
-    'Enter');
-  return typed;
-})();
+const balancerPrintsAndLeaves = [...balancerToPrintout.typed, 500, 'Enter', 1000, '"6"', 300, 'Enter'];
 
 test('a program\'s closing words show when it ends, once', async () => {
   const page = await openPage(shared.browser, `${shared.site.url}#balancer`);
   await waitForPicture(page, picturesOf(scriptRun('balancer', [], '').dump), 'balancer\'s title');
   await recordNotices(page);
-  await press(page, balancerPrintsAndLeaves);
-  await waitForPicture(page, menuWithMark('balancer'), 'the menu after balancer');
+  await keys(page, balancerPrintsAndLeaves);
+  await waitForPicture(page, menuPictures('balancer'), 'the menu after balancer');
   const printed = (text) => /the printout was appended to .*lpt1\.txt/.test(text);
-  await eventually('balancer\'s word on its printout', async () => (await notices(page)).some(printed));
+  await until('balancer\'s word on its printout', async () => (await notices(page)).some(printed), 5000);
   // The reader leaves the menu: the run ends, and the word is not said again.
-  await press(page, ['Escape']);
-  await eventually('the menu\'s end', async () => (await dialog(page)) === 'The menu has ended.');
+  await keys(page, ['Escape']);
+  await until('the menu\'s end', async () => (await dialog(page)) === 'The menu has ended.', 5000);
   await pause(500);
   assert.equal((await notices(page)).filter(printed).length, 1, JSON.stringify(await notices(page)));
   assert.deepEqual(page.errors, []);
@@ -71,11 +47,11 @@ test('a program\'s closing words show when it ends, once', async () => {
 
 test('a program the address starts with words it refuses says so at once', async () => {
   const page = await openPage(shared.browser, shared.site.url);
-  await waitForPicture(page, menu(), 'the menu');
+  await waitForPicture(page, menuPictures(), 'the menu');
   await recordNotices(page);
   await page.evaluate(() => { location.hash = '#matcher/extra'; });
   const refusal = 'matcher: this program takes no arguments, not \'extra\' (try --help)';
-  await eventually('matcher\'s refusal', async () => (await notices(page)).includes(refusal));
+  await until('matcher\'s refusal', async () => (await notices(page)).includes(refusal), 5000);
   assert.equal((await notices(page)).filter((text) => text === refusal).length, 1);
   assert.deepEqual(page.errors, []);
   await page.browserContext().close();
@@ -88,11 +64,11 @@ test('a failure shows in its dialog and on the screen, not again beside it', asy
   await (await page.$('#open')).uploadFile(`${folder}/UTILITY.DAT`);
   await pause(300);
   await recordNotices(page);
-  await press(page, ['Enter']);
+  await keys(page, ['Enter']);
   const message = 'UTILITY.DAT, line 3: the number of quizzes must be a whole number from 1 to 12, not "xyz"';
-  await eventually('the failure\'s dialog', async () => (await dialog(page)) === message);
+  await until('the failure\'s dialog', async () => (await dialog(page)) === message, 5000);
   await page.click('#dialog-button');
-  await waitForPicture(page, menuWithMark('matcher'), 'the menu after the failure');
+  await waitForPicture(page, menuPictures('matcher'), 'the menu after the failure');
   await pause(500);
   assert.deepEqual((await notices(page)).filter((text) => text.includes(message)), []);
   await page.browserContext().close();
@@ -107,11 +83,11 @@ test('back in the menu, the mark is on the program that an address or a link sta
   ];
   for (const c of cases) {
     const page = await openPage(shared.browser, shared.site.url);
-    await waitForPicture(page, menu(), 'the menu');
+    await waitForPicture(page, menuPictures(), 'the menu');
     await page.evaluate((address) => { location.hash = address; }, c.address);
     await waitForPicture(page, c.shown(), c.program);
-    await press(page, c.leave);
-    await waitForPicture(page, menuWithMark(c.program), `the menu after ${c.program}`);
+    await keys(page, c.leave);
+    await waitForPicture(page, menuPictures(c.program), `the menu after ${c.program}`);
     assert.deepEqual(page.errors, [], c.program);
     await page.browserContext().close();
   }

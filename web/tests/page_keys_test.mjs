@@ -6,12 +6,11 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  balancerToPrintout, folderWith, keys, openPage, pause, picturesOf, scriptRun, siteAndBrowser, waitForPicture,
+  balancerToPrintout, folderWith, keys, menuPictures, openPage, pause, picturesOf, scriptRun, siteAndBrowser, waitForPicture,
 } from './support.mjs';
 
 const shared = siteAndBrowser();
 
-const menuWithMark = (mark) => picturesOf(scriptRun('gomenu', [], '', { env: { ORRERY_MENU_MARK: mark } }).dump);
 const delivered = (page) => page.evaluate(() => window.orreryRecord.keys);
 const focused = (page) => page.evaluate(() => document.activeElement && document.activeElement.id);
 const space = { chars: [32], scanCode: 57, shiftState: 0 };
@@ -44,7 +43,7 @@ test('keys go to the program after a control is used; a focused control keeps En
     { what: 'a letter on a focused control', use: (page) => page.focus('#picture'), then: ['KeyQ'], focus: 'screen',
       keys: [{ chars: [113], scanCode: 16, shiftState: 0 }] },
   ];
-  const menu = menuWithMark('balancer');
+  const menu = menuPictures('balancer');
   for (const c of cases) {
     const page = await openPage(shared.browser, shared.site.url);
     await waitForPicture(page, menu, c.what);
@@ -77,21 +76,21 @@ test('keys go to the program after a control is used; a focused control keeps En
 
 test('Ctrl-C and the key row\'s Menu end the program and return to the menu', async () => {
   const page = await openPage(shared.browser, shared.site.url);
-  await waitForPicture(page, menuWithMark('balancer'), 'the menu');
+  await waitForPicture(page, menuPictures('balancer'), 'the menu');
   await keys(page, ['Enter']);
   await waitForPicture(page, picturesOf(scriptRun('balancer', [], '').dump), 'balancer\'s title');
   await keys(page, ['Enter', 500, '"3/31"']);
   await page.keyboard.down('Control');
   await page.keyboard.press('KeyC');
   await page.keyboard.up('Control');
-  await waitForPicture(page, menuWithMark('balancer'), 'the menu after Ctrl-C');
+  await waitForPicture(page, menuPictures('balancer'), 'the menu after Ctrl-C');
   assert.equal(await page.evaluate(() => location.hash), '');
   assert.ok(!(await delivered(page)).some((key) => key.chars[0] === 3), 'Ctrl-C reached the program');
 
   await keys(page, ['ArrowDown', 'ArrowDown', 'Enter']);
   await waitForPicture(page, picturesOf(scriptRun('carols', [], 'wait:500').dump), 'carols');
   await page.$eval('#to-menu', (button) => button.click());
-  await waitForPicture(page, menuWithMark('carols'), 'the menu after the key row\'s Menu');
+  await waitForPicture(page, menuPictures('carols'), 'the menu after the key row\'s Menu');
   assert.equal(await page.evaluate(() => location.hash), '');
   assert.deepEqual(page.errors, []);
   await page.browserContext().close();
@@ -115,7 +114,7 @@ async function phoneKeys(page, script) {
 
 test('on a 390 x 844 touch screen the key row fits a thumb and the phone\'s keyboard types', async () => {
   const page = await openPage(shared.browser, shared.site.url, { viewport: phone });
-  await waitForPicture(page, menuWithMark('balancer'), 'the menu on the phone');
+  await waitForPicture(page, menuPictures('balancer'), 'the menu on the phone');
   const heights = await page.$$eval('#touch-keys button', (buttons) => buttons.map((b) => [b.textContent, b.getBoundingClientRect().height]));
   for (const [name, height] of heights) assert.ok(height >= 44, `${name}: ${height} px high`);
   assert.ok(heights.some(([name]) => name === 'Keyboard') && heights.some(([name]) => name === 'Esc'));
@@ -161,7 +160,7 @@ test('balancer\'s whole round and a matcher round on a 390 x 844 touch screen', 
   const folder = folderWith(quiz);
   await (await page.$('#open')).uploadFile(`${folder}/UTILITY.DAT`, `${folder}/ONE.QZ`);
   await page.$eval('#to-menu', (button) => button.click());
-  await waitForPicture(page, menuWithMark('balancer'), 'the menu on the phone');
+  await waitForPicture(page, menuPictures('balancer'), 'the menu on the phone');
   await phoneKeys(page, ['ArrowDown', 'Enter']);
   await waitForPicture(page, picturesOf(scriptRun('matcher', [], '').dump), 'matcher\'s title on the phone');
   await phoneKeys(page, ['Space', 'Enter', 'Escape']);

@@ -6,11 +6,10 @@
 // name in the reader's own time.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { keys, openPage, pause, picturesOf, scriptRun, siteAndBrowser, waitForPicture } from './support.mjs';
+import { keys, menuPictures, openPage, pause, picturesOf, scriptRun, siteAndBrowser, waitForPicture } from './support.mjs';
 
 const shared = siteAndBrowser();
 
-const menu = () => picturesOf(scriptRun('gomenu', [], '').dump);
 
 // What the accessibility tree gives of the screen's text: its rows, and the
 // selected one's.
@@ -40,7 +39,7 @@ const news = (page) => page.$eval('#screen-news', (region) => region.textContent
 
 test('the accessibility tree holds the screen\'s text and its marked item, in step with the programs', async () => {
   const page = await openPage(shared.browser, shared.site.url);
-  await waitForPicture(page, menu(), 'the menu');
+  await waitForPicture(page, menuPictures(), 'the menu');
   let text = await textWith(page, /In this issue:/, 'the menu');
   assert.ok(text.rows.includes('BALANCER Ledgerwise, the checkbook reconciler'), JSON.stringify(text.rows));
   assert.deepEqual(text.selected, ['BALANCER Ledgerwise, the checkbook reconciler']);
@@ -117,7 +116,7 @@ test('the page has its landmarks: a heading, the screen\'s role and label, a sta
 
 test('the printout\'s Save and Clear stay in view, and Clear is undone', async () => {
   const page = await openPage(shared.browser, shared.site.url, { viewport: { width: 1280, height: 800 } });
-  await waitForPicture(page, menu(), 'the menu');
+  await waitForPicture(page, menuPictures(), 'the menu');
   const long = Array.from({ length: 300 }, (_, i) => `line ${i + 1}`).join('\n');
   await page.evaluate((text) => {
     Module.FS.writeFile('/home/reader/lpt1.txt', text);
@@ -158,7 +157,7 @@ test('a dark colour scheme, and the saved screen named in the reader\'s own time
   // Far from UTC, so that its date and hour are never UTC's.
   await page.emulateTimezone('Pacific/Kiritimati');
   await page.goto(shared.site.url, { waitUntil: 'load' });
-  await waitForPicture(page, menu(), 'the menu');
+  await waitForPicture(page, menuPictures(), 'the menu');
   assert.equal(await page.evaluate(() => getComputedStyle(document.documentElement).colorScheme), 'dark');
   const { name, local } = await page.evaluate(() => new Promise((resolve) => {
     const click = HTMLAnchorElement.prototype.click;

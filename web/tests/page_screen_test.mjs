@@ -4,7 +4,7 @@
 // site's frame.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { launchBrowser, openPage, pause, picturesOf, scriptRun, serveSite, setting, waitForPicture } from './support.mjs';
+import { launchBrowser, menuPictures, openPage, pause, picturesOf, scriptRun, serveSite, setting, waitForPicture } from './support.mjs';
 
 let site;
 let browser;
@@ -43,7 +43,6 @@ function wholeScale(place, what) {
   return Math.round(scale);
 }
 
-const menu = () => picturesOf(scriptRun('gomenu', [], '').dump);
 
 test('the screen takes whole device pixels at every size and ratio; a dense small screen has it fitted', async () => {
   const sizes = [
@@ -55,7 +54,7 @@ test('the screen takes whole device pixels at every size and ratio; a dense smal
     { width: 1280, height: 800, deviceScaleFactor: 2, scale: 3 },
     { width: 700, height: 500, deviceScaleFactor: 1.25, scale: 1 },
   ];
-  const expected = menu();
+  const expected = menuPictures();
   for (const { scale, ...viewport } of sizes) {
     const what = `${viewport.width} x ${viewport.height} at ${viewport.deviceScaleFactor}`;
     const page = await openPage(browser, site.url, { viewport });
@@ -79,7 +78,7 @@ test('the makers\' panel keeps the screen whole on a desktop and the width on a 
   ];
   for (const { what, viewport } of cases) {
     const page = await openPage(browser, site.url, { viewport });
-    await waitForPicture(page, menu(), what);
+    await waitForPicture(page, menuPictures(), what);
     await page.click('#make-button');
     await page.waitForFunction(() => document.getElementById('make') && !document.getElementById('make').hidden);
     await pause(300);
@@ -95,7 +94,7 @@ test('the makers\' panel keeps the screen whole on a desktop and the width on a 
 
 test('a printout\'s panel refits the screen, now and at the next visit', async () => {
   const page = await openPage(browser, site.url, { viewport: { width: 1920, height: 1080 } });
-  await waitForPicture(page, menu(), 'the menu');
+  await waitForPicture(page, menuPictures(), 'the menu');
   assert.equal(wholeScale(await placeOf(page), 'before the printout'), 2);
   // A long printout, as a program leaves it; the panel comes with it.
   await page.evaluate(() => {
@@ -112,7 +111,7 @@ test('a printout\'s panel refits the screen, now and at the next visit', async (
   await pause(100);
   assert.equal(await controls(), top, 'the controls moved with the sound note');
   await page.reload({ waitUntil: 'load' });
-  await waitForPicture(page, menu(), 'the menu again');
+  await waitForPicture(page, menuPictures(), 'the menu again');
   for (let tries = 0; tries < 50 && await page.$eval('#printout', (panel) => panel.hidden); tries += 1) await pause(100);
   await pause(200);
   wholeScale(await placeOf(page), 'the next visit, with the printout kept');
@@ -121,7 +120,7 @@ test('a printout\'s panel refits the screen, now and at the next visit', async (
 
 test('the page\'s full screen shows the screen alone at the largest whole scale', async () => {
   const page = await openPage(browser, site.url, { viewport: { width: 1280, height: 800 } });
-  await waitForPicture(page, menu(), 'the menu');
+  await waitForPicture(page, menuPictures(), 'the menu');
   assert.equal(wholeScale(await placeOf(page), 'in the page'), 1);
   await page.click('#fullscreen');
   for (let tries = 0; tries < 30 && !await page.evaluate(() => document.fullscreenElement !== null); tries += 1) await pause(100);

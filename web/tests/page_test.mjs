@@ -7,8 +7,8 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  balancerToPrintout, browsers, folderWith, keys, launchBrowser, openPage, ownQuiz, pause, picturesOf, press, scriptRun, serveSite,
-  setting, waitForPicture,
+  balancerToPrintout, browsers, folderWith, keys, launchBrowser, menuPictures, openPage, ownQuiz, pause, picturesOf, press,
+  scriptRun, serveSite, setting, waitForPicture,
 } from './support.mjs';
 
 let site;
@@ -45,7 +45,6 @@ const firstScreens = [
 ];
 
 // The menu's screen with its mark on a program.
-const menuWithMark = (mark) => picturesOf(scriptRun('gomenu', [], '', { env: { ORRERY_MENU_MARK: mark } }).dump);
 
 inBoth('every program\'s first screen on the canvas is the screen of script mode', async (browser) => {
   for (const screen of firstScreens) {
@@ -100,7 +99,7 @@ inBoth('keys arrive as the codes of the machine\'s keyboard and stay out of the 
   }
   // Esc went to carols' trap: the program leaves for the menu, whose mark
   // is on CAROLS.
-  await waitForPicture(page, menuWithMark('carols'), 'the menu after carols');
+  await waitForPicture(page, menuPictures('carols'), 'the menu after carols');
   assert.equal(await page.evaluate(() => location.hash), '');
   assert.deepEqual(page.errors, []);
   await page.browserContext().close();
@@ -108,7 +107,7 @@ inBoth('keys arrive as the codes of the machine\'s keyboard and stay out of the 
 
 test('the screen saved as a picture is the canvas, 640 x 400', async () => {
   const page = await openPage(browser, site.url);
-  await waitForPicture(page, picturesOf(scriptRun('gomenu', [], '').dump), 'the menu');
+  await waitForPicture(page, menuPictures(), 'the menu');
   const saved = await page.evaluate(() => new Promise((resolve) => {
     // The control's download, caught before it leaves the page.
     const click = HTMLAnchorElement.prototype.click;
@@ -133,7 +132,7 @@ test('the screen saved as a picture is the canvas, 640 x 400', async () => {
 
 inBoth('a whole round of the disk in one page, and a printout that outlasts a reload', async (browser, name) => {
   const page = await openPage(browser, site.url);
-  await waitForPicture(page, picturesOf(scriptRun('gomenu', [], '').dump), 'the menu');
+  await waitForPicture(page, menuPictures(), 'the menu');
   // The reader's own quiz, opened from the computer.
   const chooser = await page.$('#open');
   const folder = folderWith(ownQuiz);
@@ -147,12 +146,12 @@ inBoth('a whole round of the disk in one page, and a printout that outlasts a re
   await waitForPicture(page, picturesOf(scriptRun('matcher', [], 'Space Enter Esc', { files: ownQuiz }).dump),
     'matcher\'s score');
   await keys(page, ['Space', 300, 'Escape']);
-  await waitForPicture(page, menuWithMark('matcher'), 'the menu after matcher');
+  await waitForPicture(page, menuPictures('matcher'), 'the menu after matcher');
 
   await keys(page, ['ArrowDown', 'Enter']);
   await waitForPicture(page, picturesOf(scriptRun('carols', [], 'wait:500').dump), 'carols');
   await keys(page, ['Escape']);
-  await waitForPicture(page, menuWithMark('carols'), 'the menu after carols');
+  await waitForPicture(page, menuPictures('carols'), 'the menu after carols');
 
   await keys(page, ['ArrowDown', 'Enter']);
   for (let shown = 1; shown <= 3; shown += 1) {
@@ -161,7 +160,7 @@ inBoth('a whole round of the disk in one page, and a printout that outlasts a re
     if (shown < 3) await keys(page, ['Space']);
   }
   await keys(page, ['Space']);
-  await waitForPicture(page, menuWithMark('clipview'), 'the menu after clipview');
+  await waitForPicture(page, menuPictures('clipview'), 'the menu after clipview');
 
   // The browser's Back from a program returns to the menu.
   await keys(page, ['ArrowDown', 'Enter']);
@@ -170,7 +169,7 @@ inBoth('a whole round of the disk in one page, and a printout that outlasts a re
   // of the fragment never makes.)
   if (name === 'chromium') await page.goBack();
   else await page.evaluate(() => history.back());
-  await waitForPicture(page, menuWithMark('balancer'), 'the menu after Back');
+  await waitForPicture(page, menuPictures('balancer'), 'the menu after Back');
 
   await keys(page, ['Enter']);
   await keys(page, balancerToPrintout.typed);
@@ -219,14 +218,14 @@ test('a run-time failure shows its message on the page, which offers the menu; s
   for (let tries = 0; tries < 50 && (await dialog()) === null; tries += 1) await pause(100);
   assert.equal(await dialog(), message);
   await page.click('#dialog-button');
-  await waitForPicture(page, menuWithMark('matcher'), 'the menu after the failure');
+  await waitForPicture(page, menuPictures('matcher'), 'the menu after the failure');
   assert.equal(await dialog(), null);
   // The reader leaves the menu: the page says so and starts it again.
   await keys(page, ['Escape']);
   for (let tries = 0; tries < 50 && (await dialog()) === null; tries += 1) await pause(100);
   assert.equal(await dialog(), 'The menu has ended.');
   await keys(page, ['Enter']);
-  await waitForPicture(page, menuWithMark('matcher'), 'the menu started again');
+  await waitForPicture(page, menuPictures('matcher'), 'the menu started again');
   await page.browserContext().close();
 });
 
@@ -312,7 +311,7 @@ test('carols\' first note sounds in time on a slow machine', async () => {
 test('the page\'s audio sleeps while nothing sounds, and the next notes wake it whole', async () => {
   const logged = carolsTones();
   const page = await openPage(browser, site.url);
-  await waitForPicture(page, picturesOf(scriptRun('gomenu', [], '').dump), 'the menu');
+  await waitForPicture(page, menuPictures(), 'the menu');
   const state = async () => page.evaluate(() => window.orreryRecord.audioState());
   const settlesAt = async (wanted) => {
     for (let tries = 0; tries < 50 && (await state()) !== wanted; tries += 1) await pause(100);
@@ -332,7 +331,7 @@ test('the page\'s audio sleeps while nothing sounds, and the next notes wake it 
     assert.ok(woken.length > 0, `carols, ${round} time: a note waited for the audio to wake`);
     wakes.push(...woken.map((note) => note.wokeAfterMs));
     await keys(page, ['Escape']);
-    await waitForPicture(page, menuWithMark('carols'), 'the menu after carols');
+    await waitForPicture(page, menuPictures('carols'), 'the menu after carols');
     assert.equal(await settlesAt('suspended'), 'suspended', `the menu after carols, ${round} time`);
     before = await noteCount();
     await keys(page, ['Enter']);
@@ -347,7 +346,7 @@ test('the page\'s audio sleeps while nothing sounds, and the next notes wake it 
 
 test('a page waiting for a key uses almost nothing', async () => {
   const page = await openPage(browser, site.url);
-  await waitForPicture(page, picturesOf(scriptRun('gomenu', [], '').dump), 'the menu');
+  await waitForPicture(page, menuPictures(), 'the menu');
   const cdp = await page.createCDPSession();
   await cdp.send('Performance.enable');
   const taskSeconds = async () => (await cdp.send('Performance.getMetrics')).metrics
@@ -365,7 +364,7 @@ test('a page waiting for a key uses almost nothing', async () => {
 // page silent (Firefox with no sound device here never lets it start).
 inBoth('the sound note says what the browser lets the page do', async (chosen, name) => {
   const page = await openPage(chosen, site.url);
-  await waitForPicture(page, picturesOf(scriptRun('gomenu', [], '').dump), 'the menu');
+  await waitForPicture(page, menuPictures(), 'the menu');
   const note = () => page.evaluate(() => {
     const element = document.getElementById('sound-note');
     return element.hidden ? null : element.textContent;

@@ -146,6 +146,11 @@ export function picturesOf(dumpFile, n) {
   return [0, 1, 2, 3].map((i) => bytes.subarray(i * size, (i + 1) * size));
 }
 
+// The menu's pictures: with the mark on the program named (as it stands
+// after that program), or as it starts.
+export const menuPictures = (mark) => picturesOf(scriptRun('gomenu', [], '',
+  mark ? { env: { ORRERY_MENU_MARK: mark } } : {}).dump);
+
 // The canvas as colour numbers of the adapter's palette (255: no such colour).
 export async function canvasColours(page) {
   const text = await page.evaluate(() => {
