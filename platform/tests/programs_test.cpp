@@ -360,6 +360,52 @@ TEST(Runner, HelpAndVersionNameTheProgramAndTheProduct) {
   }
 }
 
+// A run of several programs hands over, in this process, only a plain start
+// of a program it holds (whatever the case of its name); words the program
+// answers itself, or a program it does not hold, end the run with the start
+// asked for, as a process of its own would take it.
+TEST(Runner, HandsOverOnlyAPlainStartOfAProgramItHolds) {
+  const Environment display("ORRERY_DISPLAY", "null");
+  // The bodies are plain functions: what they start and record is here.
+  static std::string next;
+  static std::vector<std::string> ran;
+  const Program first{{"probe", "a test program", "probe", false},
+                      [](Runtime& rt) {
+                        ran.push_back("probe");
+                        rt.start_program(next);
+                      }};
+  const Program data{{"reader", "a test program", "reader FILE", true},
+                     [](Runtime& rt) { ran.push_back("reader " + rt.command_line()); }};
+  const Program plain{{"plain", "a test program", "plain", false}, [](Runtime&) { ran.push_back("plain"); }};
+  const Program* const programs[] = {&first, &data, &plain};
+  const struct {
+    const char* start;
+    std::vector<std::string> ran;
+    const Program* last;
+    EndReason reason;
+  } cases[] = {
+      {"reader", {"probe", "reader "}, &data, EndReason::program},
+      {"reader sample.txt", {"probe", "reader SAMPLE.TXT"}, &data, EndReason::program},
+      {"READER -h", {"probe", "reader -H"}, &data, EndReason::program},
+      {"reader --help", {"probe"}, &first, EndReason::started},
+      {"reader --version", {"probe"}, &first, EndReason::started},
+      {"Plain", {"probe", "plain"}, &plain, EndReason::program},
+      {"plain -h", {"probe"}, &first, EndReason::started},
+      {"plain extra", {"probe"}, &first, EndReason::started},
+      {"elsewhere", {"probe"}, &first, EndReason::started},
+  };
+  for (const auto& c : cases) {
+    next = c.start;
+    ran.clear();
+    RunEnding ending;
+    EXPECT_EQ(run_programs(programs, first, {}, &ending), 0) << c.start;
+    EXPECT_EQ(ran, c.ran) << c.start;
+    EXPECT_EQ(ending.last, c.last) << c.start;
+    EXPECT_EQ(ending.reason, c.reason) << c.start;
+    EXPECT_EQ(ending.next_command, c.reason == EndReason::started ? c.start : "") << c.start;
+  }
+}
+
 TEST(Runner, TellsWhereThePrintoutsWentOnceTheRunIsOver) {
   TempFolder folder(TempFolder::Use::work_in);
   folder.write("jammed", "#!/bin/sh\ncat >/dev/null\necho 'paper jam' >&2\necho 'second line' >&2\nexit 3\n");

@@ -2,6 +2,7 @@
 #include "tests/support/script_run.h"
 
 #include "tests/support/command_run.h"
+#include "tests/support/temp_folder.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -42,22 +44,13 @@ std::vector<std::string> split_lines(const std::string& text) {
   return lines;
 }
 
-// The folder of the previous run, removed when the next one starts.
-fs::path& last_run_root() {
-  static fs::path root;
-  return root;
-}
-
-fs::path fresh_run_root() {
-  if (!last_run_root().empty()) {
-    std::error_code ignored;
-    fs::remove_all(last_run_root(), ignored);
-  }
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/orrery-run-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  last_run_root() = pattern;
-  return pattern;
+// The folder of a run: kept while its result may be read (the result names
+// it), removed when the next run starts or the tests end.
+const fs::path& fresh_run_root() {
+  static std::optional<TempFolder> last;
+  last.reset();
+  last.emplace();
+  return last->path();
 }
 
 }  // namespace
